@@ -1,0 +1,36 @@
+# The project's entry points. `make demo` and `make test` do all set-up on a fresh Debian machine.
+JOBS ?= $(shell nproc)
+CMAKE ?= cmake
+
+.PHONY: all deps demo test asan bench format clean
+
+all: test
+
+deps:
+	@scripts/install-deps
+
+build/%/build.ninja: CMakeLists.txt CMakePresets.json
+	$(CMAKE) --preset $* >/dev/null
+
+# The headless host on its embedded sample server: the package's main job.
+demo: deps build/release/build.ninja
+	$(CMAKE) --build --preset release --target mub2host -j $(JOBS)
+	build/release/host/mub2host
+
+test: deps build/debug/build.ninja
+	$(CMAKE) --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+asan: deps build/asan/build.ninja
+	$(CMAKE) --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+bench: deps build/release/build.ninja
+	$(CMAKE) --build --preset release --target benchmarks -j $(JOBS)
+	@set -e; for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

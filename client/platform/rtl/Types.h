@@ -1,0 +1,20 @@
+// Basic types of the runtime that the package's code is written against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// Text is UTF-8 held in std::string. Counting and indexing characters goes through the
+// code-point helpers of SysUtils.h, never through size() or operator[].
+using String = std::string;
+using Integer = std::int32_t;
+using Cardinal = std::uint32_t;
+using Int64 = std::int64_t;
+using Word = std::uint16_t;
+using Byte = std::uint8_t;
+using TStringDynArray = std::vector<String>;
+
+}  // namespace rtl

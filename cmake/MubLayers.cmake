@@ -1,0 +1,57 @@
+# Helpers that turn the folder layout into targets, so that adding a unit needs no edit here:
+# a layer's library takes every .cpp of its folder, a test suite every .cpp of tests/<layer>/,
+# and every .cpp of bench/ is one benchmark program.
+
+set(MUB_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/client/platform ${CMAKE_SOURCE_DIR}/client)
+
+function(mub_layer name dir)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${MUB_INCLUDE_ROOTS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_options(${name} PRIVATE ${MUB_WARNINGS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${MUB_INCLUDE_ROOTS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest program per folder of tests/: tests/rtl -> rtl_tests.
+function(mub_test_suites root)
+  file(GLOB dirs LIST_DIRECTORIES true ${root}/*)
+  foreach(d ${dirs})
+    if(IS_DIRECTORY ${d})
+      get_filename_component(layer ${d} NAME)
+      file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+      if(srcs)
+        add_executable(${layer}_tests ${srcs})
+        target_link_libraries(${layer}_tests PRIVATE mub_testkit GTest::gmock GTest::gtest_main)
+        target_compile_options(${layer}_tests PRIVATE ${MUB_WARNINGS})
+        target_compile_definitions(${layer}_tests PRIVATE MUB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
+                             PROPERTIES ENVIRONMENT "MUB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# One benchmark program per bench/*.cpp: bench/xml_bench.cpp -> bench_xml_bench.
+function(mub_benchmarks root)
+  file(GLOB srcs CONFIGURE_DEPENDS ${root}/*.cpp)
+  set(all)
+  foreach(s ${srcs})
+    get_filename_component(n ${s} NAME_WE)
+    add_executable(bench_${n} ${s})
+    target_link_libraries(bench_${n} PRIVATE mub_testkit benchmark::benchmark)
+    target_compile_options(bench_${n} PRIVATE ${MUB_WARNINGS})
+    list(APPEND all bench_${n})
+  endforeach()
+  add_custom_target(benchmarks DEPENDS ${all})
+endfunction()
