@@ -17,4 +17,17 @@ using Word = std::uint16_t;
 using Byte = std::uint8_t;
 using TStringDynArray = std::vector<String>;
 
+// Root of the class hierarchy: what string lists hold as objects and what components derive from.
+// ClassName is the class's own name without namespace ("TStringList"), taken from the run-time type,
+// so a class need not declare it; class tests are dynamic_cast.
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+    String ClassName() const;
+    bool ClassNameIs(const String& name) const;
+};
+
 }  // namespace rtl
