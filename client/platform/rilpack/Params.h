@@ -1,0 +1,144 @@
+// Per-user settings: TParams keeps typed values by name, stored as text in a replaceable settings
+// store (ISettingsStore), and tells the listeners of a name when its value is set.
+//
+// Settings stores hold text values by key (a backslash-separated path such as
+// "Software\\Mub2SorPack\\Params") and value name. The process's store is a memory store until the host
+// installs another (SetSettingsStore): tests keep the memory store, the host installs a TFileSettingsStore.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "rtl/Variant.h"
+
+namespace ril {
+
+using rtl::Integer;
+using rtl::String;
+using rtl::Variant;
+
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+    // False when there is no such value.
+    virtual bool ReadValue(const String& Key, const String& Name, String& Value) = 0;
+    // Creates the key when needed. A store that cannot write raises rtl::Exception.
+    virtual void WriteValue(const String& Key, const String& Name, const String& Value) = 0;
+    // Nothing when absent.
+    virtual void DeleteValue(const String& Key, const String& Name) = 0;
+    // The value names of the key, in the order they were first written.
+    virtual std::vector<String> ValueNames(const String& Key) = 0;
+};
+
+// Values in memory; keys and names compare ignoring ASCII case, as registry keys do.
+class TMemorySettingsStore : public ISettingsStore {
+public:
+    bool ReadValue(const String& Key, const String& Name, String& Value) override;
+    void WriteValue(const String& Key, const String& Name, const String& Value) override;
+    void DeleteValue(const String& Key, const String& Name) override;
+    std::vector<String> ValueNames(const String& Key) override;
+
+protected:
+    struct TKey {
+        String Name;  // as first written
+        std::vector<std::pair<String, String>> Values;
+    };
+    TKey* FindKey(const String& Key);
+    std::vector<TKey> FKeys;
+};
+
+// Values in an INI-style text file: "[key]" lines, then "name=value" lines. "\", line breaks, "="
+// and "[" inside names and values are written as "\\", "\n", "\r", "\=" and "\[". The file is read
+// once when the store is made (a missing file is an empty store; an unreadable one raises) and
+// written again after every change, atomically: into a new file beside it (mode 0600), which then
+// replaces the old one.
+class TFileSettingsStore : public TMemorySettingsStore {
+public:
+    explicit TFileSettingsStore(String FileName);
+    // $XDG_CONFIG_HOME/mub2sorpack/settings.ini, or $HOME/.config/mub2sorpack/settings.ini; the folder
+    // is created (mode 0700) when the file is first written. rtl::Exception when neither variable is
+    // set.
+    static String DefaultFileName();
+
+    const String& FileName() const { return FFileName; }
+    void WriteValue(const String& Key, const String& Name, const String& Value) override;
+    void DeleteValue(const String& Key, const String& Name) override;
+
+private:
+    void Save();
+    String FFileName;
+};
+
+// Installs the process's settings store and answers the previous one; nullptr installs a new
+// empty memory store.
+std::shared_ptr<ISettingsStore> SetSettingsStore(std::shared_ptr<ISettingsStore> Store);
+ISettingsStore& SettingsStore();
+
+// Typed values by name. A value's type is that of the value last set (or read from the store as
+// the type of the default set by SetDefault): Boolean, integer, 64-bit integer, currency, date
+// or text. Stored text: Booleans "1"/"0", numbers decimal, dates as the server writes them, text as
+// it stands. Names compare ignoring ASCII case.
+class TParams {
+public:
+    // The values live under RegRootKeyPath() + "\\" + Section in the settings store.
+    explicit TParams(String Section = "Params");
+    virtual ~TParams() = default;
+    TParams(const TParams&) = delete;
+    TParams& operator=(const TParams&) = delete;
+
+    const String& Key() const { return FKey; }
+
+    // Sets every default (SetDefault) without storing or telling anyone, then reads every value
+    // that the store holds for them (a stored text that does not read as the default's type is
+    // passed over, the default stays). Values the store holds under other names are read as text.
+    virtual void Load();
+    // Puts the defaults in place through SetParam. The base has none; descendants call it first.
+    virtual void SetDefault() {}
+
+    // The value; Unassigned when the name has none.
+    Variant GetParam(const String& Name) const;
+    bool HasParam(const String& Name) const;
+    // Sets the value, writes it to the store and then calls the name's listeners in the order they
+    // were added. During Load it only sets the value. Null is stored as the empty text.
+    void SetParam(const String& Name, const Variant& Value);
+
+    // Listeners of one name, called with the params and the name; AddListener answers a handle.
+    using TListener = std::function<void(TParams* Sender, const String& Name)>;
+    Integer AddListener(const String& Name, TListener Listener);
+    // Removes that listener of the name; nothing when absent.
+    void RemoveListener(const String& Name, Integer Handle);
+    // Removes every listener of the name.
+    void RemoveListeners(const String& Name);
+
+protected:
+    bool Loading() const { return FLoading; }
+
+private:
+    struct TEntry {
+        String Name;
+        Variant Value;
+    };
+    struct TListenerEntry {
+        String Name;
+        Integer Handle;
+        TListener Listener;
+    };
+    TEntry* Find(const String& Name);
+    const TEntry* Find(const String& Name) const;
+
+    String FKey;
+    std::vector<TEntry> FValues;
+    std::vector<TListenerEntry> FListeners;
+    Integer FNextHandle = 1;
+    bool FLoading = false;
+};
+
+// The text a value is stored as, and back: Null/Unassigned "", Boolean "1"/"0", dates as
+// DateTimeToNString writes them, the rest as VarToStr. FromStoredText answers False when the text
+// does not read as the type of Like.
+String ToStoredText(const Variant& Value);
+bool FromStoredText(const String& Text, const Variant& Like, Variant& Value);
+
+}  // namespace ril

@@ -1,0 +1,105 @@
+#include "sorpack/StdDM.h"
+
+#include "rilpack/NDataSet.h"
+
+namespace sor {
+
+TStdDM* StdDM = nullptr;
+
+namespace {
+
+// Treasury account types, and those whose number has the treasury edit mask.
+constexpr TAccountTypes kUfkAccountTypes{atType3, atType5, atType8, atType9};
+constexpr TAccountTypes kUfkMaskTypes{atType3, atType5};
+
+bool InTypes(Int64 AccountType, TAccountTypes Types) {
+    return AccountType >= 0 && AccountType <= atType9 &&
+           Types.Contains(static_cast<TAccountType>(AccountType));
+}
+
+}  // namespace
+
+TStdDM::TStdDM(vcl::TComponent* AOwner) : TStdCachedDM(AOwner) {}
+
+TStdDM::~TStdDM() {
+    if (StdDM == this) StdDM = nullptr;
+}
+
+void TStdDM::ReadResource() {
+    TStdDM_Resource(*this);
+}
+
+bool TStdDM::LocateOrgAccount(Int64 AccountID) {
+    if (AccountID == 0 || !cds_OrgAccount_ || !cds_OrgAccount_->Active()) return false;
+    return cds_OrgAccount_->Locate("ID", rtl::Variant(AccountID), {});
+}
+
+String TStdDM::OrgAccountString(const String& FieldName) const {
+    return cds_OrgAccount_->FieldByName(FieldName)->AsString();
+}
+
+Int64 TStdDM::OrgAccountInt64(const String& FieldName) const {
+    return cds_OrgAccount_->FieldByName(FieldName)->AsLargeInt();
+}
+
+String TStdDM::LookupText(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName) {
+    if (ID == 0 || !DataSet || !DataSet->Active()) return {};
+    return rtl::VarToStr(DataSet->Lookup("ID", rtl::Variant(ID), FieldName));
+}
+
+TAccountType TStdDM::GetOrgAccountType(Int64 AccountID) {
+    if (!LocateOrgAccount(AccountID)) return atNone;
+    const Int64 type = OrgAccountInt64("ORGACCTYPE_ID");
+    return type >= 0 && type <= atType9 ? static_cast<TAccountType>(type) : atNone;
+}
+
+bool TStdDM::IsOrgAccountBankAccount(Int64 AccountID) {
+    return IsAccountWithTypeBankAccount(GetOrgAccountType(AccountID));
+}
+
+bool TStdDM::IsOrgAccountUfkAccount(Int64 AccountID) {
+    return InTypes(GetOrgAccountType(AccountID), kUfkAccountTypes);
+}
+
+Int64 TStdDM::GetOrgFromAccount(Int64 AccountID) {
+    return LocateOrgAccount(AccountID) ? OrgAccountInt64("ORG_ID") : 0;
+}
+
+String TStdDM::GetBICFromOrgAccountID(Int64 AccountID) {
+    if (!LocateOrgAccount(AccountID)) return {};
+    return LookupText(cds_Bank_, OrgAccountInt64("BANK_ID"), "BIC");
+}
+
+String TStdDM::GetOrgAccountCaption(Int64 AccountID) {
+    return LocateOrgAccount(AccountID) ? OrgAccountString("ACCOUNT_NUMBER") : String();
+}
+
+String TStdDM::GetFilialFromOrgAccountID(Int64 AccountID) {
+    if (!LocateOrgAccount(AccountID)) return {};
+    return LookupText(cds_Filial_, OrgAccountInt64("FILIAL_ID"), "NAME");
+}
+
+String TStdDM::GetFilialCodeFromOrgAccountID(Int64 AccountID) {
+    if (!LocateOrgAccount(AccountID)) return {};
+    return LookupText(cds_Filial_, OrgAccountInt64("FILIAL_ID"), "CODE");
+}
+
+String TStdDM::GetAccountMask(Int64 AccountType) const {
+    if (IsAccountWithTypeBankAccount(AccountType)) return "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
+    if (InTypes(AccountType, kUfkMaskTypes)) return "!cc\\.cc\\.c\\.cccccc;0;_";
+    return {};
+}
+
+bool TStdDM::IsAccountWithTypeBankAccount(Int64 AccountType) {
+    return AccountType == atBank;
+}
+
+String TStdDM::GetOrgDescription(Int64 OrgID) {
+    return LookupText(cds_Org_, OrgID, "DESCRIPTION");
+}
+
+String TStdDM::GetOrgCaption(Int64 OrgID) {
+    return LookupText(cds_Org_, OrgID, "CAPTION");
+}
+
+}  // namespace sor

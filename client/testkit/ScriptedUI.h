@@ -1,0 +1,61 @@
+// A scripted user for tests: an IUserInterface that answers message boxes and modal forms from
+// answers the test queues, and writes down every question and every modal form it is shown.
+//
+// Answers are taken in the order they were queued. A message box or a modal form for which no answer
+// is queued is an unexpected question: it is recorded like the others (and in Unexpected()) and
+// raises EUnexpectedQuestion naming it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "vcl/Dialogs.h"
+
+namespace testkit {
+
+using rtl::Integer;
+using rtl::String;
+
+class EUnexpectedQuestion : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+class ScriptedUI : public vcl::IUserInterface {
+public:
+    struct TQuestion {
+        String Text;
+        String Caption;
+        Integer Flags;
+    };
+    // Works the form as the user would and answers the modal result.
+    using TModalScript = std::function<vcl::TModalResult(vcl::TCustomForm& Form)>;
+
+    // The next message box answers Button (vcl::IDYES ...).
+    void Answer(Integer Button) { FAnswers.push_back(Button); }
+    // The next modal form ends with Result, or with what Script answers.
+    void AnswerModal(vcl::TModalResult Result);
+    void AnswerModal(TModalScript Script) { FModals.push_back(std::move(Script)); }
+
+    Integer MessageBox(const String& Text, const String& Caption, Integer Flags) override;
+    vcl::TModalResult ShowModal(vcl::TCustomForm& Form) override;
+
+    // Every message box shown, in order.
+    const std::vector<TQuestion>& Questions() const { return FQuestions; }
+    // The class names of the modal forms shown, in order.
+    const std::vector<String>& ModalForms() const { return FModalForms; }
+    // Questions and modal forms that found no answer, as "message: <text>" / "modal: <class>".
+    const std::vector<String>& Unexpected() const { return FUnexpected; }
+    // Answers queued and not yet used.
+    Integer PendingAnswers() const { return static_cast<Integer>(FAnswers.size() + FModals.size()); }
+
+private:
+    std::deque<Integer> FAnswers;
+    std::deque<TModalScript> FModals;
+    std::vector<TQuestion> FQuestions;
+    std::vector<String> FModalForms;
+    std::vector<String> FUnexpected;
+};
+
+}  // namespace testkit
