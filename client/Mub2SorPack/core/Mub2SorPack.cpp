@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Mub2Client_Params.h"
+
 namespace mub2 {
 
 namespace {
@@ -57,11 +60,14 @@ std::vector<String> TPackageUnits::InitializedUnits() const {
 }
 
 std::vector<TPackageUnit> PackageUnits() {
-    // Rows {unit name, its initialisation, its finalisation}, in load order. The units that have
-    // such work join here as they come: BudgetCodeUtils (the code-type registry and the budget-mask
-    // dictionary), then Budget_DM (Int64FieldFormat), then the units that register server-error
-    // handlers (ApproveDateHandler, DocProcCommon), and Mub2Client_Params (finalisation only).
-    return {};
+    // Rows {unit name, its initialisation, its finalisation}, in load order; finalisation runs in
+    // the reverse order. Units with such work join here as they come: Budget_DM (Int64FieldFormat)
+    // after BudgetCodeUtils, and the units that register server-error handlers (ApproveDateHandler,
+    // DocProcCommon).
+    return {
+        {"BudgetCodeUtils", BudgetCodeUtils_Initialize, BudgetCodeUtils_Finalize},
+        {"Mub2Client_Params", {}, Mub2Client_Params_Finalize},
+    };
 }
 
 void InitializePackage() {

@@ -1,0 +1,456 @@
+// Expense_DM: the cached reference data of the expense side of the budget.
+//
+// TExpenseDM holds the expense classifiers (KFSR, KCSR, KVR, KDF, KDE, KDR, KES, KADM), budgets,
+// estimates, plan terms, line groups, the code-type catalogues, budget masks and the smaller
+// catalogues of the expense documents. Its stores are fetched per budget by the cache manager and
+// held in the client's cache; forms, frames and the other modules read them through the module's
+// data sets. The stores, data sets and persistent fields come from the module's resource
+// (resources/Expense_DM.res.cpp) and are published fields named after their components.
+//
+// Life cycle, as the cache manager drives it:
+//   Init         before the fetch: BUDGET_ID := the manager's budget id on KFSR, KCSR, KVR, KDF, KDE,
+//                KDR, KES, KADM, PlanTerm, LineGroup, CodeType, Indicator, IndustryCode,
+//                IndustryCodeAll, GrantInvestment, GrantInvestmentAll, BudgetOrgAccount,
+//                FhdPlanStruct, BudgetMask, TariffOnService and st_FundSource (21 stores);
+//                SHOW_ALL := 1 on IndustryCodeAll and GrantInvestmentAll; FINYEAR of Estimate := the
+//                system module's fiscal year. Estimate's BUDGET_ID and ORG_ID, ConAccSetup's
+//                BUDGET_ID, DocTypeCode's GOODS_ID and FhdPlanStruct's filter parameters are left
+//                to the operations that use those stores.
+//   CacheLoaded  after the fetch: registers the expense code types and the budget-mask dictionary
+//                (RegisterCodeTypes). The registry refuses a name twice, so a second CacheLoaded in
+//                one process stops at the first code type with "Классификатор KFSR уже
+//                зарегистрирован"; an error of the registry ends CacheLoaded where it happens.
+//   destroy      DataModuleDestroy frees what CacheLoaded made, then runs the base's handler; the
+//                registered code types stay in the registry until the package is unloaded.
+//
+// The module is the registry's code-type catalogue (ICodeTypeCatalogue): the rows of cds_CodeType_,
+// one per code type of the current budget, read by exact NAME.
+//
+// ExpenseDM is the module the host created; nothing in the package sets it. A module freed while
+// ExpenseDM names it resets ExpenseDM, so that no reader finds a freed module there.
+#pragma once
+
+#include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "rilpack/NDataSet.h"
+#include "sorpack/StdCachedDM.h"
+#include "vcl/DBFields.h"
+
+namespace mub2 {
+
+using rtl::Int64;
+using rtl::Integer;
+using rtl::String;
+
+class TExpenseDM : public sor::TStdCachedDM, public ICodeTypeCatalogue {
+public:
+    explicit TExpenseDM(vcl::TComponent* AOwner);
+    ~TExpenseDM() override;
+
+    // ---- Stores ----
+    ril::TNDataStore* KCSR = nullptr;
+    ril::TNDataStore* KVR = nullptr;
+    ril::TNDataStore* KDF = nullptr;
+    ril::TNDataStore* KDE = nullptr;
+    ril::TNDataStore* KDR = nullptr;
+    ril::TNDataStore* Estimate = nullptr;
+    ril::TNDataStore* ConGroup = nullptr;
+    ril::TNDataStore* ConType = nullptr;
+    ril::TNDataStore* FinType = nullptr;
+    ril::TNDataStore* RepKind = nullptr;
+    ril::TNDataStore* KFSR = nullptr;
+    ril::TNDataStore* EstKind = nullptr;
+    ril::TNDataStore* ExpBudget = nullptr;
+    ril::TNDataStore* BudgLevel = nullptr;
+    ril::TNDataStore* CodeType = nullptr;
+    ril::TNDataStore* BudgCarry = nullptr;
+    ril::TNDataStore* PlanTerm = nullptr;
+    ril::TNDataStore* LineGroup = nullptr;
+    ril::TNDataStore* SymbCash = nullptr;
+    ril::TNDataStore* TermKind = nullptr;
+    ril::TNDataStore* KES = nullptr;
+    ril::TNDataStore* KADM = nullptr;
+    ril::TNDataStore* ConAccSetup = nullptr;
+    ril::TNDataStore* PlaceOrderMethod = nullptr;
+    ril::TNDataStore* PrimaryDocType = nullptr;
+    ril::TNDataStore* ConTypeRestriction = nullptr;
+    ril::TNDataStore* CodeTypeAllBudget = nullptr;
+    ril::TNDataStore* Indicator = nullptr;
+    ril::TNDataStore* IndustryCode = nullptr;
+    ril::TNDataStore* GrantInvestment = nullptr;
+    ril::TNDataStore* BudgetOrgAccount = nullptr;
+    ril::TNDataStore* FhdPlanStruct = nullptr;
+    ril::TNDataStore* IndicatorGroup = nullptr;
+    ril::TNDataStore* BudgetMask = nullptr;
+    ril::TNDataStore* TariffOnService = nullptr;
+    ril::TNDataStore* IndustryCodeAll = nullptr;
+    ril::TNDataStore* DocTypeCode = nullptr;
+    ril::TNDataStore* st_FundSource = nullptr;
+    ril::TNDataStore* GrantInvestmentAll = nullptr;
+
+    // ---- Data sets and their persistent fields ----
+    // cds_OrgAccount shows the OrgAccount store of the organisation module (sor::StdDM, when it
+    // exists as the module is made), not a store of this module.
+    ril::TNDataSet* cds_PlanTerm_ = nullptr;
+    vcl::TLargeintField* cds_PlanTerm_ID = nullptr;
+    vcl::TLargeintField* cds_PlanTerm_VERSION = nullptr;
+    vcl::TLargeintField* cds_PlanTerm_BUDGET_ID = nullptr;
+    vcl::TLargeintField* cds_PlanTerm_TERM = nullptr;
+    vcl::TDateTimeField* cds_PlanTerm_TERM_START = nullptr;
+    vcl::TWideStringField* cds_PlanTerm_CAPTION = nullptr;
+    vcl::TLargeintField* cds_PlanTerm_TERM_KIND = nullptr;
+    vcl::TDateTimeField* cds_PlanTerm_TERM_END = nullptr;
+
+    ril::TNDataSet* cds_Budget_ = nullptr;
+    vcl::TLargeintField* cds_Budget_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_TERRITORY_ID = nullptr;
+    vcl::TDateTimeField* cds_Budget_COMMIT_DATE = nullptr;
+    vcl::TLargeintField* cds_Budget_ORG_ID = nullptr;
+    vcl::TWideStringField* cds_Budget_CAPTION = nullptr;
+    vcl::TLargeintField* cds_Budget_FINYEAR = nullptr;
+    vcl::TLargeintField* cds_Budget_PARENT_ID = nullptr;
+    vcl::TDateTimeField* cds_Budget_CURDATE = nullptr;
+    vcl::TDateTimeField* cds_Budget_CLOSED_PERIOD = nullptr;
+    vcl::TLargeintField* cds_Budget_MAINACC_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_REPBOOK_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_BUDGLEVEL_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_BUDGKIND = nullptr;
+    vcl::TLargeintField* cds_Budget_MAINBOOK70N_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_BUDGBOOK70N_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_PAYORDERACC_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_CODE = nullptr;
+    vcl::TLargeintField* cds_Budget_IS_CONSBUDGET = nullptr;
+    vcl::TLargeintField* cds_Budget_COLONY_KIND = nullptr;
+    vcl::TLargeintField* cds_Budget_PERIOD = nullptr;
+    vcl::TLargeintField* cds_Budget_PLANKIND = nullptr;
+    vcl::TLargeintField* cds_Budget_SPECIALFUNDSACC_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_SF_ACCOUNT_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_INPAYMENTACC_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_RECEIVERBOOK70N_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_PPO_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_DOMEN_ID = nullptr;
+    vcl::TLargeintField* cds_Budget_ACCESS_MODE = nullptr;
+
+    ril::TNDataSet* cds_FinType_ = nullptr;
+    vcl::TLargeintField* cds_FinType_ID = nullptr;
+    vcl::TLargeintField* cds_FinType_DOCUMENTS_FLAG = nullptr;
+    vcl::TLargeintField* cds_FinType_TREASURY_FLAG = nullptr;
+    vcl::TLargeintField* cds_FinType_ESTIMATES_FLAG = nullptr;
+    vcl::TLargeintField* cds_FinType_VISIBLE_FLAG = nullptr;
+    vcl::TWideStringField* cds_FinType_CAPTION = nullptr;
+
+    ril::TNDataSet* cds_Estimate_ = nullptr;
+    vcl::TLargeintField* cds_Estimate_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_ESTKIND_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_ORG_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_PARENT_ID = nullptr;
+    vcl::TWideStringField* cds_Estimate_CAPTION = nullptr;
+    vcl::TLargeintField* cds_Estimate_ACCEPT_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_ACTUAL_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_TREASURY_FLAG = nullptr;
+    vcl::TWideStringField* cds_Estimate_lkEstKindCaption = nullptr;
+    vcl::TLargeintField* cds_Estimate_ACCESS_MODE = nullptr;
+    vcl::TLargeintField* cds_Estimate_MSGSITE_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_BUDGET_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_READONLY = nullptr;
+    vcl::TLargeintField* cds_Estimate_DEF_LINEGROUP_CODE = nullptr;
+    vcl::TLargeintField* cds_Estimate_DEF_MEMGROUP_CODE = nullptr;
+    vcl::TLargeintField* cds_Estimate_FINSOURCE_ID = nullptr;
+    vcl::TLargeintField* cds_Estimate_ESTYPE = nullptr;
+    vcl::TLargeintField* cds_Estimate_USE_FIN_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_UPPER70N = nullptr;
+    vcl::TLargeintField* cds_Estimate_PERSONAL_ACCOUNT_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_BUDGET_TYPE = nullptr;
+    vcl::TLargeintField* cds_Estimate_BRING_ASS_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_BRING_LIM_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_INTER_BUDG_TRANS_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_DIRECT_APPR_POF_FLAG = nullptr;
+    vcl::TLargeintField* cds_Estimate_FACE_ACC = nullptr;
+
+    ril::TNDataSet* cds_EstKind_ = nullptr;
+    vcl::TLargeintField* cds_EstKind_ID = nullptr;
+    vcl::TWideStringField* cds_EstKind_CAPTION = nullptr;
+    vcl::TLargeintField* cds_EstKind_FINSOURCE_ID = nullptr;
+
+    ril::TNDataSet* LineGroup_cds = nullptr;
+    vcl::TLargeintField* LineGroup_cdsID = nullptr;
+    vcl::TLargeintField* LineGroup_cdsBUDGET_ID = nullptr;
+    vcl::TLargeintField* LineGroup_cdsCODE = nullptr;
+    vcl::TWideStringField* LineGroup_cdsCAPTION = nullptr;
+
+    ril::TNDataSet* cds_CodeType_ = nullptr;
+    vcl::TLargeintField* cds_CodeType_ID = nullptr;
+    vcl::TLargeintField* cds_CodeType_VERSION = nullptr;
+    vcl::TWideStringField* cds_CodeType_NAME = nullptr;
+    vcl::TWideStringField* cds_CodeType_CAPTION = nullptr;
+    vcl::TWideStringField* cds_CodeType_TREE_MASK = nullptr;
+    vcl::TWideStringField* cds_CodeType_CODE_LABEL = nullptr;
+    vcl::TLargeintField* cds_CodeType_IS_COMMON = nullptr;
+    vcl::TLargeintField* cds_CodeType_BUDGET_ID = nullptr;
+
+    ril::TNDataSet* cds_SymbCash_ = nullptr;
+    vcl::TLargeintField* cds_SymbCash_ID = nullptr;
+    vcl::TWideStringField* cds_SymbCash_DESCRIPTION = nullptr;
+
+    ril::TNDataSet* cds_BudgCarry_ = nullptr;
+    vcl::TLargeintField* cds_BudgCarry_VERSION = nullptr;
+    vcl::TWideStringField* cds_BudgCarry_CAPTION = nullptr;
+    vcl::TLargeintField* cds_BudgCarry_ID = nullptr;
+    vcl::TLargeintField* cds_BudgCarry_PLANTERMKIND_ID = nullptr;
+
+    ril::TNDataSet* cds_TermKind_ = nullptr;
+    vcl::TLargeintField* cds_TermKind_ID = nullptr;
+    vcl::TLargeintField* cds_TermKind_VERSION = nullptr;
+    vcl::TWideStringField* cds_TermKind_CAPTION = nullptr;
+
+    ril::TNDataSet* cds_Congroup_ = nullptr;
+    vcl::TLargeintField* cds_Congroup_ID = nullptr;
+    vcl::TLargeintField* cds_Congroup_VERSION = nullptr;
+    vcl::TWideStringField* cds_Congroup_CODE = nullptr;
+    vcl::TWideStringField* cds_Congroup_CAPTION = nullptr;
+    vcl::TWideStringField* cds_Congroup_DESCRIPTION = nullptr;
+
+    ril::TNDataSet* cds_BudgLevel_ = nullptr;
+    vcl::TLargeintField* cds_BudgLevel_ID = nullptr;
+    vcl::TLargeintField* cds_BudgLevel_VERSION = nullptr;
+    vcl::TWideStringField* cds_BudgLevel_CAPTION = nullptr;
+    vcl::TWideStringField* cds_BudgLevel_CODE = nullptr;
+    vcl::TLargeintField* cds_BudgLevel_BUDGTYPE = nullptr;
+    vcl::TWideStringField* cds_BudgLevel_PPO_CODE = nullptr;
+
+    ril::TNDataSet* cds_OrgAccount = nullptr;
+    vcl::TLargeintField* cds_OrgAccountID = nullptr;
+    vcl::TLargeintField* cds_OrgAccountVERSION = nullptr;
+    vcl::TLargeintField* cds_OrgAccountBUDGET_FLAG = nullptr;
+    vcl::TLargeintField* cds_OrgAccountHAS_PERMISSION = nullptr;
+    vcl::TLargeintField* cds_OrgAccountORGACCTYPE_ID = nullptr;
+
+    ril::TNDataSet* cds_PrimaryDocType_ = nullptr;
+    vcl::TLargeintField* cds_PrimaryDocType_ID = nullptr;
+    vcl::TLargeintField* cds_PrimaryDocType_VERSION = nullptr;
+    vcl::TWideStringField* cds_PrimaryDocType_CAPTION = nullptr;
+    vcl::TWideStringField* cds_PrimaryDocType_DESCRIPTION = nullptr;
+
+    ril::TNDataSet* cds_KES = nullptr;
+    vcl::TLargeintField* cds_KESID = nullptr;
+    vcl::TLargeintField* cds_KESBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KESCODE = nullptr;
+    vcl::TLargeintField* cds_KESVERSION = nullptr;
+    vcl::TLargeintField* cds_KESANAL_KIND = nullptr;
+    vcl::TLargeintField* cds_KESDIRECTION = nullptr;
+    vcl::TWideStringField* cds_KESDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KESPARENT_CODE = nullptr;
+    vcl::TWideStringField* cds_KESCAPTION = nullptr;
+
+    ril::TNDataSet* cds_KDE = nullptr;
+    vcl::TLargeintField* cds_KDEID = nullptr;
+    vcl::TLargeintField* cds_KDEBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KDECODE = nullptr;
+    vcl::TLargeintField* cds_KDEVERSION = nullptr;
+    vcl::TWideStringField* cds_KDEDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KDEPARENT_CODE = nullptr;
+
+    ril::TNDataSet* cds_ConType_ = nullptr;
+    vcl::TLargeintField* cds_ConType_ID = nullptr;
+    vcl::TLargeintField* cds_ConType_VERSION = nullptr;
+    vcl::TWideStringField* cds_ConType_CAPTION = nullptr;
+    vcl::TWideStringField* cds_ConType_DESCRIPTION = nullptr;
+    vcl::TLargeintField* cds_ConType_ISCONTRACT = nullptr;
+
+    ril::TNDataSet* cds_Indicator_ = nullptr;
+    vcl::TLargeintField* LargeintField1 = nullptr;
+    vcl::TLargeintField* LargeintField2 = nullptr;
+    vcl::TLargeintField* LargeintField3 = nullptr;
+    vcl::TWideStringField* StringField1 = nullptr;
+    vcl::TLargeintField* cds_Indicator_INDICATORGROUP_ID = nullptr;
+    vcl::TWideStringField* cds_Indicator_INDICATORGROUP_CAPTION = nullptr;
+
+    ril::TNDataSet* cds_IndustryCode_ = nullptr;
+    vcl::TLargeintField* cds_IndustryCode_ID = nullptr;
+    vcl::TLargeintField* cds_IndustryCode_VERSION = nullptr;
+    vcl::TLargeintField* cds_IndustryCode_BUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_IndustryCode_CAPTION = nullptr;
+    vcl::TLargeintField* cds_IndustryCode_PARENT_ID = nullptr;
+    vcl::TWideStringField* cds_IndustryCode_CODE = nullptr;
+    vcl::TLargeintField* cds_IndustryCode_ORG_ID = nullptr;
+
+    ril::TNDataSet* cds_GrantInvestment_ = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_ID = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_VERSION = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_BUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_GrantInvestment_CAPTION = nullptr;
+    vcl::TWideStringField* cds_GrantInvestment_CODE = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_ORG_ID = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_FTYPE = nullptr;
+    vcl::TLargeintField* cds_GrantInvestment_PL_FAIP_OBJ_ID = nullptr;
+
+    ril::TNDataSet* cds_BudgetOrgAccount_ = nullptr;
+    vcl::TLargeintField* cds_BudgetOrgAccount_ID = nullptr;
+    vcl::TLargeintField* cds_BudgetOrgAccount_BUDGETORGACCOUNTTYPE_ID = nullptr;
+    vcl::TLargeintField* cds_BudgetOrgAccount_ORGACCOUNT_ID = nullptr;
+    vcl::TLargeintField* cds_BudgetOrgAccount_UNCLASSIFIED_ID = nullptr;
+
+    ril::TNDataSet* cds_FhdPlanStruct_ = nullptr;
+    vcl::TLargeintField* cds_FhdPlanStruct_ID = nullptr;
+    vcl::TLargeintField* cds_FhdPlanStruct_VERSION = nullptr;
+    vcl::TLargeintField* cds_FhdPlanStruct_ORG_ID = nullptr;
+    vcl::TLargeintField* cds_FhdPlanStruct_FTYPE = nullptr;
+    vcl::TWideStringField* cds_FhdPlanStruct_STRUCT_NAME = nullptr;
+
+    ril::TNDataSet* cds_KCSR = nullptr;
+    vcl::TLargeintField* cds_KCSRID = nullptr;
+    vcl::TLargeintField* cds_KCSRBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KCSRCODE = nullptr;
+    vcl::TLargeintField* cds_KCSRVERSION = nullptr;
+    vcl::TWideStringField* cds_KCSRDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KCSRPARENT_CODE = nullptr;
+    vcl::TWideStringField* cds_KCSRCAPTION = nullptr;
+    vcl::TLargeintField* cds_KCSRPROGRAM_EXPENSES = nullptr;
+
+    ril::TNDataSet* cds_KADM = nullptr;
+    vcl::TLargeintField* cds_KADMID = nullptr;
+    vcl::TLargeintField* cds_KADMBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KADMCODE = nullptr;
+    vcl::TLargeintField* cds_KADMVERSION = nullptr;
+    vcl::TWideStringField* cds_KADMDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KADMPARENT_CODE = nullptr;
+    vcl::TWideStringField* cds_KADMCAPTION = nullptr;
+
+    ril::TNDataSet* cds_KFSR = nullptr;
+    vcl::TLargeintField* cds_KFSRID = nullptr;
+    vcl::TLargeintField* cds_KFSRBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KFSRCODE = nullptr;
+    vcl::TLargeintField* cds_KFSRVERSION = nullptr;
+    vcl::TWideStringField* cds_KFSRDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KFSRPARENT_CODE = nullptr;
+    vcl::TWideStringField* cds_KFSRCAPTION = nullptr;
+
+    ril::TNDataSet* cds_KVR = nullptr;
+    vcl::TLargeintField* cds_KVRID = nullptr;
+    vcl::TLargeintField* cds_KVRBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_KVRCODE = nullptr;
+    vcl::TLargeintField* cds_KVRVERSION = nullptr;
+    vcl::TWideStringField* cds_KVRDESCRIPTION = nullptr;
+    vcl::TWideStringField* cds_KVRPARENT_CODE = nullptr;
+    vcl::TWideStringField* cds_KVRCAPTION = nullptr;
+
+    ril::TNDataSet* cds_IndicatorGroup_ = nullptr;
+    vcl::TLargeintField* cds_IndicatorGroup_ID = nullptr;
+    vcl::TLargeintField* cds_IndicatorGroup_VERSION = nullptr;
+    vcl::TWideStringField* cds_IndicatorGroup_CAPTION = nullptr;
+
+    ril::TNDataSet* cds_BudgetMask_ = nullptr;
+    vcl::TLargeintField* LargeintField11 = nullptr;
+    vcl::TLargeintField* LargeintField12 = nullptr;
+    vcl::TLargeintField* LargeintField14 = nullptr;
+    vcl::TWideStringField* cds_BudgetMask_NAME = nullptr;
+    vcl::TWideStringField* cds_BudgetMask_DICTIONARY = nullptr;
+
+    ril::TNDataSet* cds_DocTypeCode_ = nullptr;
+    vcl::TLargeintField* cds_DocTypeCode_ID = nullptr;
+    vcl::TLargeintField* cds_DocTypeCode_VERSION = nullptr;
+    vcl::TWideStringField* cds_DocTypeCode_CODE = nullptr;
+    vcl::TWideStringField* cds_DocTypeCode_CAPTION = nullptr;
+
+    ril::TNDataSet* cds_TariffOnService = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceID = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceVERSION = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceBUDGET_ID = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceORG_ID = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceMANAGER_ID = nullptr;
+    vcl::TWideStringField* cds_TariffOnServiceORG_CAPTION = nullptr;
+    vcl::TWideStringField* cds_TariffOnServiceMANAGER_CAPTION = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceSTATESERVICE_ID = nullptr;
+    vcl::TWideStringField* cds_TariffOnServiceSTATESERVICE_CODE = nullptr;
+    vcl::TBCDField* cds_TariffOnServiceTARIFF = nullptr;
+    vcl::TWideStringField* cds_TariffOnServiceKESR_CODE = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceINDUSTRYCODE_ID = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceFSR_ID = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceGRANTINVESTMENT_ID = nullptr;
+    vcl::TWideStringField* cds_TariffOnServiceSTATESERVICE_NAME = nullptr;
+    vcl::TLargeintField* cds_TariffOnServiceAVAILABLE = nullptr;
+
+    ril::TNDataSet* cds_IndustryCodeAll_ = nullptr;
+    vcl::TLargeintField* cds_IndustryCodeAll_ID = nullptr;
+    vcl::TLargeintField* cds_IndustryCodeAll_VERSION = nullptr;
+    vcl::TLargeintField* cds_IndustryCodeAll_BUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_IndustryCodeAll_CAPTION = nullptr;
+    vcl::TLargeintField* cds_IndustryCodeAll_PARENT_ID = nullptr;
+    vcl::TWideStringField* cds_IndustryCodeAll_CODE = nullptr;
+    vcl::TLargeintField* cds_IndustryCodeAll_ORG_ID = nullptr;
+
+    ril::TNDataSet* cds_fundsource = nullptr;
+    vcl::TLargeintField* cds_fundsourceID = nullptr;
+    vcl::TLargeintField* cds_fundsourceVERSION = nullptr;
+    vcl::TLargeintField* cds_fundsourceBUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_fundsourceCAPTION = nullptr;
+    vcl::TWideStringField* cds_fundsourceCODE = nullptr;
+    vcl::TLargeintField* cds_fundsourcePERMISSION_TYPE_ID = nullptr;
+
+    ril::TNDataSet* cds_GrantInvestmentAll_ = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_ID = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_VERSION = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_BUDGET_ID = nullptr;
+    vcl::TWideStringField* cds_GrantInvestmentAll_CAPTION = nullptr;
+    vcl::TWideStringField* cds_GrantInvestmentAll_CODE = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_ORG_ID = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_FTYPE = nullptr;
+    vcl::TLargeintField* cds_GrantInvestmentAll_PL_FAIP_OBJ_ID = nullptr;
+
+    // ---- Life cycle ----
+    void Init(sor::TCacheManager& Manager) override;
+    void CacheLoaded(sor::TCacheManager& Manager) override;
+    // Bound to the module's destruction.
+    void DataModuleDestroy(rtl::TObject* Sender) override;
+
+    // ---- Code types ----
+    // Registers KFSR, KCSR, KVR, KDF, KDE, KDR, KES and KADM (codes unique), GRANTINVESTMENT,
+    // FUNDSOURCE and INDUSTRYCODE (codes not checked), in this order, then the budget masks.
+    void RegisterCodeTypes();
+    // The store of a code type, the name upper-cased: this module's store of the same name for the
+    // eight expense classifiers, GrantInvestment for GRANTINVESTMENT, st_FundSource for
+    // FUNDSOURCE; for any other name the store the cache manager finds under it. nullptr when none.
+    ril::TNDataStore* getCodeTypeDataStore(const String& Name);
+    // False only for "GRANTINVESTMENT" written exactly so.
+    bool needCheckUnique(const String& Name);
+    // Registers the code type again from its store (getCodeTypeDataStore), the uniqueness check
+    // as needCheckUnique says (CheckUnique takes no part); nothing when there is no store.
+    void RefreshCodeType(const String& aCodeType, bool CheckUnique);
+    // TREE_MASK of the first CodeTypeAllBudget row (the code types of every budget), in row order,
+    // whose BUDGET_ID is BudgetID and whose NAME is the name exactly, after KADMR/KADMI/KADMD are
+    // read as KADM and KESR/KESI/KESD as KES; empty when none.
+    String GetBudgetMask(Int64 BudgetID, const String& CodeTypeName);
+    // DESCRIPTION of the row of the code type's store whose CODE is aCode (through its index on
+    // CODE, by a scan of its rows when it has none); empty when there is no store, no such row, or
+    // the store has no CODE or no DESCRIPTION field.
+    String getCodeDescription(const String& aCodeType, const String& aCode);
+    // CODE_LABEL of the catalogue row named CodeName exactly, KADMR read as KADM and KESR as KES
+    // (no other alias); empty when none.
+    String getCodeLabel(const String& CodeName);
+    // TREE_MASK of the catalogue row named CodeName exactly (no aliases); empty when none.
+    String getCodetypeMask(const String& CodeName) override;
+
+    // PERIOD of the cds_Budget_ row whose ID is AId, without moving the data set; -1 when there is
+    // no such row or the field is empty.
+    Integer GetBudgetPeriod(Int64 AId);
+
+    // ---- The registry's catalogue (cds_CodeType_) ----
+    bool CodeTypeCatalogueIsEmpty() override;
+    bool FindCodeTypeRow(const String& Name, TCodeTypeRow& Row) override;
+    void RefreshCodeTypeCatalogue() override;
+
+    // ---- Handlers ----
+    // A lookup in LineGroup_cds found nothing: on the key field CODE, the line-group store is
+    // fetched again and ATryAgain says whether that happened; on other fields ATryAgain is left.
+    void LineGroup_cdsLookupNotFoound(ril::TNDataSet* ADataSet, const String& AColumns, bool& ATryAgain);
+
+protected:
+    void ReadResource() override;
+};
+
+// The resource of TExpenseDM: its stores, data sets and fields, and the handlers' bindings.
+void TExpenseDM_Resource(TExpenseDM& Self);
+
+// The expense module of the process; set by the host.
+extern TExpenseDM* ExpenseDM;
+
+}  // namespace mub2

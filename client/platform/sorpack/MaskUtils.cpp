@@ -1,0 +1,7 @@
+#include "sorpack/MaskUtils.h"
+
+namespace sor {
+
+rtl::String MaskAllowedChar;
+
+}  // namespace sor
