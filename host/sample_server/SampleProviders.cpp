@@ -1,0 +1,329 @@
+#include "sample_server/SampleProviders.h"
+
+#include <set>
+
+#include "rilpack/NDataStore.h"
+#include "rilpack/Utils.h"
+#include "rtl/Currency.h"
+#include "rtl/SysUtils.h"
+
+namespace sample {
+
+namespace {
+
+TProviderParam Filter(const char* Name, const char* Condition = "") {
+    return {Name, prFilter, Condition};
+}
+TProviderParam Flag(const char* Name) {
+    return {Name, prFlag, {}};
+}
+TProviderParam Unsupported(const char* Name) {
+    return {Name, prUnsupported, {}};
+}
+
+// A code catalogue of one budget: its rows in code order.
+TProviderDef Codes(const char* Name) {
+    return {Name, Name, {Filter("BUDGET_ID")}, "\"CODE\", \"ID\""};
+}
+// A catalogue of one budget.
+TProviderDef OfBudget(const char* Name, const char* Source = nullptr) {
+    return {Name, Source ? Source : Name, {Filter("BUDGET_ID")}};
+}
+// A catalogue shared by every budget.
+TProviderDef Common(const char* Name, const char* Source = nullptr) {
+    return {Name, Source ? Source : Name, {}};
+}
+
+std::vector<TProviderDef> MakeProviders() {
+    return {
+        // Expense classification and the expense module's catalogues.
+        Codes("KFSR"),
+        Codes("KCSR"),
+        Codes("KVR"),
+        Codes("KDF"),
+        Codes("KDE"),
+        Codes("KDR"),
+        Codes("KES"),
+        Codes("KADM"),
+        // Estimates are cached for every budget of a fiscal year.
+        {"ESTIMATE",
+         "ESTIMATE",
+         {Filter("BUDGET_ID"), Filter("ORG_ID"),
+          Filter("FINYEAR",
+                 "\"BUDGET_ID\" IN (SELECT \"ID\" FROM \"BUDGET\" WHERE \"FINYEAR\" = :FINYEAR)")}},
+        Common("CONGROUP"),
+        Common("CONTYPE"),
+        Common("FINTYPE"),
+        Common("REPKIND"),
+        Common("ESTKIND"),
+        Common("BUDGET"),
+        Common("BUDGLEVEL"),
+        // Without BUDGET_ID: the code types of every budget.
+        {"CODETYPE", "CODETYPE", {Filter("BUDGET_ID")}, "\"BUDGET_ID\", \"ID\""},
+        Common("BUDGCARRY"),
+        {"PLANTERM", "PLANTERM", {Filter("BUDGET_ID")}, "\"TERM_KIND\", \"TERM_START\", \"TERM\", \"ID\""},
+        OfBudget("LINEGROUP"),
+        Common("SYMBCASH"),
+        Common("PLANTERMKIND"),
+        OfBudget("CONACCSETUP"),
+        Common("PLACEORDERMETHOD"),
+        Common("PRIMARYDOCTYPE"),
+        Common("CONTYPERESTRICTION"),
+        OfBudget("INDICATOR", "INDICATOR_VIEW"),
+        // SHOW_ALL asks for the codes hidden from a budget's everyday lists too; the sample hides none.
+        {"INDUSTRYCODE", "INDUSTRYCODE", {Filter("BUDGET_ID"), Flag("SHOW_ALL")}, "\"CODE\", \"ID\""},
+        {"GRANTINVESTMENT", "GRANTINVESTMENT", {Filter("BUDGET_ID"), Flag("SHOW_ALL")}, "\"CODE\", \"ID\""},
+        OfBudget("BUDGETORGACCOUNT"),
+        // The structures of the plans of financial and economic activity of an organisation. The
+        // classification filters select the structures a budget line may use; the sample's
+        // structures are not tied to lines, so those filters are taken only when empty.
+        {"FHDPLANSTRUCT",
+         "FHDPLANSTRUCT",
+         {Filter("BUDGET_ID"), Flag("VIEW_ALL"), Unsupported("PURPOSEFULGRANT_ID"), Unsupported("KFSR_CODE"),
+          Unsupported("KCSR_CODE"), Unsupported("KVR_CODE"), Unsupported("KESR_CODE"),
+          Unsupported("KADMR_CODE"), Unsupported("KDF_CODE"), Unsupported("KDE_CODE"),
+          Unsupported("KDR_CODE"), Unsupported("FSR_ID"), Filter("ORG_ID"), Filter("FTYPE")}},
+        Common("INDICATORGROUP"),
+        {"BUDGETMASK", "BUDGETMASK", {Filter("BUDGET_ID")}, "\"BUDGET_ID\", \"NAME\", \"ID\""},
+        OfBudget("TARIFFONSERVICE", "TARIFFONSERVICE_VIEW"),
+        // The document-type codes allowed for a goods item; the sample has no goods catalogue.
+        {"DOCTYPECODE", "DOCTYPECODE", {Unsupported("GOODS_ID")}, "\"CODE\", \"ID\""},
+        {"FUNDSOURCE", "FUNDSOURCE", {Filter("BUDGET_ID")}, "\"CODE\", \"ID\""},
+
+        // Budget lines of the estimates.
+        {"BUDGETLINE", "BUDGETLINE", {Filter("BUDGET_ID"), Filter("ESTIMATE_ID")}},
+
+        // Profiles and their coordinates.
+        Common("BUDGET.PROFILE", "BUDGET_PROFILE"),
+        {"BUDGET.PROFILECOORDINATE", "BUDGET_PROFILECOORDINATE", {}, "\"PROFILE_NAME\", \"ORDER\", \"NAME\""},
+        {"BUDGET.COORDINATE", "BUDGET_COORDINATE", {}, "\"ORDER\", \"NAME\""},
+        Common("BUDGET.ALTERPROFILECOORDINATE", "BUDGET_ALTERPROFILECOORDINATE"),
+
+        // The system module: parameters, users, abilities and access modes, domains.
+        {"SYSPARAMS", "SYSPARAMS", {}, "\"NAME\""},
+        {"USERABILITY", "USERABILITY", {Filter("USER_ID")}, "\"NAME\", \"ID\""},
+        {"ACCESSMODE", "ACCESSMODE", {Filter("USER_ID")}, "\"REF_NAME\", \"ID\""},
+        {"PROVIDER", "PROVIDER", {}, "\"NAME\""},
+        Common("USERS"),
+        Common("DOMEN"),
+
+        // Organisations, their accounts and banks.
+        Common("ORG"),
+        Common("ORGACCOUNT"),
+        Common("BANK"),
+        Common("APPOINTMENT"),
+        Common("FILIAL"),
+    };
+}
+
+[[noreturn]] void Malformed(const String& Message) {
+    throw ESampleServerError(seMalformedRequest, Message);
+}
+
+// The value of a parameter as the type that the request gives it, bound to every place of the
+// statement that names it.
+void BindParam(TSqlStatement& Statement, const TProviderDef& Provider, const String& Name, Integer Type,
+               const String& Value) {
+    const Integer index = Statement.ParamIndex(Name);
+    if (index == 0) return;
+    auto bad = [&](const char* What) {
+        throw ESampleServerError(seBadParameter,
+                                 rtl::Format("Значение «%s» параметра %s провайдера %s не является %s", Value,
+                                             Name, Provider.Name, What));
+    };
+    switch (ril::NormalizeDataType(static_cast<ril::TNDataType>(Type))) {
+        case ril::ndtInteger:
+        case ril::ndtLargeInt: {
+            Int64 v = 0;
+            if (!rtl::TryStrToInt64(Value, v)) bad("целым числом");
+            Statement.BindInt64(index, v);
+            break;
+        }
+        case ril::ndtCurrency:
+        case ril::ndtBCD: {
+            rtl::Currency v;
+            if (!rtl::TryStrToCurr(Value, v)) bad("числом");
+            Statement.BindText(index, rtl::CurrToStr(v));
+            break;
+        }
+        case ril::ndtDateTime: {
+            rtl::TDateTime v = 0;
+            if (!ril::TryNStringToDateTime(Value, v)) bad("датой");
+            Statement.BindText(index, ril::DateTimeToNString(v));
+            break;
+        }
+        case ril::ndtBinary: {
+            String bytes;
+            if (!ril::DecodeBase64(Value, bytes)) bad("текстом base64");
+            Statement.BindBlob(index, bytes);
+            break;
+        }
+        default:
+            Statement.BindText(index, Value);
+            break;
+    }
+}
+
+// The wire text of a column value; False for Null.
+bool ValueText(const TSqlStatement& Statement, Integer Column, String& Text) {
+    switch (Statement.ColumnType(Column)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+            Text = rtl::IntToStr(Statement.ColumnInt64(Column));
+            return true;
+        case SQLITE_FLOAT:
+            Text = rtl::FloatToStr(Statement.ColumnDouble(Column));
+            return true;
+        case SQLITE_BLOB:
+            Text = ril::EncodeBase64(Statement.ColumnText(Column));
+            return true;
+        default:
+            Text = Statement.ColumnText(Column);
+            return !Text.empty();
+    }
+}
+
+struct TRequestedField {
+    String Name;    // as the request names it: the answer's attribute
+    String Column;  // the relation's column
+    bool Required = false;
+};
+
+struct TGivenParam {
+    const TProviderParam* Def;
+    Integer Type;
+    String Value;
+};
+
+Integer IntAttr(const xml::TXMLElement& Element, const char* Name, Integer Default) {
+    String text;
+    if (!Element.TryGetAttribute(Name, text)) return Default;
+    Integer v = 0;
+    if (!rtl::TryStrToInt(text, v))
+        Malformed(
+            rtl::Format("Неверное значение «%s» атрибута %s в запросе %s", text, Name, Element.TagName()));
+    return v;
+}
+
+}  // namespace
+
+const std::vector<TProviderDef>& SampleProviders() {
+    static const std::vector<TProviderDef> providers = MakeProviders();
+    return providers;
+}
+
+const TProviderDef* FindSampleProvider(const String& Name) {
+    for (const TProviderDef& p : SampleProviders())
+        if (p.Name == Name) return &p;
+    return nullptr;
+}
+
+const std::map<String, String>& TSampleFetcher::ColumnsOf(const TProviderDef& Provider) {
+    auto it = FColumns.find(Provider.Source);
+    if (it != FColumns.end()) return it->second;
+    std::map<String, String> columns;
+    for (const String& c : FDatabase.Columns(Provider.Source)) columns.emplace(rtl::UpperCase(c), c);
+    if (columns.empty())
+        throw ESampleServerError(seDatabase, rtl::Format("В базе данных примера нет таблицы %s провайдера %s",
+                                                         Provider.Source, Provider.Name));
+    return FColumns.emplace(Provider.Source, std::move(columns)).first->second;
+}
+
+String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
+    const String providerName = ril::GetStrAttr(Request, "provider");
+    if (providerName.empty()) Malformed("В запросе DATASTORE не указан провайдер данных");
+    const TProviderDef* provider = FindSampleProvider(providerName);
+    if (!provider)
+        throw ESampleServerError(seUnknownProvider, "Неизвестный провайдер данных «" + providerName + "»");
+    const Integer from = IntAttr(Request, "from", 0);
+    const Integer packet = IntAttr(Request, "packet", -1);
+    if (from < 0 || packet == 0 || packet < -1)
+        Malformed(rtl::Format("Неверная порция строк (from=%d, packet=%d) в запросе провайдера %s", from,
+                              packet, providerName));
+
+    // The content: parameters and fields, each named once.
+    const std::map<String, String>& columns = ColumnsOf(*provider);
+    std::vector<TGivenParam> params;
+    std::vector<TRequestedField> fields;
+    std::set<String> seen;
+    for (const xml::TXMLNode& node : Request.ChildNodes()) {
+        if (!node.IsElement()) Malformed("Текст в запросе провайдера " + providerName);
+        const xml::TXMLElement e = node.AsElement();
+        const String tag = e.TagName();
+        const String name = ril::GetStrAttr(e, "name");
+        if (tag != "PARAM" && tag != "FIELD")
+            Malformed("Неизвестный элемент " + tag + " в запросе провайдера " + providerName);
+        if (name.empty()) Malformed("Элемент " + tag + " без имени в запросе провайдера " + providerName);
+        if (!seen.insert(tag + ":" + rtl::UpperCase(name)).second)
+            Malformed(rtl::Format("%s %s указан дважды в запросе провайдера %s", tag, name, providerName));
+        if (tag == "PARAM") {
+            const TProviderParam* def = nullptr;
+            for (const TProviderParam& p : provider->Params)
+                if (rtl::SameText(p.Name, name)) def = &p;
+            if (!def)
+                throw ESampleServerError(
+                    seBadParameter, rtl::Format("Провайдер %s не знает параметра %s", providerName, name));
+            if (!e.HasAttribute("type"))
+                Malformed("Параметр " + name + " без типа в запросе провайдера " + providerName);
+            const Integer type = IntAttr(e, "type", 0);
+            const String value = ril::GetStrAttr(e, "value");
+            if (value.empty() || def->Rule == prFlag) continue;
+            if (def->Rule == prUnsupported)
+                throw ESampleServerError(
+                    seBadParameter,
+                    rtl::Format("Сервер примера не отбирает строки провайдера %s по параметру %s",
+                                providerName, name));
+            params.push_back({def, type, value});
+        } else {
+            auto c = columns.find(rtl::UpperCase(name));
+            if (c == columns.end())
+                throw ESampleServerError(seUnknownField,
+                                         rtl::Format("У провайдера %s нет поля %s", providerName, name));
+            fields.push_back({name, c->second, ril::GetStrAttr(e, "required") == "1"});
+        }
+    }
+
+    // The statements: the conditions are the provider's own text, the values are bound.
+    String where;
+    for (const TGivenParam& p : params) {
+        where += where.empty() ? " WHERE " : " AND ";
+        where +=
+            "(" +
+            (p.Def->Condition.empty() ? QuoteIdent(p.Def->Name) + " = :" + p.Def->Name : p.Def->Condition) +
+            ")";
+    }
+    const String source = " FROM " + QuoteIdent(provider->Source) + where;
+    String select;
+    for (const TRequestedField& f : fields) select += (select.empty() ? "" : ", ") + QuoteIdent(f.Column);
+    if (select.empty()) select = "1";
+
+    TSqlStatement count(FDatabase, "SELECT COUNT(*)" + source);
+    TSqlStatement rows(FDatabase, "SELECT " + select + source + " ORDER BY " + provider->OrderBy +
+                                      " LIMIT :_PACKET OFFSET :_FROM");
+    for (const TGivenParam& p : params) {
+        BindParam(count, *provider, p.Def->Name, p.Type, p.Value);
+        BindParam(rows, *provider, p.Def->Name, p.Type, p.Value);
+    }
+    rows.BindInt64("_PACKET", packet);
+    rows.BindInt64("_FROM", from);
+
+    xml::TXMLDocument doc;
+    const xml::TXMLElement root = doc.AppendChild(doc.CreateElement("ROWS"));
+    if (!count.Step()) FDatabase.RaiseError("Не удалось сосчитать строки провайдера " + providerName);
+    root.SetAttribute("RECORD_COUNT", rtl::IntToStr(count.ColumnInt64(0)));
+    String text;
+    for (Integer r = from + 1; rows.Step(); ++r) {
+        const xml::TXMLElement row = root.AppendElement("ROW");
+        for (Integer i = 0; i < static_cast<Integer>(fields.size()); ++i) {
+            if (ValueText(rows, i, text))
+                row.SetAttribute(fields[i].Name, text);
+            else if (fields[i].Required)
+                throw ESampleServerError(seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d",
+                                                                fields[i].Name, providerName, r));
+        }
+    }
+    return doc.XML();
+}
+
+}  // namespace sample

@@ -1,0 +1,71 @@
+// The data providers of the sample server and the store fetch that reads them.
+//
+// A provider is a table or view of the sample database and the parameters it takes. A fetch
+// (<DATASTORE action="fetch" provider=".." from=".." packet="..">, rilpack/Servintf.h) answers
+// the rows of the provider's relation that its parameters select, in the provider's order, with
+// the fields the request lists:
+//  - a filter parameter with a value adds its condition (by default: the column of the same name
+//    equals the value); without a value (empty or not sent) it selects nothing away;
+//  - a flag parameter is taken and changes nothing in the sample data (its rows are all shown
+//    whatever the flag says);
+//  - a parameter the sample server has no rule for is taken only without a value;
+//  - every value is checked against the type the request gives it (integers, amounts, dates,
+//    base64) and bound to the statement as a value, never written into its text;
+//  - a parameter the provider does not take, a field its relation does not have, an unknown
+//    provider, or content that is no PARAM or FIELD element is answered with a server error.
+// RECORD_COUNT is the number of rows the parameters select; "from" rows are skipped and at most
+// "packet" rows given (-1: all). A row without a value in a field the request marks required is a
+// server error rather than an answer the store would refuse.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "sample_server/SampleDatabase.h"
+#include "xml/XMLDoc.h"
+
+namespace sample {
+
+enum TParamRule {
+    prFilter,       // selects rows by its condition when it has a value
+    prFlag,         // taken, changes nothing in the sample data
+    prUnsupported,  // taken only without a value
+};
+
+struct TProviderParam {
+    String Name;
+    TParamRule Rule = prFilter;
+    // prFilter: the SQL condition, naming the value as :NAME; empty: "NAME" = :NAME.
+    String Condition;
+};
+
+struct TProviderDef {
+    String Name;    // the provider name the stores send, compared exactly
+    String Source;  // the table or view
+    std::vector<TProviderParam> Params;
+    String OrderBy = "\"ID\"";
+};
+
+// Every provider of the sample server.
+const std::vector<TProviderDef>& SampleProviders();
+// The provider of that name; nullptr when there is none.
+const TProviderDef* FindSampleProvider(const String& Name);
+
+// Serves store fetches from one database. Keeps the column lists of the relations it has read.
+class TSampleFetcher {
+public:
+    explicit TSampleFetcher(TSampleDatabase& Database) : FDatabase(Database) {}
+
+    // The answer text (<ROWS RECORD_COUNT=".."><ROW .../>...</ROWS>) of a fetch request; raises
+    // ESampleServerError for anything it cannot answer.
+    String Fetch(const xml::TXMLElement& Request);
+
+private:
+    // Upper-cased column name -> column name, of the provider's relation.
+    const std::map<String, String>& ColumnsOf(const TProviderDef& Provider);
+
+    TSampleDatabase& FDatabase;
+    std::map<String, std::map<String, String>> FColumns;
+};
+
+}  // namespace sample

@@ -1,0 +1,85 @@
+// The host's embedded application server: an IServerTransport that answers the client's requests
+// from a SQLite database of sample data (a municipality's budget for one fiscal year).
+//
+// The database. Open(Path, Reset, SqlFolder) opens the database file at Path; when there is none,
+// or Reset is set, it is built anew from the *.sql files of SqlFolder, run in name order in one
+// transaction. The new database is built in a file of its own beside Path and put in Path's place
+// only when every script has run, so a failed build leaves what was there before. The database
+// keeps a fingerprint of the files it was built from; a database built from other files than
+// SqlFolder holds now (the sample data changed since) is refused with a message that asks for a
+// reset rather than served with tables that the providers may no longer find. Changes that requests
+// make are committed to the file, so they are there the next time it is opened.
+//
+// Requests (rilpack/Servintf.h). Each request is parsed as XML and dispatched by its root element's
+// name and its "action" attribute (both exact) to a handler; each handler runs in one transaction
+// that is committed when it answers and rolled back when it fails, so a failed request changes
+// nothing. The server itself handles:
+//     DATASTORE fetch   store fetches (SampleProviders.h)
+// and further handlers are registered with RegisterHandler. Text that is no XML, an element or
+// action without a handler, and every failure of a handler are answered in the error form
+// <ERROR code=".." message=".."/> (codes in SampleDatabase.h), which Servintf raises as ENError;
+// Send never raises.
+//
+// One server serves one thread: the client's requests come from its user-interface thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "rilpack/Servintf.h"
+#include "sample_server/SampleDatabase.h"
+#include "sample_server/SampleProviders.h"
+
+namespace sample {
+
+class TSampleServer : public ril::IServerTransport {
+public:
+    // Answers the request (the parsed root element) with the answer text, or raises
+    // ESampleServerError (or any exception) to answer an error. The database is inside the
+    // request's transaction.
+    using TRequestHandler = std::function<String(const xml::TXMLElement& Request, TSampleDatabase& Database)>;
+
+    // Opens (or, when missing or when Reset is set, builds) the database; see above. An empty Path is
+    // DefaultDatabasePath(); the folder of Path is made when missing. Raises rtl::Exception with the
+    // reason when the database cannot be built or opened, is no sample database, or was built from
+    // other sample files.
+    static std::shared_ptr<TSampleServer> Open(const String& Path, bool Reset,
+                                               const String& SqlFolder = DefaultSqlFolder());
+
+    // The sample database of the user: $XDG_DATA_HOME/mub2sorpack/sample.db, or
+    // ~/.local/share/mub2sorpack/sample.db when XDG_DATA_HOME is unset, empty or not absolute.
+    static String DefaultDatabasePath();
+    // The folder of the sample's SQL files in the source tree the server was built from.
+    static String DefaultSqlFolder();
+
+    ~TSampleServer() override;
+    TSampleServer(const TSampleServer&) = delete;
+    TSampleServer& operator=(const TSampleServer&) = delete;
+
+    String Send(const String& Request) override;
+
+    // Adds the handler of an element and action; EAssertionFailed when there is one already.
+    void RegisterHandler(const String& Element, const String& Action, TRequestHandler Handler);
+    bool HasHandler(const String& Element, const String& Action) const;
+
+    const String& DatabasePath() const { return FDatabase->Path(); }
+    // True when this Open built the database (it was missing, or Reset was asked for).
+    bool Created() const { return FCreated; }
+    TSampleDatabase& Database() const { return *FDatabase; }
+
+    // The error answer text.
+    static String ErrorAnswer(Integer Code, const String& Message);
+
+private:
+    TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Created);
+    String Dispatch(const String& Request);
+
+    std::unique_ptr<TSampleDatabase> FDatabase;
+    TSampleFetcher FFetcher;
+    bool FCreated;
+    std::map<std::pair<String, String>, TRequestHandler> FHandlers;
+};
+
+}  // namespace sample

@@ -1,0 +1,121 @@
+// Fixtures of the sample server's tests: a fresh sample database in a private temporary folder,
+// the server installed as the transport of Servintf, stores made as the package's resources make
+// them, and a few readers of the database itself.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "rilpack/NDataStore.h"
+#include "rilpack/Servintf.h"
+#include "rtl/SysUtils.h"
+#include "sample_server/SampleServer.h"
+#include "sorpack/StdCachedDM.h"
+
+namespace sampletest {
+
+using rtl::Integer;
+using rtl::String;
+
+// A folder of its own below the test's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        String pattern = (std::filesystem::path(testing::TempDir()) / "sample-server-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        FPath = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(FPath, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const String& Path() const { return FPath; }
+    String File(const String& Name) const { return (std::filesystem::path(FPath) / Name).string(); }
+
+private:
+    String FPath;
+};
+
+struct TDef {
+    String Name;
+    ril::TNDataType DataType = ril::ndtString;
+};
+
+// A cached store of the provider (ID and VERSION always fetched, header RECORD_COUNT, all rows at
+// once) with the fields and parameters given.
+inline std::unique_ptr<ril::TNDataStore> MakeStore(const String& Provider, const std::vector<TDef>& Fields,
+                                                   const std::vector<TDef>& Params = {}) {
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("st_" + rtl::StringReplace(Provider, ".", "_", {rtl::rfReplaceAll}));
+    sor::SetupCachedStore(*store, Provider);
+    for (const TDef& f : Fields) store->AddFieldDef(f.Name, f.DataType);
+    for (const TDef& p : Params) store->Params().Add(p.Name, p.DataType);
+    return store;
+}
+
+// The fields of a code catalogue (KFSR, KVR, KADM ...).
+inline std::vector<TDef> CodeFields() {
+    return {{"BUDGET_ID", ril::ndtLargeInt}, {"CODE"}, {"DESCRIPTION"}, {"PARENT_CODE"}, {"CAPTION"}};
+}
+
+// A server over a new sample database, installed behind Servintf for the fixture's lifetime.
+class SampleServerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Server = sample::TSampleServer::Open(DatabasePath(), false);
+        Previous = ril::Servintf->SetTransport(Server);
+    }
+    void TearDown() override {
+        ril::Servintf->SetTransport(Previous);
+        Server.reset();
+    }
+
+    String DatabasePath() const { return Folder.File("sample.db"); }
+
+    // Closes the server and opens the database file again.
+    void Reopen(bool Reset = false) {
+        ril::Servintf->SetTransport(nullptr);
+        Server.reset();
+        Server = sample::TSampleServer::Open(DatabasePath(), Reset);
+        ril::Servintf->SetTransport(Server);
+    }
+
+    // The first column of the first row of a query on the server's database (an integer).
+    rtl::Int64 QueryInt(const String& Sql,
+                        const std::vector<std::pair<Integer, rtl::Int64>>& Ints = {}) const {
+        sample::TSqlStatement s(Server->Database(), Sql);
+        for (const auto& [index, value] : Ints) s.BindInt64(index, value);
+        EXPECT_TRUE(s.Step()) << Sql;
+        return s.ColumnInt64(0);
+    }
+    String QueryText(const String& Sql) const {
+        sample::TSqlStatement s(Server->Database(), Sql);
+        return s.Step() ? s.ColumnText(0) : String();
+    }
+
+    // The server's answer to the request, through Servintf: the ENError code of an error answer,
+    // 0 when the request was answered.
+    static Integer ErrorCodeOf(const String& Request, String* Message = nullptr) {
+        try {
+            ril::Servintf->ExecXML(Request);
+            return 0;
+        } catch (const ril::ENError& e) {
+            if (Message) *Message = e.Message();
+            return e.Code();
+        }
+    }
+
+    TempFolder Folder;
+    std::shared_ptr<sample::TSampleServer> Server;
+    std::shared_ptr<ril::IServerTransport> Previous;
+};
+
+}  // namespace sampletest
