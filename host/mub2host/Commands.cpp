@@ -1,0 +1,170 @@
+#include "mub2host/Commands.h"
+
+#include <exception>
+#include <ostream>
+
+#include "mub2host/Scenario.h"
+#include "rilpack/NError.h"
+#include "rtl/SysUtils.h"
+
+namespace mub2host {
+
+namespace {
+
+struct TCommand {
+    const char* Name;
+    std::size_t Arguments;
+    void (*Run)(THostSession& Session, const std::vector<String>& Arguments, std::ostream& Out);
+};
+
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> commands = {
+        {"", 0,
+         [](THostSession& s, const std::vector<String>&, std::ostream& out) { RunStandardScenario(s, out); }},
+        {"codetypes", 0,
+         [](THostSession& s, const std::vector<String>&, std::ostream& out) {
+             WriteCodeTypes(s, out);
+             WriteFormattedCodes(s, out);
+             WriteBudgetMasks(s, out);
+         }},
+        {"sysparams", 0,
+         [](THostSession& s, const std::vector<String>&, std::ostream& out) {
+             WriteSystemParameters(s, out);
+         }},
+        {"request", 1,
+         [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
+             WriteRequest(s, args[0], out);
+         }},
+    };
+    return commands;
+}
+
+const TCommand* FindCommand(const String& Name) {
+    for (const TCommand& c : Commands())
+        if (Name == c.Name) return &c;
+    return nullptr;
+}
+
+// The reason of the error in flight, as the host reports it.
+String Reason() {
+    try {
+        throw;
+    } catch (const ril::ENError& e) {
+        return "error " + rtl::IntToStr(e.Code()) + ": " + e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
+    THostCommandLine line;
+    std::vector<String> positional;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        const String& arg = Args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.Help = true;
+        } else if (arg == "--db") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError("--db needs the path of a database file");
+            line.DatabasePath = Args[++i];
+        } else if (arg == "--reset") {
+            line.Reset = true;
+        } else if (rtl::StartsStr("-", arg)) {
+            throw EUsageError("unknown option '" + arg + "'");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (line.Help) return line;
+    if (!positional.empty()) {
+        line.Command = positional.front();
+        line.Arguments.assign(positional.begin() + 1, positional.end());
+    }
+    // An empty word on the line names no command (the standard scenario is the absence of one).
+    const TCommand* command =
+        positional.empty() || !line.Command.empty() ? FindCommand(line.Command) : nullptr;
+    if (!command) throw EUsageError("unknown command '" + line.Command + "'");
+    if (line.Arguments.size() != command->Arguments)
+        throw EUsageError("'" + line.Command + "' takes " +
+                          (command->Arguments == 0 ? String("no argument") : String("one argument")) + ", " +
+                          rtl::IntToStr(static_cast<Integer>(line.Arguments.size())) + " given");
+    return line;
+}
+
+String HostUsage() {
+    return "Usage: mub2host [--db PATH] [--reset] [COMMAND [ARGUMENT]]\n"
+           "       mub2host --help\n"
+           "\n"
+           "Runs the Mub2SorPack package headless over the embedded sample application server, as the\n"
+           "desktop host runs it: installs the settings store, the console user interface and the sample\n"
+           "server, loads the package and its data modules, runs the command, and takes all down again.\n"
+           "\n"
+           "Commands:\n"
+           "  (none)        the standard scenario: the session and the loaded modules, the code types with\n"
+           "                their masks, labels and formatted codes, the budget-mask dictionary, system\n"
+           "                parameters, and requests the server refuses with the errors the package raises\n"
+           "  codetypes     the code types, a few formatted codes of each, the budget-mask dictionary\n"
+           "  sysparams     system parameters and what the system module makes of them\n"
+           "  request XML   sends the request XML and prints the server's answer, or its error\n"
+           "\n"
+           "Options:\n"
+           "  --db PATH     the sample database file (default $XDG_DATA_HOME/mub2sorpack/sample.db, or\n"
+           "                ~/.local/share/mub2sorpack/sample.db); built from the sample files when missing\n"
+           "  --reset       build the sample database anew from the sample files\n"
+           "  --help        print this text and exit\n"
+           "\n"
+           "Settings (the client parameters) are kept in $XDG_CONFIG_HOME/mub2sorpack/settings.ini, or\n"
+           "~/.config/mub2sorpack/settings.ini.\n"
+           "\n"
+           "Exit status: 0 when the command succeeded, 1 when it failed, 2 for a wrong command line.\n";
+}
+
+int RunHost(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, const THostConfig& Base) {
+    THostCommandLine line;
+    try {
+        line = ParseCommandLine(Args);
+    } catch (const EUsageError& e) {
+        Err << "mub2host: " << e.Message() << " (see mub2host --help)" << std::endl;
+        return 2;
+    }
+    if (line.Help) {
+        Out << HostUsage();
+        return 0;
+    }
+
+    THostConfig config = Base;
+    if (!line.DatabasePath.empty()) config.DatabasePath = line.DatabasePath;
+    config.Reset = config.Reset || line.Reset;
+
+    THostSession session(Out);
+    try {
+        session.Start(config);
+    } catch (...) {
+        Out.flush();
+        Err << "mub2host: the host could not start: " << Reason() << std::endl;
+        return 1;
+    }
+    int status = 0;
+    try {
+        FindCommand(line.Command)->Run(session, line.Arguments, Out);
+    } catch (...) {
+        Out.flush();
+        Err << "mub2host: " << Reason() << std::endl;
+        status = 1;
+    }
+    try {
+        session.Shutdown();
+    } catch (...) {
+        Out.flush();
+        Err << "mub2host: the host could not shut down cleanly: " << Reason() << std::endl;
+        status = 1;
+    }
+    Out.flush();
+    return status;
+}
+
+}  // namespace mub2host

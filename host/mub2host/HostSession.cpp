@@ -1,0 +1,168 @@
+#include "mub2host/HostSession.h"
+
+#include <exception>
+#include <ostream>
+
+#include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Mub2Client_Params.h"
+#include "Mub2SorPack/core/Mub2SorPack.h"
+#include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "rilpack/Params.h"
+#include "rilpack/Servintf.h"
+#include "sample_server/SampleServer.h"
+#include "sorpack/ClientParams.h"
+#include "sorpack/SysDM.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+
+namespace mub2host {
+
+namespace {
+
+// Runs one step of the shutdown; its error is kept when it is the first.
+template <class F>
+void ShutdownStep(std::exception_ptr& First, F&& Step) {
+    try {
+        Step();
+    } catch (...) {
+        if (!First) First = std::current_exception();
+    }
+}
+
+}  // namespace
+
+THostSession::THostSession(std::ostream& Console) : FConsole(Console) {}
+
+THostSession::~THostSession() {
+    try {
+        Shutdown();
+    } catch (...) {
+        // Dropped, as the destructor cannot raise; Shutdown reports it to a caller that asks.
+    }
+}
+
+void THostSession::Start(const THostConfig& Config) {
+    if (FStarted) throw rtl::Exception("The host session has been started already");
+    FStarted = true;
+    try {
+        StartSteps(Config);
+    } catch (...) {
+        try {
+            Shutdown();
+        } catch (...) {
+            // The error of the start is the one to report.
+        }
+        throw;
+    }
+}
+
+void THostSession::StartSteps(const THostConfig& Config) {
+    // 1. The seams.
+    FSettingsFile =
+        Config.SettingsFile.empty() ? ril::TFileSettingsStore::DefaultFileName() : Config.SettingsFile;
+    FPreviousSettings = ril::SetSettingsStore(std::make_shared<ril::TFileSettingsStore>(FSettingsFile));
+    FSettingsInstalled = true;
+    FPreviousUI = vcl::SetUserInterface(std::make_shared<vcl::THeadlessUserInterface>(FConsole));
+    FUIInstalled = true;
+    FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
+    FPreviousTransport = ril::Servintf->SetTransport(FServer);
+    FTransportInstalled = true;
+
+    // 2. The application object and the package.
+    if (!vcl::Application) {
+        vcl::InitApplication();
+        FOwnsApplication = true;
+    }
+    mub2::InitializePackage();
+    FPackageLoaded = true;
+
+    // 3. The client parameters, before any module loads.
+    mub2::InitClientParams();
+    FClientParamsInstalled = true;
+
+    // 4. The data modules, in load order. The system module comes first: the expense module's Init
+    // reads the current budget and fiscal year from it. The organisation module (the package's
+    // TMUB2StdDM, which also is sor::StdDM) joins later: until it has landed, the expense module's
+    // cds_OrgAccount has no store to show, and the base package's sor::TStdDM is not loaded in its
+    // place, as its account store lacks fields that cds_OrgAccount shows.
+    FSys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
+    sor::SysDM = FSys;
+    mub2::Mub2SysDM = FSys;
+    FSys->SetUserID(cSampleUserID);
+    FSys->SetCurBudgetID(cSampleBudgetID);
+    FSys->SetFinYear(cSampleFinYear);
+    FExpense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
+    mub2::ExpenseDM = FExpense;
+
+    FManager.RegisterModule(*FSys);
+    FManager.RegisterModule(*FExpense);
+    FManager.Load();
+}
+
+void THostSession::Shutdown() {
+    if (!FStarted) return;
+    FStarted = false;
+    std::exception_ptr error;
+    if (FPackageLoaded) {
+        FPackageLoaded = false;
+        ShutdownStep(error, [] { mub2::FinalizePackage(); });
+    }
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
+    // A freed module resets its globals; these are set here all the same, as the host set them.
+    mub2::ExpenseDM = nullptr;
+    mub2::Mub2SysDM = nullptr;
+    sor::SysDM = nullptr;
+    if (FOwnsApplication) {
+        FOwnsApplication = false;
+        ShutdownStep(error, [] { vcl::DoneApplication(); });
+    }
+    if (FClientParamsInstalled) {
+        FClientParamsInstalled = false;
+        ShutdownStep(error, [] {
+            sor::ShortCuts.reset();
+            sor::ClientParams.reset();
+        });
+    }
+    if (FTransportInstalled) {
+        FTransportInstalled = false;
+        ril::Servintf->SetTransport(std::move(FPreviousTransport));
+    }
+    FPreviousTransport.reset();
+    FServer.reset();
+    if (FUIInstalled) {
+        FUIInstalled = false;
+        vcl::SetUserInterface(std::move(FPreviousUI));
+    }
+    FPreviousUI.reset();
+    if (FSettingsInstalled) {
+        FSettingsInstalled = false;
+        ril::SetSettingsStore(std::move(FPreviousSettings));
+    }
+    FPreviousSettings.reset();
+    if (error) std::rethrow_exception(error);
+}
+
+sample::TSampleServer& THostSession::Server() const {
+    rtl::Assert(FStarted && FServer, "The host session is not started");
+    return *FServer;
+}
+
+mub2::TMub2SysDM& THostSession::Sys() const {
+    rtl::Assert(FStarted && FSys, "The host session is not started");
+    return *FSys;
+}
+
+mub2::TExpenseDM& THostSession::Expense() const {
+    rtl::Assert(FStarted && FExpense, "The host session is not started");
+    return *FExpense;
+}
+
+std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
+    std::vector<sor::TStdCachedDM*> modules;
+    if (FSys) modules.push_back(FSys);
+    if (FExpense) modules.push_back(FExpense);
+    return modules;
+}
+
+}  // namespace mub2host

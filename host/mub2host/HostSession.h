@@ -1,0 +1,119 @@
+// The host's session with the package: what the desktop host does for the package when it starts
+// and when it ends.
+//
+// Start, in this order:
+//   1. the seams: the settings store (a file, ril::TFileSettingsStore: the config's SettingsFile,
+//      or the one under the user's config folder), the user interface (the console: what the
+//      package shows or asks is written to the session's console and answered as a user who
+//      declines), and the sample server over its database (TSampleServer::Open of the config's
+//      DatabasePath and Reset) as the transport of ril::Servintf;
+//   2. the application object (vcl::InitApplication), then the package (mub2::InitializePackage);
+//   3. the package's client parameters (mub2::InitClientParams), before any module loads, since
+//      the code types format their codes as DisplayDotInCodes says while they are registered;
+//   4. the data modules, owned by the application object and registered with the session's cache
+//      manager in load order: the system module (mub2::TMub2SysDM, set as sor::SysDM and
+//      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026), then the
+//      expense module (mub2::ExpenseDM); then the manager loads them.
+// A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
+// the error passes to the caller.
+//
+// Shutdown takes everything down in the reverse order: the package is unloaded while the modules
+// still exist (its units leave their stores), the modules are freed, then the application object
+// (when this session made it), the client parameters and shortcuts; the seams are put back as they
+// were before Start. Every step runs, also when one before it raised; the first error passes to
+// the caller.
+//
+// One session at a time per process: the package and the seams are the process's own.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "rtl/Types.h"
+#include "sorpack/StdCachedDM.h"
+
+namespace ril {
+class IServerTransport;
+class ISettingsStore;
+}  // namespace ril
+namespace vcl {
+class IUserInterface;
+}
+namespace sample {
+class TSampleServer;
+}
+namespace mub2 {
+class TMub2SysDM;
+class TExpenseDM;
+}  // namespace mub2
+
+namespace mub2host {
+
+using rtl::Int64;
+using rtl::Integer;
+using rtl::String;
+
+// The session of the sample: who works, in which budget and year.
+inline constexpr Int64 cSampleUserID = 1;
+inline constexpr Int64 cSampleBudgetID = 1;
+inline constexpr Integer cSampleFinYear = 2026;
+
+struct THostConfig {
+    // The sample database file; empty: TSampleServer::DefaultDatabasePath().
+    String DatabasePath;
+    // Build the database anew from the sample files.
+    bool Reset = false;
+    // The settings file; empty: ril::TFileSettingsStore::DefaultFileName().
+    String SettingsFile;
+};
+
+class THostSession {
+public:
+    // Console: where the user interface writes what the package shows.
+    explicit THostSession(std::ostream& Console);
+    // Shuts down when Shutdown was not called; an error of that is dropped (call Shutdown to see it).
+    ~THostSession();
+    THostSession(const THostSession&) = delete;
+    THostSession& operator=(const THostSession&) = delete;
+
+    // See above. rtl::Exception when the session has been started already.
+    void Start(const THostConfig& Config);
+    // See above. Nothing when the session is not started.
+    void Shutdown();
+    bool Started() const { return FStarted; }
+
+    // The parts of a started session (rtl::EAssertionFailed otherwise).
+    sample::TSampleServer& Server() const;
+    mub2::TMub2SysDM& Sys() const;
+    mub2::TExpenseDM& Expense() const;
+    sor::TCacheManager& CacheManager() { return FManager; }
+    const String& SettingsFile() const { return FSettingsFile; }
+    // The data modules, in load order.
+    std::vector<sor::TStdCachedDM*> Modules() const;
+
+private:
+    void StartSteps(const THostConfig& Config);
+
+    std::ostream& FConsole;
+    bool FStarted = false;
+    String FSettingsFile;
+
+    // What Start installed, and what was there before.
+    std::shared_ptr<sample::TSampleServer> FServer;
+    std::shared_ptr<ril::ISettingsStore> FPreviousSettings;
+    std::shared_ptr<vcl::IUserInterface> FPreviousUI;
+    std::shared_ptr<ril::IServerTransport> FPreviousTransport;
+    bool FSettingsInstalled = false;
+    bool FUIInstalled = false;
+    bool FTransportInstalled = false;
+    bool FOwnsApplication = false;
+    bool FPackageLoaded = false;
+    bool FClientParamsInstalled = false;
+
+    sor::TCacheManager FManager;
+    mub2::TMub2SysDM* FSys = nullptr;
+    mub2::TExpenseDM* FExpense = nullptr;
+};
+
+}  // namespace mub2host

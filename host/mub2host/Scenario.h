@@ -1,0 +1,42 @@
+// The host's scenario: what a user sees of the package over the sample server, step by step, as
+// tables. Every step reads the package through its own routines and the loaded data modules of a
+// started session; none changes the sample's data. A step that finds the package answering other
+// than it must (a request the server should refuse is answered) raises rtl::Exception saying so.
+//
+// The standard scenario (what `make demo` shows) runs the steps in this order:
+//   WriteSession          the database (built now or opened), the user, the budget, the fiscal year
+//                         and the loaded data modules with their stores and rows;
+//   WriteCodeTypes        the registered code types: name, label, caption, mask, positions, codes;
+//   WriteFormattedCodes   a few codes of each type (the first, the middle and the last of its
+//                         catalogue): the form the registry keeps, and FormatCode's with the client
+//                         parameter DisplayDotInCodes on and off; the user's setting is put back
+//                         afterwards;
+//   WriteBudgetMasks      the budget-mask dictionary: letters, their characters, numeric or not,
+//                         and the characters allowed anywhere in a code;
+//   WriteSystemParameters a few system parameters as the server gives them, and what the system
+//                         module makes of them (module switches, rights, access mode, domains);
+//   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
+//                         an unknown provider), each with the error the package raises for it.
+#pragma once
+
+#include <iosfwd>
+
+#include "mub2host/HostSession.h"
+
+namespace mub2host {
+
+void WriteSession(THostSession& Session, std::ostream& Out);
+void WriteCodeTypes(THostSession& Session, std::ostream& Out);
+void WriteFormattedCodes(THostSession& Session, std::ostream& Out);
+void WriteBudgetMasks(THostSession& Session, std::ostream& Out);
+void WriteSystemParameters(THostSession& Session, std::ostream& Out);
+void WriteServerErrors(THostSession& Session, std::ostream& Out);
+
+// Every step above, in that order.
+void RunStandardScenario(THostSession& Session, std::ostream& Out);
+
+// Sends the request text through ril::Servintf and writes the answer indented. An error answer,
+// or an answer that is no XML, passes to the caller as the ril::ENError the package raises.
+void WriteRequest(THostSession& Session, const String& Request, std::ostream& Out);
+
+}  // namespace mub2host

@@ -1,0 +1,370 @@
+// The headless host: its standard scenario over a fresh sample database and over the same database
+// again, the user's setting that the scenario toggles and puts back, the commands, the failures it
+// reports with a message and a non-zero status, the process it leaves as it found it, and the
+// console tables it prints.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "Mub2SorPack/core/Mub2Client_Params.h"
+#include "Mub2SorPack/core/Mub2SorPack.h"
+#include "SampleTestKit.h"
+#include "mub2host/Commands.h"
+#include "mub2host/Console.h"
+#include "mub2host/HostSession.h"
+#include "rilpack/Params.h"
+#include "rilpack/Servintf.h"
+#include "sorpack/ClientParams.h"
+#include "sorpack/SysDM.h"
+#include "testkit/PackageFixture.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+using rtl::String;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+struct TRun {
+    int Status = -1;
+    String Out;
+    String Err;
+};
+
+// The text of the section "== Title ==" up to the next section; empty when there is none.
+String Section(const String& Out, const String& Title) {
+    const String head = "== " + Title + " ==\n";
+    const std::size_t from = Out.find(head);
+    if (from == String::npos) return String();
+    const std::size_t begin = from + head.size();
+    const std::size_t end = Out.find("\n== ", begin);
+    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
+
+// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
+std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {
+    std::vector<std::vector<String>> rows;
+    std::istringstream in(Text);
+    String line;
+    while (std::getline(in, line)) {
+        std::vector<String> cells;
+        std::size_t i = line.find_first_not_of(' ');
+        while (i != String::npos && i < line.size()) {
+            std::size_t end = line.find("  ", i);
+            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
+            i = end == String::npos ? end : line.find_first_not_of(' ', end);
+        }
+        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
+            rows.push_back(cells);
+    }
+    return rows;
+}
+
+class HostTest : public testing::Test {
+protected:
+    String DatabasePath() const { return Folder.File("sample.db"); }
+    String SettingsPath() const { return Folder.File("settings.ini"); }
+
+    // Runs the host with the arguments (and --db of the test's database unless NoDb) and checks
+    // that it left the process as it found it.
+    TRun Run(std::vector<String> Args, bool NoDb = false) {
+        if (!NoDb) {
+            Args.push_back("--db");
+            Args.push_back(DatabasePath());
+        }
+        ril::IServerTransport* transport = ril::Servintf->Transport();
+        ril::ISettingsStore* settings = &ril::SettingsStore();
+        vcl::IUserInterface* ui = &vcl::UserInterface();
+        const bool loaded = mub2::PackageInitialized();
+
+        std::ostringstream out, err;
+        mub2host::THostConfig base;
+        base.SettingsFile = SettingsPath();
+        TRun run;
+        run.Status = mub2host::RunHost(Args, out, err, base);
+        run.Out = out.str();
+        run.Err = err.str();
+
+        EXPECT_EQ(ril::Servintf->Transport(), transport);
+        EXPECT_EQ(&ril::SettingsStore(), settings);
+        EXPECT_EQ(&vcl::UserInterface(), ui);
+        EXPECT_EQ(mub2::PackageInitialized(), loaded);
+        if (!loaded) {
+            EXPECT_EQ(sor::SysDM, nullptr);
+            EXPECT_EQ(sor::ClientParams, nullptr);
+            EXPECT_EQ(mub2::Mub2ClientParams, nullptr);
+            EXPECT_EQ(vcl::Application, nullptr);
+        }
+        return run;
+    }
+
+    // Runs Work in a started session of the host over the test's database and settings file.
+    void InSession(const std::function<void()>& Work) {
+        std::ostringstream console;
+        mub2host::THostSession session(console);
+        mub2host::THostConfig config;
+        config.DatabasePath = DatabasePath();
+        config.SettingsFile = SettingsPath();
+        session.Start(config);
+        Work();
+        session.Shutdown();
+    }
+    // DisplayDotInCodes as the settings file holds it.
+    bool StoredDisplayDots() {
+        bool dots = false;
+        InSession([&] { dots = mub2::Mub2ClientParams->DisplayDotInCodes(); });
+        return dots;
+    }
+
+    sampletest::TempFolder Folder;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The standard scenario
+
+TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase) {
+    const TRun run = Run({});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+
+    const String session = Section(run.Out, "Session");
+    EXPECT_THAT(session, HasSubstr(DatabasePath() + " (built now from the sample files)"));
+    EXPECT_THAT(session, HasSubstr("Иванова Елена Петровна"));
+    EXPECT_THAT(session, HasSubstr("Бюджет Заречного муниципального района"));
+    EXPECT_THAT(session, HasSubstr("2026"));
+
+    const String modules = Section(run.Out, "Data modules loaded through the cache manager");
+    // Every store of each module was loaded.
+    EXPECT_EQ(RowsStartingWith(modules, {"TMub2SysDM", "6", "6"}).size(), 1u) << modules;
+    EXPECT_EQ(RowsStartingWith(modules, {"TExpenseDM", "39", "39"}).size(), 1u) << modules;
+
+    const String types = Section(run.Out, "Code types");
+    const struct {
+        const char* Name;
+        const char* Label;
+        const char* Mask;
+        const char* Positions;
+    } expectedTypes[] = {
+        {"KFSR", "КФСР", "99.99", "4"},
+        {"KCSR", "КЦСР", "99.9.99.A9999", "10"},
+        {"KVR", "КВР", "999", "3"},
+        {"KES", "КОСГУ", "999", "3"},
+        {"KADM", "КВСР", "999", "3"},
+        {"KDR", "КДР", "99.999", "5"},
+        {"GRANTINVESTMENT", "КСИ", "$AAAAAAAAAAAAAAAAAAAA", "20"},
+    };
+    for (const auto& t : expectedTypes) {
+        const auto rows = RowsStartingWith(types, {t.Name, t.Label});
+        ASSERT_EQ(rows.size(), 1u) << t.Name << "\n" << types;
+        ASSERT_EQ(rows[0].size(), 6u) << t.Name;
+        EXPECT_EQ(rows[0][3], t.Mask) << t.Name;
+        EXPECT_EQ(rows[0][4], t.Positions) << t.Name;
+        EXPECT_NE(rows[0][5], "0") << t.Name << " has no codes";
+    }
+    EXPECT_EQ(
+        RowsStartingWith(Section(run.Out, "Names read as other code types"), {"KESR", "KES", "КОСГУ", "999"})
+            .size(),
+        1u);
+
+    // Codes: as stored, as the registry keeps them, with dots and without.
+    const String codes = Section(run.Out, "Formatted codes");
+    EXPECT_THAT(codes, HasSubstr("DisplayDotInCodes (the user's client parameter): on"));
+    EXPECT_EQ(RowsStartingWith(codes, {"KCSR", "01401L3040", "01.4.01.L3040", "01.4.01.L3040", "01401L3040"})
+                  .size(),
+              1u)
+        << codes;
+    EXPECT_EQ(
+        RowsStartingWith(codes, {"KFSR", "0100", "01.00", "01.00", "0100", "Общегосударственные вопросы"})
+            .size(),
+        1u)
+        << codes;
+    EXPECT_EQ(RowsStartingWith(codes, {"KDR", "00000", "00.000", "00.000", "00000"}).size(), 1u) << codes;
+
+    const String masks = Section(run.Out, "Budget-mask dictionary");
+    EXPECT_EQ(RowsStartingWith(masks, {"9", "yes", "0123456789"}).size(), 1u) << masks;
+    EXPECT_EQ(RowsStartingWith(masks, {"A", "no", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"}).size(), 1u)
+        << masks;
+
+    const String params = Section(run.Out, "System parameters");
+    EXPECT_EQ(RowsStartingWith(params, {"limdoc.controls.enabled", "yes", "1"}).size(), 1u) << params;
+    EXPECT_EQ(RowsStartingWith(params, {"planning.online_mode.1", "no"}).size(), 1u) << params;
+    const String rules = Section(run.Out, "What the system module makes of them");
+    EXPECT_EQ(RowsStartingWith(rules, {"limit documents module", "on"}).size(), 1u) << rules;
+    EXPECT_EQ(RowsStartingWith(rules, {"the user's domain and those above it", "2,1,0"}).size(), 1u) << rules;
+
+    // The server's refusals, as the package raises them.
+    const String errors = Section(run.Out, "Requests the server refuses");
+    EXPECT_EQ(RowsStartingWith(errors, {R"(<DATASTORE action="fetch" provider="KFSR")", "9001"}).size(), 1u)
+        << errors;
+    EXPECT_EQ(
+        RowsStartingWith(errors, {R"(<DATASTORE action="fetch" provider="KFSR"><ROW/></DATASTORE>)", "9001"})
+            .size(),
+        1u)
+        << errors;
+    EXPECT_EQ(RowsStartingWith(errors, {R"(<DATASTORE action="drop" provider="KFSR"/>)", "9002"}).size(), 1u)
+        << errors;
+    EXPECT_THAT(errors,
+                HasSubstr("9003  Неизвестный провайдер данных «NO_SUCH_PROVIDER» (DataStore \"st_Unknown\", "
+                          "provider \"NO_SUCH_PROVIDER\")"));
+}
+
+TEST_F(HostTest, ASecondRunShowsTheSameDataWithoutRebuildingTheDatabaseAndResetRebuildsIt) {
+    const TRun first = Run({});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const TRun second = Run({});
+    ASSERT_EQ(second.Status, 0) << second.Err;
+    const TRun reset = Run({"--reset"});
+    ASSERT_EQ(reset.Status, 0) << reset.Err;
+
+    EXPECT_THAT(Section(second.Out, "Session"), HasSubstr(DatabasePath() + " (opened as it was)"));
+    EXPECT_THAT(Section(reset.Out, "Session"),
+                HasSubstr(DatabasePath() + " (built now from the sample files)"));
+    // The session's user and budget, and everything after the session, are the same to the letter.
+    for (const char* item : {"user", "budget", "fiscal year"})
+        EXPECT_EQ(RowsStartingWith(Section(second.Out, "Session"), {item}),
+                  RowsStartingWith(Section(first.Out, "Session"), {item}));
+    const auto afterSession = [](const String& Text) {
+        const std::size_t from = Text.find("\n== Data modules");
+        return from == String::npos ? String() : Text.substr(from);
+    };
+    ASSERT_NE(afterSession(first.Out), "");
+    EXPECT_EQ(afterSession(second.Out), afterSession(first.Out));
+    EXPECT_EQ(afterSession(reset.Out), afterSession(first.Out));
+}
+
+TEST_F(HostTest, TheScenarioShowsCodesAsTheUserSetsDotsAndLeavesTheSettingAsItWas) {
+    ASSERT_TRUE(StoredDisplayDots());  // the default
+    InSession([] { mub2::Mub2ClientParams->SetDisplayDotInCodes(false); });
+    ASSERT_FALSE(StoredDisplayDots());
+
+    const TRun run = Run({"codetypes"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const String codes = Section(run.Out, "Formatted codes");
+    EXPECT_THAT(codes, HasSubstr("DisplayDotInCodes (the user's client parameter): off"));
+    // The registry built its codes without dots; FormatCode still gives both forms.
+    EXPECT_EQ(
+        RowsStartingWith(codes, {"KCSR", "01401L3040", "01401L3040", "01.4.01.L3040", "01401L3040"}).size(),
+        1u)
+        << codes;
+    EXPECT_EQ(RowsStartingWith(codes, {"KFSR", "0100", "0100", "01.00", "0100"}).size(), 1u) << codes;
+    EXPECT_FALSE(StoredDisplayDots());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+TEST_F(HostTest, CommandsShowTheirPartOnly) {
+    const TRun types = Run({"codetypes"});
+    ASSERT_EQ(types.Status, 0) << types.Err;
+    EXPECT_NE(Section(types.Out, "Code types"), "");
+    EXPECT_NE(Section(types.Out, "Formatted codes"), "");
+    EXPECT_NE(Section(types.Out, "Budget-mask dictionary"), "");
+    EXPECT_EQ(Section(types.Out, "System parameters"), "");
+    EXPECT_EQ(Section(types.Out, "Requests the server refuses"), "");
+
+    const TRun params = Run({"sysparams"});
+    ASSERT_EQ(params.Status, 0) << params.Err;
+    EXPECT_NE(Section(params.Out, "System parameters"), "");
+    EXPECT_EQ(Section(params.Out, "Code types"), "");
+}
+
+TEST_F(HostTest, ARequestIsAnsweredWithTheServersAnswer) {
+    const TRun run = Run({"request", R"(<DATASTORE action="fetch" provider="BUDGETMASK">)"
+                                     R"(<PARAM name="BUDGET_ID" type="2" value="2"/>)"
+                                     R"(<FIELD name="NAME"/><FIELD name="DICTIONARY"/></DATASTORE>)"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_THAT(run.Out, StartsWith(R"(<ROWS RECORD_COUNT="2">)"));
+    EXPECT_THAT(run.Out, HasSubstr(R"(<ROW NAME="A" DICTIONARY="0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")"));
+}
+
+TEST_F(HostTest, HelpListsTheCommandsAndRunsNothing) {
+    const TRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    for (const char* text : {"codetypes", "sysparams", "request XML", "--db PATH", "--reset"})
+        EXPECT_THAT(run.Out, HasSubstr(text));
+    EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures
+
+TEST_F(HostTest, FailuresEndWithAMessageAndANonZeroStatus) {
+    {
+        std::ofstream file(Folder.File("plain-file"));
+        file << "not a folder";
+    }
+    const struct {
+        std::vector<String> Args;
+        bool NoDb;
+        int Status;
+        const char* Message;
+    } cases[] = {
+        {{"bogus"}, false, 2, "mub2host: unknown command 'bogus' (see mub2host --help)"},
+        {{"request"}, false, 2, "mub2host: 'request' takes one argument, 0 given"},
+        {{"codetypes", "KCSR"}, false, 2, "mub2host: 'codetypes' takes no argument, 1 given"},
+        {{"--frob"}, false, 2, "mub2host: unknown option '--frob'"},
+        {{"--db"}, true, 2, "mub2host: --db needs the path of a database file"},
+        {{"--db", "--reset"}, true, 2, "mub2host: --db needs the path of a database file"},
+        {{"-x"}, false, 2, "mub2host: unknown option '-x'"},
+        {{"request", R"(<DATASTORE action="fetch" provider="NO_SUCH"/>)"},
+         false,
+         1,
+         "mub2host: error 9003: Неизвестный провайдер данных «NO_SUCH»"},
+        {{"request", "<TASK"}, false, 1, "mub2host: error 9001: "},
+        {{"--db", Folder.File("plain-file") + "/sample.db"}, true, 1, "mub2host: the host could not start: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const TRun run = Run(c.Args, c.NoDb);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_THAT(run.Err, StartsWith(c.Message));
+        EXPECT_EQ(run.Err.back(), '\n');
+    }
+}
+
+TEST_F(HostTest, AHostThatCannotLoadThePackageLeavesTheLoadedOneAlone) {
+    testkit::PackageScope package;  // the package is loaded already, over the test doubles
+    const TRun run = Run({});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Err,
+                StartsWith("mub2host: the host could not start: Пакет Mub2SorPack уже инициализирован"));
+    EXPECT_TRUE(mub2::PackageInitialized());
+    EXPECT_EQ(ril::Servintf->Transport(), &package.Server());
+    EXPECT_NE(vcl::Application, nullptr);
+    package.Shutdown();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Console tables
+
+TEST(ConsoleTable, ColumnsLineUpByCharactersNotBytes) {
+    mub2host::TConsoleTable table({{"код"}, {"n", mub2host::caRight}, {"наименование", mub2host::caLeft, 8}});
+    table.AddRow({"KFSR", "20", "Раздел, подраздел"});
+    table.AddRow({"КЦСР", "7", "Статья\nцелевая"});
+    table.AddRow({"K"});
+    std::ostringstream out;
+    table.Write(out);
+    EXPECT_EQ(out.str(),
+              "  код    n  наимено…\n"
+              "  ----  --  --------\n"
+              "  KFSR  20  Раздел,…\n"
+              "  КЦСР   7  Статья …\n"
+              "  K\n");
+}
+
+TEST(ConsoleTable, ATableWithoutRowsSaysSo) {
+    mub2host::TConsoleTable table({{"name"}, {"value"}});
+    std::ostringstream out;
+    table.Write(out);
+    EXPECT_EQ(out.str(), "  name  value\n  ----  -----\n  (none)\n");
+    EXPECT_THROW(table.AddRow({"a", "b", "c"}), rtl::EAssertionFailed);
+}
+
+}  // namespace
