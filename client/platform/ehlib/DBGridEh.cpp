@@ -1,0 +1,108 @@
+#include "ehlib/DBGridEh.h"
+
+#include "vcl/TypInfo.h"
+
+namespace ehlib {
+
+namespace {
+
+void RegisterColumnProps() {
+    vcl::RegisterPropInfo(vcl::StringProp<TColumnEh>(
+        "FieldName", [](TColumnEh& c) { return c.FieldName(); },
+        [](TColumnEh& c, const String& v) { c.SetFieldName(v); }));
+    vcl::RegisterPropInfo(vcl::BooleanProp<TColumnEh>(
+        "Visible", [](TColumnEh& c) { return c.Visible(); }, [](TColumnEh& c, bool v) { c.SetVisible(v); }));
+    vcl::RegisterPropInfo(vcl::IntegerProp<TColumnEh>(
+        "Width", "Integer", [](TColumnEh& c) { return c.Width(); },
+        [](TColumnEh& c, Integer v) { c.SetWidth(v); }));
+}
+
+void RegisterGridProps() {
+    vcl::RegisterPropInfo(vcl::ObjectProp<TDBGridEh, vcl::TDataSource>(
+        "DataSource", [](TDBGridEh& g) { return g.DataSource(); },
+        [](TDBGridEh& g, vcl::TDataSource* v) { g.SetDataSource(v); }));
+}
+
+}  // namespace
+
+// ---- TColumnTitleEh ----
+
+String TColumnTitleEh::Caption() const {
+    if (!FCaption.empty()) return FCaption;
+    if (const vcl::TField* field = FColumn.Field()) return field->DisplayLabel();
+    return FColumn.FieldName();
+}
+
+// ---- TColumnEh ----
+
+TColumnEh::TColumnEh(TDBGridColumnsEh& Collection) : FCollection(Collection) {
+    static const bool registered = (RegisterColumnProps(), true);
+    (void)registered;
+}
+
+TDBGridEh& TColumnEh::Grid() const {
+    return FCollection.Grid();
+}
+
+Integer TColumnEh::Index() const {
+    return FCollection.IndexOf(this);
+}
+
+vcl::TField* TColumnEh::Field() const {
+    const vcl::TDataSet* dataSet = Grid().DataSet();
+    return dataSet && !FFieldName.empty() ? dataSet->FindField(FFieldName) : nullptr;
+}
+
+// ---- TDBGridColumnsEh ----
+
+TColumnEh* TDBGridColumnsEh::Items(Integer Index) const {
+    if (Index < 0 || Index >= Count()) vcl::EListError::IndexError(Index);
+    return FItems[static_cast<std::size_t>(Index)].get();
+}
+
+TColumnEh& TDBGridColumnsEh::Add() {
+    FItems.push_back(FGrid.CreateColumn());
+    return *FItems.back();
+}
+
+void TDBGridColumnsEh::Delete(Integer Index) {
+    Items(Index);
+    FItems.erase(FItems.begin() + Index);
+}
+
+Integer TDBGridColumnsEh::IndexOf(const TColumnEh* Column) const {
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].get() == Column) return static_cast<Integer>(i);
+    return -1;
+}
+
+// ---- TDBGridEh ----
+
+TDBGridEh::TDBGridEh(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
+    static const bool registered = (RegisterGridProps(), true);
+    (void)registered;
+}
+
+TDBGridEh::~TDBGridEh() {
+    Destroying();
+    FColumns.Clear();
+}
+
+vcl::TDataSource* TDBGridEh::DataSource() const {
+    return FDataLink.DataSource();
+}
+
+void TDBGridEh::SetDataSource(vcl::TDataSource* Value) {
+    FDataLink.SetDataSource(Value);
+}
+
+vcl::TDataSet* TDBGridEh::DataSet() const {
+    const vcl::TDataSource* source = FDataLink.DataSource();
+    return source ? source->DataSet() : nullptr;
+}
+
+std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
+    return std::make_unique<TColumnEh>(FColumns);
+}
+
+}  // namespace ehlib

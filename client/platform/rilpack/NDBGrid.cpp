@@ -1,0 +1,29 @@
+#include "rilpack/NDBGrid.h"
+
+#include "rtl/SysUtils.h"
+
+namespace ril {
+
+TNColumn* TNDBGrid::Column(Integer Index) const {
+    return static_cast<TNColumn*>(Columns().Items(Index));
+}
+
+TNColumn& TNDBGrid::AddColumn(const String& FieldName) {
+    auto& column = static_cast<TNColumn&>(Columns().Add());
+    column.SetFieldName(FieldName);
+    return column;
+}
+
+TNColumn* TNDBGrid::ColumnByNameWithoutException(const String& Name) const {
+    for (Integer i = 0; i < Columns().Count(); ++i) {
+        TNColumn* column = Column(i);
+        if (rtl::SameText(column->FieldName(), Name)) return column;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ehlib::TColumnEh> TNDBGrid::CreateColumn() {
+    return std::make_unique<TNColumn>(Columns());
+}
+
+}  // namespace ril

@@ -1,0 +1,44 @@
+// TNDBGrid: the data grid of the runtime package, a TDBGridEh whose columns are TNColumn.
+//
+// A TNColumn keeps, beside the grid's Visible, its own visibility flag (ColumnVisible): whether the
+// column belongs to the columns shown, as the package's routines and the grid's saved layouts decide
+// it. Routines that show or hide a column set both.
+//
+// Columns are found by name: a column's name is its field name, compared ignoring ASCII case as
+// field names are; the first column of that name counts.
+#pragma once
+
+#include "ehlib/DBGridEh.h"
+
+namespace ril {
+
+using rtl::Integer;
+using rtl::String;
+
+class TNColumn : public ehlib::TColumnEh {
+public:
+    explicit TNColumn(ehlib::TDBGridColumnsEh& Collection) : ehlib::TColumnEh(Collection) {}
+
+    bool ColumnVisible() const { return FColumnVisible; }
+    void SetColumnVisible(bool Value) { FColumnVisible = Value; }
+
+private:
+    bool FColumnVisible = true;
+};
+
+class TNDBGrid : public ehlib::TDBGridEh {
+public:
+    explicit TNDBGrid(vcl::TComponent* AOwner) : ehlib::TDBGridEh(AOwner) {}
+
+    // The column at Index (vcl::EListError outside the columns).
+    TNColumn* Column(Integer Index) const;
+    // A new column at the end.
+    TNColumn& AddColumn(const String& FieldName);
+    // The first column of that name; nullptr when none.
+    TNColumn* ColumnByNameWithoutException(const String& Name) const;
+
+protected:
+    std::unique_ptr<ehlib::TColumnEh> CreateColumn() override;
+};
+
+}  // namespace ril

@@ -1,0 +1,93 @@
+// The data grid's columns: their list, their fields found through the grid's data source, their
+// titles, and their published properties.
+#include "ehlib/DBGridEh.h"
+
+#include <gtest/gtest.h>
+
+#include "rilpack/NDataSet.h"
+#include "vcl/DBFields.h"
+#include "vcl/TypInfo.h"
+
+namespace {
+
+using namespace ehlib;
+
+class DBGridEhTest : public testing::Test {
+protected:
+    void SetUp() override {
+        owner = new vcl::TComponent(nullptr);
+        grid = vcl::Create<TDBGridEh>(owner);
+        source = vcl::Create<vcl::TDataSource>(owner);
+        amount = vcl::NewField<vcl::TCurrencyField>(owner, nullptr, "AMOUNT", "fldAmount");
+    }
+    void TearDown() override { delete owner; }
+
+    vcl::TComponent* owner = nullptr;
+    TDBGridEh* grid = nullptr;
+    vcl::TDataSource* source = nullptr;
+    vcl::TField* amount = nullptr;
+};
+
+TEST_F(DBGridEhTest, ColumnsAreKeptInOrderAndFreedWithTheGrid) {
+    TColumnEh& a = grid->Columns().Add();
+    TColumnEh& b = grid->Columns().Add();
+    a.SetFieldName("A");
+    b.SetFieldName("B");
+    EXPECT_EQ(grid->Columns().Count(), 2);
+    EXPECT_EQ(grid->Columns()[1], &b);
+    EXPECT_EQ(b.Index(), 1);
+    EXPECT_EQ(&b.Grid(), grid);
+    EXPECT_TRUE(a.Visible());
+    EXPECT_EQ(a.Width(), 64);
+    grid->Columns().Delete(0);
+    EXPECT_EQ(grid->Columns().Count(), 1);
+    EXPECT_EQ(b.Index(), 0);
+    EXPECT_THROW(grid->Columns().Items(1), vcl::EListError);
+    EXPECT_THROW(grid->Columns().Delete(-1), vcl::EListError);
+}
+
+TEST_F(DBGridEhTest, AColumnWithoutADataSetHasNoFieldAndShowsItsFieldName) {
+    TColumnEh& c = grid->Columns().Add();
+    c.SetFieldName("AMOUNT");
+    EXPECT_EQ(c.Field(), nullptr);
+    EXPECT_EQ(c.Title().Caption(), "AMOUNT");
+    grid->SetDataSource(source);
+    EXPECT_EQ(grid->DataSet(), nullptr);
+    EXPECT_EQ(c.Field(), nullptr);
+}
+
+TEST_F(DBGridEhTest, TheTitleFollowsTheFieldUnlessACaptionIsSet) {
+    // The grid only needs the data set's fields, which a closed data set has.
+    auto* table = vcl::Create<ril::TNDataSet>(owner);
+    amount->SetDataSet(table);
+    source->SetDataSet(table);
+    grid->SetDataSource(source);
+    TColumnEh& c = grid->Columns().Add();
+    c.SetFieldName("amount");
+    EXPECT_EQ(c.Field(), amount);
+    EXPECT_EQ(c.Title().Caption(), "AMOUNT");
+    amount->SetDisplayLabel("I квартал|Январь");
+    EXPECT_EQ(c.Title().Caption(), "I квартал|Январь");
+    c.Title().SetCaption("Сумма");
+    EXPECT_TRUE(c.Title().CaptionStored());
+    EXPECT_EQ(c.Title().Caption(), "Сумма");
+    // The grid lets go of a data source that goes away.
+    delete source;
+    EXPECT_EQ(grid->DataSource(), nullptr);
+    EXPECT_EQ(c.Field(), nullptr);
+}
+
+TEST_F(DBGridEhTest, ColumnsAndGridsPublishTheirProperties) {
+    TColumnEh& c = grid->Columns().Add();
+    vcl::SetPropValue(&c, "Visible", vcl::Variant("False"));
+    vcl::SetPropValue(&c, "Width", vcl::Variant(120));
+    vcl::SetPropValue(&c, "FieldName", vcl::Variant("M_01_AMT"));
+    EXPECT_FALSE(c.Visible());
+    EXPECT_EQ(c.Width(), 120);
+    EXPECT_EQ(c.FieldName(), "M_01_AMT");
+    vcl::SetObjectProp(grid, "DataSource", source);
+    EXPECT_EQ(grid->DataSource(), source);
+    EXPECT_TRUE(vcl::IsPublishedProp(grid, "Visible"));
+}
+
+}  // namespace
