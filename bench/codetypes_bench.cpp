@@ -7,15 +7,12 @@
 // At the end both ratios are printed; the program fails (exit code 1) when registration costs more
 // than 2 formatting loops, when a lookup costs as much as a formatting, or when the registry does not
 // answer what formatting answers.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "rilpack/Params.h"
@@ -91,29 +88,13 @@ void BM_GetFormattedCode(benchmark::State& state) {
     mub2::BudgetCodeUtils_Initialize();
 }
 
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Setup(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Repetitions(10)->MinTime(0.2)->DisplayAggregatesOnly(true);
-    b->ComputeStatistics("min", Fastest);
+    bench::Repeated(b, 10)->MinTime(0.2);
 }
 
 BENCHMARK(BM_FormatLoop)->Apply(Setup);
 BENCHMARK(BM_RegisterCodeType)->Apply(Setup);
 BENCHMARK(BM_GetFormattedCode)->Apply(Setup);
-
-class TFastestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Fastest;
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                Fastest[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-};
 
 // The registry answers every code as formatting does, and the codes were registered once each.
 bool RegistryAnswersAsFormatting() {
@@ -126,16 +107,7 @@ bool RegistryAnswersAsFormatting() {
     return same;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-
+bool Prepare() {
     ril::SetSettingsStore(nullptr);
     mub2::InitClientParams();  // DisplayDotInCodes read from the parameters at every formatting, as in the
                                // client
@@ -144,22 +116,21 @@ int main(int argc, char** argv) {
     MakeCodes();
     if (!RegistryAnswersAsFormatting()) {
         std::printf("the registry does not answer what formatting answers\n");
-        return 1;
+        return false;
     }
     std::printf("code type: %d codes, mask %s\n", cCodes, cMask);
+    return true;
+}
 
-    TFastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+int Judge(const bench::TFastestReporter& Times) {
     mub2::BudgetCodeUtils_Finalize();
     mub2::SetCodeTypeCatalogue(nullptr);
     delete CodeStore;
     mub2::Mub2Client_Params_Finalize();
 
-    const double format = reporter.Fastest["BM_FormatLoop"];
-    const double reg = reporter.Fastest["BM_RegisterCodeType"];
-    const double lookup = reporter.Fastest["BM_GetFormattedCode"];
+    const double format = Times.Time("BM_FormatLoop");
+    const double reg = Times.Time("BM_RegisterCodeType");
+    const double lookup = Times.Time("BM_GetFormattedCode");
     if (format <= 0 || reg <= 0 || lookup <= 0) {
         std::printf("a benchmark did not run (filtered out?): no ratios\n");
         return 1;
@@ -178,4 +149,11 @@ int main(int argc, char** argv) {
         ok = false;
     }
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A benchmark that did not run gives no ratio, and that is a failure (Judge).
+    return bench::Main(argc, argv, {}, Prepare, Judge);
 }

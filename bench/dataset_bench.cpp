@@ -3,9 +3,9 @@
 // the same run. The linear scan is measured over fewer keys and scaled per call. At the end the
 // ratios are printed; the program fails (exit code 1) when Locate or Lookup takes more than 3 times
 // the map's time per call, when the linear scan is less than 100 times slower than either, or when
-// the four do not find the same rows.
-#include <benchmark/benchmark.h>
-
+// the ways do not find the same rows. Shown beside them: the store's index search on ID alone
+// (TNIndexDef::LowerBound), and Lookup by ID in a data set ordered by another field, which goes
+// through that index.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "rilpack/NDataSet.h"
 #include "rtl/SysUtils.h"
 
@@ -36,6 +37,10 @@ struct TFixture {
     std::unique_ptr<vcl::TComponent> Owner = std::make_unique<vcl::TComponent>(nullptr);
     ril::TNDataStore* Store = nullptr;
     ril::TNDataSet* DataSet = nullptr;
+    // A data set over the same store in another order: its searches by ID go through the store's
+    // index on ID.
+    ril::TNDataSet* ByCode = nullptr;
+    const ril::TNIndexDef* IdIndex = nullptr;
     std::vector<Int64> Keys;
     std::map<Int64, String> Map;
 
@@ -65,6 +70,12 @@ struct TFixture {
         DataSet->SetDataStore(Store);
         DataSet->SetIndexFields("ID");
         DataSet->Open();
+        ByCode = new ril::TNDataSet(Owner.get());
+        ByCode->SetName("cdsByCode");
+        ByCode->SetDataStore(Store);
+        ByCode->SetIndexFields("CODE");
+        ByCode->Open();
+        IdIndex = Store->IndexDefs().FindKey("ID", false);
         std::uniform_int_distribution<std::size_t> pick(0, ids.size() - 1);
         Keys.resize(cCalls);
         for (Int64& k : Keys) k = ids[pick(random)];
@@ -106,6 +117,37 @@ void BM_Lookup(benchmark::State& state) {
     }
 }
 
+// The store's search alone: the first index position of the key, and the row's name.
+String IndexFind(const ril::TNIndexDef& index, const ril::TNDataStore& store, std::vector<Variant>& key,
+                 Int64 value) {
+    key[0] = Variant(value);
+    const Integer pos = index.LowerBound(key);
+    if (pos >= index.Count()) return String();
+    const Integer row = index.Get(pos);
+    return store.GetItem(row, 0).AsInt64() == value ? store.GetItem(row, 3).AsString() : String();
+}
+
+void BM_IndexLowerBound(benchmark::State& state) {
+    TFixture& f = Fixture();
+    std::vector<Variant> key(1);
+    for (auto _ : state) {
+        for (Int64 value : f.Keys) {
+            String name = IndexFind(*f.IdIndex, *f.Store, key, value);
+            benchmark::DoNotOptimize(name.data());
+        }
+    }
+}
+
+void BM_LookupOtherOrder(benchmark::State& state) {
+    TFixture& f = Fixture();
+    for (auto _ : state) {
+        for (Int64 key : f.Keys) {
+            Variant name = f.ByCode->Lookup("ID", Variant(key), "NAME");
+            benchmark::DoNotOptimize(&name);
+        }
+    }
+}
+
 // The plain way without an index: every row's ID compared until the key is met.
 String ScanFor(const ril::TNDataStore& store, Int64 key) {
     const Integer rows = store.RowCount();
@@ -125,89 +167,73 @@ void BM_LinearScan(benchmark::State& state) {
     }
 }
 
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Setup(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
-    b->ComputeStatistics("min", Fastest);
+    bench::Repeated(b, 7)->Iterations(1);
 }
 
 BENCHMARK(BM_MapFind)->Apply(Setup);
 BENCHMARK(BM_Locate)->Apply(Setup);
 BENCHMARK(BM_Lookup)->Apply(Setup);
 BENCHMARK(BM_LinearScan)->Apply(Setup);
+BENCHMARK(BM_IndexLowerBound)->Apply(Setup);
+BENCHMARK(BM_LookupOtherOrder)->Apply(Setup);
 
-// Shows the runs as usual and keeps the fastest repetition of each benchmark.
-class TFastestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Fastest;
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                Fastest[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-};
-
-// The four ways find the same rows.
+// Every way finds the same rows.
 bool SameAnswers(TFixture& f) {
+    std::vector<Variant> indexKey(1);
     for (int i = 0; i < cScanCalls; ++i) {
         const Int64 key = f.Keys[static_cast<std::size_t>(i)];
         const String expected = f.Map.find(key)->second;
         if (ScanFor(*f.Store, key) != expected) return false;
+        if (IndexFind(*f.IdIndex, *f.Store, indexKey, key) != expected) return false;
+        if (f.ByCode->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
         if (f.DataSet->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
         if (!f.DataSet->Locate("ID", Variant(key), {}) ||
             f.DataSet->FieldByName("NAME")->AsString() != expected)
             return false;
     }
     return !f.DataSet->Locate("ID", Variant(Int64(3)), {}) &&
-           f.DataSet->Lookup("ID", Variant(Int64(3)), "NAME").IsNull();
+           f.DataSet->Lookup("ID", Variant(Int64(3)), "NAME").IsNull() &&
+           f.ByCode->Lookup("ID", Variant(Int64(3)), "NAME").IsNull() &&
+           IndexFind(*f.IdIndex, *f.Store, indexKey, 3).empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);  // a later argument of the caller's still wins
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-
+bool Prepare() {
     TFixture& f = Fixture();
     if (!SameAnswers(f)) {
         std::printf("Locate, Lookup, the map and the scan do not find the same rows\n");
-        return 1;
+        return false;
     }
     std::printf("store: %d rows; %d Locate, Lookup and map calls, %d scans\n", cRows, cCalls, cScanCalls);
+    return true;
+}
 
-    TFastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+int Judge(const bench::TFastestReporter& Times) {
     // Time per call of each.
-    const auto perCall = [&](const char* name, int calls) {
-        const auto it = reporter.Fastest.find(name);
-        return it == reporter.Fastest.end() ? 0.0 : it->second / calls;
-    };
-    const double map = perCall("BM_MapFind", cCalls);
-    const double locate = perCall("BM_Locate", cCalls);
-    const double lookup = perCall("BM_Lookup", cCalls);
-    const double scan = perCall("BM_LinearScan", cScanCalls);
-    if (map == 0.0 || locate == 0.0 || lookup == 0.0 || scan == 0.0) {
-        std::printf("ratios not measured (a benchmark was filtered out)\n");
-        return 0;
-    }
+    const double map = Times.Time("BM_MapFind") / cCalls;
+    const double locate = Times.Time("BM_Locate") / cCalls;
+    const double lookup = Times.Time("BM_Lookup") / cCalls;
+    const double scan = Times.Time("BM_LinearScan") / cScanCalls;
     const double locateMap = locate / map, lookupMap = lookup / map;
     const double scanLocate = scan / locate, scanLookup = scan / lookup;
     std::printf("per call (ms): map %.6f, Locate %.6f, Lookup %.6f, linear scan %.6f\n", map, locate, lookup,
                 scan);
+    // The store's index search, alone and under a data set of another order (shown, not bounded).
+    const double index = Times.Time("BM_IndexLowerBound") / cCalls;
+    const double other = Times.Time("BM_LookupOtherOrder") / cCalls;
+    if (index > 0.0 && other > 0.0)
+        std::printf("store index search/map %.2f, Lookup in another order/map %.2f\n", index / map,
+                    other / map);
     std::printf("Locate/map %.2f, Lookup/map %.2f (limit %.1f)\n", locateMap, lookupMap, cMaxMapRatio);
     std::printf("scan/Locate %.0f, scan/Lookup %.0f (at least %.0f)\n", scanLocate, scanLookup,
                 cMinScanRatio);
     const bool ok = locateMap <= cMaxMapRatio && lookupMap <= cMaxMapRatio && scanLocate >= cMinScanRatio &&
                     scanLookup >= cMinScanRatio;
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv, {"BM_MapFind", "BM_Locate", "BM_Lookup", "BM_LinearScan"}, Prepare, Judge);
 }

@@ -4,17 +4,13 @@
 // listeners told.
 // At the end the ratio fetch/parse is printed; the program fails (exit code 1) when it is above 3 or
 // when the store did not take every row.
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
 
@@ -96,64 +92,37 @@ void BM_StoreFetch(benchmark::State& state) {
     }
 }
 
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Setup(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Repetitions(10)->MinTime(0.25)->DisplayAggregatesOnly(true);
-    b->ComputeStatistics("min", Fastest);
+    bench::Repeated(b, 10)->MinTime(0.25);
 }
 
 BENCHMARK(BM_ParseBare)->Apply(Setup);
 BENCHMARK(BM_StoreFetch)->Apply(Setup);
 
-class TFastestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Fastest;
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                Fastest[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
+// The store takes every row of the answer, its values as written.
+bool TakesTheAnswer() {
+    ril::Servintf->SetTransport(std::make_shared<TFixedAnswer>());
+    auto store = MakeStore();
+    store->SetActive(true);
+    if (store->RowCount() != cRows || store->GetAsString(cRows - 1, 6) != "99963.99" ||
+        store->GetAsString(0, 9) != "ООО \"Ромашка\" & Ко") {
+        std::printf("the store did not take the answer as written\n");
+        return false;
     }
-};
+    std::printf("answer: %d rows of 10 fields, %.1f MB\n", cRows, static_cast<double>(Answer().size()) / 1e6);
+    return true;
+}
+
+int Judge(const bench::TFastestReporter& Times) {
+    const double ratio = Times.Time("BM_StoreFetch") / Times.Time("BM_ParseBare");
+    std::printf("fetch/parse ratio: %.2f (limit %.2f)\n", ratio, cMaxRatio);
+    return ratio > cMaxRatio ? 1 : 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // A warm heap on both sides, as a long-running client has.
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-
-    ril::Servintf->SetTransport(std::make_shared<TFixedAnswer>());
-    {
-        auto store = MakeStore();
-        store->SetActive(true);
-        if (store->RowCount() != cRows || store->GetAsString(cRows - 1, 6) != "99963.99" ||
-            store->GetAsString(0, 9) != "ООО \"Ромашка\" & Ко") {
-            std::printf("the store did not take the answer as written\n");
-            return 1;
-        }
-    }
-    std::printf("answer: %d rows of 10 fields, %.1f MB\n", cRows, static_cast<double>(Answer().size()) / 1e6);
-
-    TFastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto fetch = reporter.Fastest.find("BM_StoreFetch"), parse = reporter.Fastest.find("BM_ParseBare");
-    if (fetch == reporter.Fastest.end() || parse == reporter.Fastest.end()) {
-        std::printf("ratio not measured (a benchmark was filtered out)\n");
-        return 0;
-    }
-    const double ratio = fetch->second / parse->second;
-    std::printf("fetch/parse ratio: %.2f (limit %.2f)\n", ratio, cMaxRatio);
-    return ratio > cMaxRatio ? 1 : 0;
+    bench::KeepFreedMemory();
+    return bench::Main(argc, argv, {"BM_ParseBare", "BM_StoreFetch"}, TakesTheAnswer, Judge);
 }

@@ -2,16 +2,13 @@
 // through bare pugixml in the same run. At the end the ratios layer/bare are printed; the program
 // fails (exit code 1) when the layer adds more than 20% to either, or when the two do not give
 // the same text.
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "xml/XMLDoc.h"
 
 namespace {
@@ -92,16 +89,8 @@ void BM_SerialiseLayer(benchmark::State& state) {
     }
 }
 
-// Each benchmark is repeated; the repetitions of all four run interleaved in random order (see
-// main), so that a slow patch of a shared machine falls on both sides alike. The ratios compare the
-// fastest repetitions: other load on the machine only ever adds time.
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 void Setup(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->Repetitions(15)->MinTime(0.25)->DisplayAggregatesOnly(true);
-    b->ComputeStatistics("min", Fastest);
+    bench::Repeated(b, 15)->MinTime(0.25);
 }
 
 BENCHMARK(BM_ParseBare)->Apply(Setup);
@@ -109,57 +98,31 @@ BENCHMARK(BM_ParseLayer)->Apply(Setup);
 BENCHMARK(BM_SerialiseBare)->Apply(Setup);
 BENCHMARK(BM_SerialiseLayer)->Apply(Setup);
 
-// Shows the runs as usual and keeps the fastest repetition of each benchmark.
-class TFastestReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Fastest;
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                Fastest[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Keep freed memory in the process: otherwise every parse of the 13 MB answer maps fresh pages
-    // and the kernel's page faults, not the parsers, decide the times (and their noise). Both
-    // sides run under the same setting, as a long-running client's warm heap does.
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);  // a later argument of the caller's still wins
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-
-    // The comparison is fair only when both sides read and write the same thing.
+// The comparison is fair only when both sides read and write the same thing.
+bool SameText() {
     pugi::xml_document bare;
     bare.load_buffer(Answer().data(), Answer().size(), cBareParse, pugi::encoding_utf8);
     const std::string layerText = xml::TXMLDocument::Parse(Answer()).XML();
     if (BareSerialise(bare) != layerText || layerText != Answer()) {
         std::printf("the layer and pugixml do not give the same text\n");
-        return 1;
+        return false;
     }
     std::printf("answer: %d rows, %.1f MB\n", cRows, static_cast<double>(Answer().size()) / 1e6);
+    return true;
+}
 
-    TFastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto ratio = [&](const char* layer, const char* plain) {
-        const auto l = reporter.Fastest.find(layer), p = reporter.Fastest.find(plain);
-        return l == reporter.Fastest.end() || p == reporter.Fastest.end() ? 0.0 : l->second / p->second;
-    };
-    const double parse = ratio("BM_ParseLayer", "BM_ParseBare");
-    const double serialise = ratio("BM_SerialiseLayer", "BM_SerialiseBare");
-    if (parse == 0.0 || serialise == 0.0) {
-        std::printf("ratios not measured (a benchmark was filtered out)\n");
-        return 0;
-    }
+int Judge(const bench::TFastestReporter& Times) {
+    const double parse = Times.Time("BM_ParseLayer") / Times.Time("BM_ParseBare");
+    const double serialise = Times.Time("BM_SerialiseLayer") / Times.Time("BM_SerialiseBare");
     std::printf("parse ratio: %.2f, serialise ratio: %.2f (limit %.2f)\n", parse, serialise, cMaxRatio);
     return std::max(parse, serialise) > cMaxRatio ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Both sides run over a warm heap: the 13 MB answer is parsed again and again.
+    bench::KeepFreedMemory();
+    return bench::Main(argc, argv, {"BM_ParseBare", "BM_ParseLayer", "BM_SerialiseBare", "BM_SerialiseLayer"},
+                       SameText, Judge);
 }

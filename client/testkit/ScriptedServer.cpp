@@ -81,6 +81,36 @@ std::vector<String> ScriptedServer::RequestsOf(const String& Element, const Stri
     return result;
 }
 
+std::vector<ScriptedServer::TFetchRequest> ScriptedServer::Fetches() const {
+    std::vector<TFetchRequest> result;
+    for (const String& text : FRequests) {
+        xml::TXMLDocument doc;
+        if (!doc.LoadXML(text)) continue;
+        const xml::TXMLElement root = doc.DocumentElement();
+        if (root.TagName() != "DATASTORE" || root.GetAttribute("action") != "fetch") continue;
+        TFetchRequest f;
+        f.Provider = root.GetAttribute("provider");
+        for (const xml::TXMLElement& p : root.ChildElements("PARAM"))
+            f.Params[p.GetAttribute("name")] = p.GetAttribute("value");
+        for (const xml::TXMLElement& p : root.ChildElements("FIELD"))
+            f.Fields.push_back(p.GetAttribute("name"));
+        result.push_back(std::move(f));
+    }
+    return result;
+}
+
+std::vector<String> ScriptedServer::FetchedProviders() const {
+    std::vector<String> result;
+    for (const TFetchRequest& f : Fetches()) result.push_back(f.Provider);
+    return result;
+}
+
+Integer ScriptedServer::FetchCount(const String& Provider) const {
+    Integer n = 0;
+    for (const TFetchRequest& f : Fetches()) n += f.Provider == Provider ? 1 : 0;
+    return n;
+}
+
 String ScriptedServer::ServeTable(const TTable& Table, const xml::TXMLElement& Request) const {
     Integer from = ril::GetIntAttr(Request, "from", 0);
     Integer packet = ril::GetIntAttr(Request, "packet", -1);

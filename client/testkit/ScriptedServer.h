@@ -85,6 +85,19 @@ public:
     String LastRequest() const { return FRequests.empty() ? String() : FRequests.back(); }
     // Requests whose root element (and action, unless "*") match.
     std::vector<String> RequestsOf(const String& Element, const String& Action = "*") const;
+
+    // A store fetch as the server received it.
+    struct TFetchRequest {
+        String Provider;
+        std::map<String, String> Params;  // PARAM name -> value
+        std::vector<String> Fields;       // FIELD names in order
+    };
+    // The store fetches received, in order.
+    std::vector<TFetchRequest> Fetches() const;
+    // Their providers, in order.
+    std::vector<String> FetchedProviders() const;
+    // How many fetches of the provider were received.
+    Integer FetchCount(const String& Provider) const;
     void ClearRequests() { FRequests.clear(); }
     // The unexpected requests, as their text.
     const std::vector<String>& Unexpected() const { return FUnexpected; }

@@ -40,35 +40,6 @@ std::vector<String> Items(const String& Text) {
     return result;
 }
 
-// A store fetch as the server received it.
-struct TFetch {
-    String Provider;
-    std::map<String, String> Params;  // PARAM name -> value
-    std::vector<String> Fields;       // FIELD names in order
-};
-
-std::vector<TFetch> Fetches(const testkit::ScriptedServer& Server) {
-    std::vector<TFetch> result;
-    for (const String& text : Server.RequestsOf("DATASTORE", "fetch")) {
-        const xml::TXMLDocument doc = xml::TXMLDocument::Parse(text);
-        const xml::TXMLElement root = doc.DocumentElement();
-        TFetch f;
-        f.Provider = root.GetAttribute("provider");
-        for (const xml::TXMLElement& p : root.ChildElements("PARAM"))
-            f.Params[p.GetAttribute("name")] = p.GetAttribute("value");
-        for (const xml::TXMLElement& p : root.ChildElements("FIELD"))
-            f.Fields.push_back(p.GetAttribute("name"));
-        result.push_back(std::move(f));
-    }
-    return result;
-}
-
-Integer FetchCount(const testkit::ScriptedServer& Server, const String& Provider) {
-    Integer n = 0;
-    for (const TFetch& f : Fetches(Server)) n += f.Provider == Provider ? 1 : 0;
-    return n;
-}
-
 // One row of the code-type catalogue (provider CODETYPE); an empty text is sent as Null.
 struct TCatalogueRow {
     Int64 Budget;
@@ -382,7 +353,7 @@ TEST_F(ExpenseDMTest, FetchesAskForTheStoresFieldsAndReadTheirRecordCount) {
     ServeCodeTypes();
     Load();
     const std::vector<ril::TNDataStore*> stores = DM->Stores();
-    const std::vector<TFetch> fetches = Fetches(Server());
+    const auto fetches = Server().Fetches();
     ASSERT_EQ(fetches.size(), stores.size());
     for (std::size_t i = 0; i < stores.size(); ++i) {
         SCOPED_TRACE(stores[i]->Name());
@@ -649,7 +620,7 @@ const std::pair<const char*, const char*> cInitParams[] = {
 TEST_F(ExpenseDMTest, InitSetsTheBudgetTheFiscalYearAndShowAllAndLeavesTheRestAlone) {
     Load();
     const std::vector<ril::TNDataStore*> stores = DM->Stores();
-    const std::vector<TFetch> fetches = Fetches(Server());
+    const auto fetches = Server().Fetches();
     ASSERT_EQ(fetches.size(), std::size(cInitParams));
     Integer withBudget = 0;
     for (std::size_t i = 0; i < fetches.size(); ++i) {
@@ -676,7 +647,7 @@ TEST_F(ExpenseDMTest, InitTakesTheBudgetOfEachLoad) {
     EXPECT_EQ(DM->KFSR->Params().ParamByName("BUDGET_ID").AsString(), "78");
     EXPECT_EQ(DM->Estimate->Params().ParamByName("FINYEAR").AsString(), "2025");
     EXPECT_EQ(DM->Estimate->Params().ParamByName("BUDGET_ID").AsString(), "");
-    EXPECT_EQ(FetchCount(Server(), "KFSR"), 1);
+    EXPECT_EQ(Server().FetchCount("KFSR"), 1);
 }
 
 // ---- Code types ----
@@ -763,9 +734,9 @@ TEST_F(ExpenseDMTest, RefreshCodeTypeReadsTheCatalogueAgain) {
     Load();
     for (TCatalogueRow& r : Catalogue)
         if (r.Name == "KFSR") r.Mask = "9999";
-    const Integer catalogueFetches = FetchCount(Server(), "CODETYPE");
+    const Integer catalogueFetches = Server().FetchCount("CODETYPE");
     DM->RefreshCodeType("KFSR", false);
-    EXPECT_EQ(FetchCount(Server(), "CODETYPE"), catalogueFetches + 1);
+    EXPECT_EQ(Server().FetchCount("CODETYPE"), catalogueFetches + 1);
     EXPECT_EQ(mub2::GetCodeMask("KFSR"), "9999");
     EXPECT_EQ(mub2::GetFormattedCode("KFSR", "0102"), "0102");
 
@@ -934,9 +905,9 @@ TEST_F(ExpenseDMTest, RefreshingTheCatalogueFetchesItAgain) {
     Load();
     EXPECT_TRUE(DM->CodeTypeCatalogueIsEmpty());
     Catalogue = {{cBudget, "KFSR", "99.99", "РзПр", ""}};
-    const Integer fetches = FetchCount(Server(), "CODETYPE");
+    const Integer fetches = Server().FetchCount("CODETYPE");
     DM->RefreshCodeTypeCatalogue();
-    EXPECT_EQ(FetchCount(Server(), "CODETYPE"), fetches + 1);
+    EXPECT_EQ(Server().FetchCount("CODETYPE"), fetches + 1);
     EXPECT_FALSE(DM->CodeTypeCatalogueIsEmpty());
     EXPECT_EQ(DM->getCodetypeMask("KFSR"), "99.99");
 }
@@ -965,24 +936,24 @@ TEST_F(ExpenseDMTest, ALineGroupCodeNotFoundFetchesTheLineGroupsOnce) {
     Load();
     DM->LineGroup_cds->Open();
     groups.AddRow({{"ID", "2"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"CODE", "2"}, {"CAPTION", "Вторая"}});
-    const Integer fetches = FetchCount(Server(), "LINEGROUP");
+    const Integer fetches = Server().FetchCount("LINEGROUP");
 
     EXPECT_EQ(rtl::VarToStr(DM->LineGroup_cds->Lookup("CODE", 1, "CAPTION")), "Первая");
-    EXPECT_EQ(FetchCount(Server(), "LINEGROUP"), fetches);
+    EXPECT_EQ(Server().FetchCount("LINEGROUP"), fetches);
     EXPECT_EQ(rtl::VarToStr(DM->LineGroup_cds->Lookup("CODE", 2, "CAPTION")), "Вторая");
-    EXPECT_EQ(FetchCount(Server(), "LINEGROUP"), fetches + 1);
+    EXPECT_EQ(Server().FetchCount("LINEGROUP"), fetches + 1);
     EXPECT_TRUE(DM->LineGroup_cds->Lookup("CODE", 3, "CAPTION").IsNull());
-    EXPECT_EQ(FetchCount(Server(), "LINEGROUP"), fetches + 2);
+    EXPECT_EQ(Server().FetchCount("LINEGROUP"), fetches + 2);
     // Another key field: no fetch.
     EXPECT_TRUE(DM->LineGroup_cds->Lookup("CAPTION", "Третья", "CODE").IsNull());
     EXPECT_TRUE(DM->LineGroup_cds->Lookup("ID", 9, "CODE").IsNull());
-    EXPECT_EQ(FetchCount(Server(), "LINEGROUP"), fetches + 2);
+    EXPECT_EQ(Server().FetchCount("LINEGROUP"), fetches + 2);
 }
 
 TEST_F(ExpenseDMTest, TheLookupHandlerLeavesTryAgainAloneForOtherColumns) {
     Load();
     DM->LineGroup_cds->Open();
-    const Integer fetches = FetchCount(Server(), "LINEGROUP");
+    const Integer fetches = Server().FetchCount("LINEGROUP");
     struct TCase {
         const char* Columns;
         bool Before;
@@ -998,7 +969,7 @@ TEST_F(ExpenseDMTest, TheLookupHandlerLeavesTryAgainAloneForOtherColumns) {
         DM->LineGroup_cdsLookupNotFoound(DM->LineGroup_cds, c.Columns, again);
         EXPECT_EQ(again, c.After) << c.Columns;
         expected += String(c.Columns) == "CODE" ? 1 : 0;
-        EXPECT_EQ(FetchCount(Server(), "LINEGROUP"), expected) << c.Columns;
+        EXPECT_EQ(Server().FetchCount("LINEGROUP"), expected) << c.Columns;
     }
 }
 

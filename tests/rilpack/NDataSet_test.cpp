@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <typeinfo>
 
 #include "rilpack/Servintf.h"
 #include "rtl/SysUtils.h"
@@ -518,6 +519,53 @@ TEST_F(NDataSetTest, TheStoreIsSetOnlyWhileClosed) {
     EXPECT_TRUE(ds->IsEmpty());
     Add(99, 1, "", "", "");  // the former store's events no longer reach it
     EXPECT_TRUE(ds->IsEmpty());
+}
+
+// Every store type has its field class, for persistent fields made from a store and for the data
+// set's own default fields alike.
+TEST(StoreFieldClasses, EveryStoreTypeGivesItsFieldClass) {
+    struct Case {
+        TNDataType Type;
+        vcl::TFieldType FieldType;
+        Integer Size;
+    };
+    const Case cases[] = {
+        {ndtString, vcl::ftWideString, 15},
+        {ndtInteger, vcl::ftLargeint, 0},
+        {ndtLargeInt, vcl::ftLargeint, 0},
+        {ndtCurrency, vcl::ftCurrency, 0},
+        {ndtBCD, vcl::ftBCD, 0},
+        {ndtBinary, vcl::ftBlob, 0},
+        {ndtDateTime, vcl::ftDateTime, 0},
+        {ndtMemo, vcl::ftMemo, 0},
+        {TNDataType(42), vcl::ftWideString, 7},
+    };
+    vcl::TComponent owner(nullptr);
+    auto* s = new TNDataStore(&owner);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        s->AddFieldDef("F" + rtl::IntToStr(static_cast<Integer>(i)), cases[i].Type, cases[i].Size);
+    auto* d = new TNDataSet(&owner);
+    d->SetDataStore(s);
+    d->Open();
+    ASSERT_TRUE(d->DefaultFields());
+    ASSERT_EQ(d->FieldCount(), static_cast<Integer>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        vcl::TField* made = CreateFieldForStoreField(s->FieldDefs()[static_cast<Integer>(i)], &owner);
+        EXPECT_EQ(made->Owner(), &owner);
+        EXPECT_EQ(made->DataSet(), nullptr);
+        EXPECT_EQ(made->FieldName(), s->FieldDefs()[static_cast<Integer>(i)].Name());
+        EXPECT_EQ(made->DataType(), c.FieldType);
+        EXPECT_EQ(made->Size(), c.Size);
+        const vcl::TField& own = *d->Fields()[static_cast<Integer>(i)];
+        const vcl::TField& mine = *made;
+        EXPECT_EQ(own.FieldName(), made->FieldName());
+        EXPECT_EQ(own.DataType(), c.FieldType);
+        EXPECT_EQ(own.Size(), c.Size);
+        EXPECT_EQ(typeid(own), typeid(mine));
+        delete made;
+    }
 }
 
 // ---- Fetching and refreshing ----------------------------------------------------------------------------

@@ -445,6 +445,146 @@ TEST_F(StoreTest, IndexesFollowEveryRowChange) {
     check("after clear");
 }
 
+// Indexes whose first field is a number search by their own copy of the first keys: after every
+// kind of change, their order and every search must agree with a scan of the rows.
+TEST_F(StoreTest, NumericIndexesSearchAsAScanAfterEveryChange) {
+    // Reference comparison of a key prefix (converted to the field types) with a row.
+    auto compareItem = [](TNDataType t, const Variant& a, const Variant& b) {
+        if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
+        if (t == ndtLargeInt || t == ndtInteger)
+            return a.AsInt64() < b.AsInt64() ? -1 : (a.AsInt64() > b.AsInt64() ? 1 : 0);
+        if (t == ndtCurrency)
+            return a.AsCurrency() < b.AsCurrency() ? -1 : (a.AsCurrency() > b.AsCurrency() ? 1 : 0);
+        return a.AsString() < b.AsString() ? -1 : (a.AsString() > b.AsString() ? 1 : 0);
+    };
+    struct TIndexCase {
+        const char* Fields;
+        std::vector<Integer> StoreFields;
+        std::vector<std::vector<Variant>> Probes;
+    };
+    const TIndexCase indexes[] = {
+        {"ID",
+         {0},
+         {{Null()},
+          {Variant(-5)},
+          {Variant(0)},
+          {Variant(3)},
+          {Variant(4)},
+          {Variant(7)},
+          {Variant(12)},
+          {Variant("12")},
+          {Variant(13)},
+          {Variant(1000)},
+          {Variant("x")},
+          {}}},
+        {"AMOUNT;CODE",
+         {3, 1},
+         {{Null()},
+          {Variant("1.5")},
+          {Variant(rtl::Currency(2))},
+          {Variant("2"), Variant("B")},
+          {Variant("2"), Variant("Z")},
+          {Null(), Variant("A")},
+          {Variant("0.25")},
+          {Variant("99")},
+          {Variant("x")}}},
+        {"FLAG;ID",
+         {5, 0},
+         {{Null()},
+          {Variant(0)},
+          {Variant(1)},
+          {Variant(1), Variant(4)},
+          {Variant(1), Null()},
+          {Variant(2)},
+          {Variant(2), Variant(100)},
+          {Variant(3)}}},
+    };
+    std::vector<TNIndexDef*> defs;
+    for (const TIndexCase& c : indexes) defs.push_back(&store->IndexDefs().Add(c.Fields));
+
+    auto check = [&](const String& step) {
+        for (std::size_t n = 0; n < std::size(indexes); ++n) {
+            const TIndexCase& c = indexes[n];
+            const TNIndexDef& idx = *defs[n];
+            SCOPED_TRACE(step + " " + c.Fields);
+            auto compareRow = [&](const std::vector<Variant>& key, Integer row) {
+                for (std::size_t k = 0; k < key.size(); ++k) {
+                    const Integer f = c.StoreFields[k];
+                    const Integer r =
+                        compareItem(store->FieldDefs()[f].DataType(), key[k], store->GetItem(row, f));
+                    if (r != 0) return r;
+                }
+                return 0;
+            };
+            ASSERT_EQ(idx.Count(), store->RowCount());
+            std::vector<Integer> seen;
+            for (Integer p = 0; p < idx.Count(); ++p) {
+                const Integer row = idx.Get(p);
+                seen.push_back(row);
+                if (p == 0) continue;
+                const Integer prev = idx.Get(p - 1);
+                std::vector<Variant> prevKey;
+                for (Integer f : c.StoreFields) prevKey.push_back(store->GetItem(prev, f));
+                const Integer order = compareRow(prevKey, row);
+                EXPECT_TRUE(order < 0 || (order == 0 && prev < row)) << "at " << p;
+            }
+            std::sort(seen.begin(), seen.end());
+            for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], static_cast<Integer>(i));
+            for (const std::vector<Variant>& probe : c.Probes) {
+                std::vector<Variant> key;
+                bool converts = true;
+                for (std::size_t k = 0; k < probe.size(); ++k) {
+                    TNRowItem item;
+                    converts = converts && store->TryConvertValue(c.StoreFields[k], probe[k], item);
+                    key.push_back(item);
+                }
+                Integer lower = 0, upper = 0;
+                if (converts) {
+                    while (lower < idx.Count() && compareRow(key, idx.Get(lower)) > 0) ++lower;
+                    upper = lower;
+                    while (upper < idx.Count() && compareRow(key, idx.Get(upper)) == 0) ++upper;
+                }
+                const String what = probe.empty() ? String("none") : rtl::VarToStr(probe[0]);
+                EXPECT_EQ(idx.LowerBound(probe), lower) << what;
+                EXPECT_EQ(idx.UpperBound(probe), upper) << what;
+                EXPECT_EQ(idx.FindByKey(probe), converts ? lower : -1) << what;
+                EXPECT_EQ(idx.FindByKeyWithCheck(probe), converts && upper > lower ? lower : -1) << what;
+            }
+        }
+    };
+    // ID, CODE, NAME, AMOUNT (halves), DATE, FLAG; some of each Null.
+    auto add = [&](int i) {
+        auto nullOr = [&](int every, Variant v) { return i % every == 0 ? Null() : v; };
+        store->AddRow({nullOr(7, Variant(i * 5 % 23)), Variant(String(1, static_cast<char>('A' + i % 4))),
+                       Variant(""), nullOr(5, Variant(rtl::Format("%d.%d", i % 6 / 2, i % 2 * 5))), Null(),
+                       nullOr(9, Variant(i % 3))});
+    };
+    for (int i = 0; i < 40; ++i) add(i);
+    check("built");
+    for (int i = 40; i < 43; ++i) add(i);  // few: placed one by one
+    check("few appended");
+    for (int i = 43; i < 70; ++i) add(i);  // many: merged
+    check("many appended");
+    store->SetValue(3, 0, Variant(-5));
+    store->SetValue(4, 0, Null());
+    store->SetValue(5, 3, Variant("0.25"));
+    store->SetValue(6, 2, Variant("name only"));
+    check("updated");
+    store->DeleteRow(0);
+    store->DeleteRow(10);
+    store->DeleteRow(store->RowCount() - 1);
+    check("deleted");
+    for (Integer r = 0; r < store->RowCount(); r += 2) store->SetValue(r, 0, Variant(r % 11));
+    check("many keys changed");
+    for (Integer r = store->RowCount() - 1; r >= 0; r -= 3) store->DeleteRow(r);
+    check("many deleted");
+    store->Clear();
+    check("cleared");
+    add(1);
+    add(7);
+    check("after clear");
+}
+
 TEST_F(StoreTest, FindRowsUsesTheIndexAndAgreesWithAScan) {
     for (int i = 0; i < 50; ++i) {
         store->AddRow({Variant(i), Variant(i % 3 == 0 ? "Alpha" : (i % 3 == 1 ? "alpha" : "Beta")),

@@ -43,6 +43,35 @@ TEST(ScriptedServer, UnexpectedRequestsRaiseAndAreRecorded) {
     EXPECT_EQ(s.Requests().size(), 4u);
 }
 
+TEST(ScriptedServer, ReadsBackTheStoreFetchesItReceived) {
+    ScriptedServer s;
+    s.Provider("P");
+    s.Provider("Q");
+    s.On("ORG", "*", "<OK/>");
+    s.Send(
+        "<DATASTORE action=\"fetch\" provider=\"P\"><PARAM name=\"BUDGET_ID\" type=\"2\" value=\"77\"/>"
+        "<PARAM name=\"NOTE\" type=\"0\" value=\"a &amp; b\"/><FIELD name=\"ID\"/><FIELD name=\"CODE\" "
+        "required=\"1\"/></DATASTORE>");
+    s.Send("<ORG action=\"fetch\" provider=\"P\"/>");  // not a store fetch
+    EXPECT_THROW(s.Send("not xml"), testkit::EUnexpectedRequest);
+    s.Send("<DATASTORE action=\"fetch\" provider=\"Q\"/>");
+    s.Send("<DATASTORE action=\"fetch\" provider=\"P\" from=\"5\"/>");
+    const auto fetches = s.Fetches();
+    ASSERT_EQ(fetches.size(), 3u);
+    EXPECT_EQ(fetches[0].Provider, "P");
+    EXPECT_EQ(fetches[0].Params,
+              (std::map<std::string, std::string>{{"BUDGET_ID", "77"}, {"NOTE", "a & b"}}));
+    EXPECT_THAT(fetches[0].Fields, ElementsAre("ID", "CODE"));
+    EXPECT_TRUE(fetches[1].Params.empty());
+    EXPECT_TRUE(fetches[1].Fields.empty());
+    EXPECT_THAT(s.FetchedProviders(), ElementsAre("P", "Q", "P"));
+    EXPECT_EQ(s.FetchCount("P"), 2);
+    EXPECT_EQ(s.FetchCount("Q"), 1);
+    EXPECT_EQ(s.FetchCount("p"), 0);
+    s.ClearRequests();
+    EXPECT_TRUE(s.Fetches().empty());
+}
+
 TEST(ScriptedServer, ServesProviderTablesByPacketAndFields) {
     ScriptedServer s;
     auto& t = s.Provider("P");

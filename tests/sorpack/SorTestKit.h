@@ -1,15 +1,13 @@
-// Small fixtures shared by the sorpack tests: a scripted server installed behind Servintf, a system
-// module installed as SysDM, and the reading of store fetch requests.
+// Small fixtures shared by the sorpack tests: a scripted server installed behind Servintf and a system
+// module installed as SysDM. The fetches the server received: ScriptedServer::Fetches.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "rilpack/Servintf.h"
 #include "sorpack/SysDM.h"
 #include "testkit/ScriptedServer.h"
-#include "xml/XMLDoc.h"
 
 namespace sortest {
 
@@ -50,31 +48,5 @@ private:
     sor::TSysDM* FModule;
     sor::TSysDM* FPrevious;
 };
-
-// A store fetch as the server received it.
-struct Fetch {
-    String Provider;
-    std::map<String, String> Params;  // PARAM name -> value
-};
-
-inline std::vector<Fetch> FetchesOf(const testkit::ScriptedServer& Server) {
-    std::vector<Fetch> result;
-    for (const String& text : Server.RequestsOf("DATASTORE", "fetch")) {
-        const xml::TXMLDocument doc = xml::TXMLDocument::Parse(text);
-        const xml::TXMLElement root = doc.DocumentElement();
-        Fetch f;
-        f.Provider = root.GetAttribute("provider");
-        for (const xml::TXMLElement& p : root.ChildElements("PARAM"))
-            f.Params[p.GetAttribute("name")] = p.GetAttribute("value");
-        result.push_back(std::move(f));
-    }
-    return result;
-}
-
-inline std::vector<String> ProvidersOf(const std::vector<Fetch>& Fetches) {
-    std::vector<String> result;
-    for (const Fetch& f : Fetches) result.push_back(f.Provider);
-    return result;
-}
 
 }  // namespace sortest

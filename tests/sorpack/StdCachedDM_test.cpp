@@ -10,8 +10,6 @@
 namespace {
 
 using rtl::String;
-using sortest::FetchesOf;
-using sortest::ProvidersOf;
 
 using TLog = std::vector<String>;
 
@@ -114,8 +112,8 @@ TEST_F(CacheManagerTest, LoadRunsInitThenFetchesWithItsParametersThenCacheLoaded
 
     EXPECT_EQ(Log, (TLog{"A: Init", "A: fetch KFSR", "A: fetch Estimate",
                          "A: CacheLoaded KFSR=2 Estimate=1 RepFields active=0"}));
-    const auto fetches = FetchesOf(Server());
-    ASSERT_EQ(ProvidersOf(fetches), (std::vector<String>{"KFSR", "ESTIMATE"}));
+    const auto fetches = Server().Fetches();
+    ASSERT_EQ(Server().FetchedProviders(), (std::vector<String>{"KFSR", "ESTIMATE"}));
     EXPECT_EQ(fetches[0].Params.at("BUDGET_ID"), "77");
     EXPECT_EQ(fetches[1].Params.at("FINYEAR"), "2024");
     EXPECT_EQ(fetches[1].Params.at("BUDGET_ID"), "");
@@ -198,7 +196,7 @@ TEST_P(RefetchRuleTest, SecondLoad) {
     Log.clear();
     manager.LoadModule(*dm);
 
-    EXPECT_EQ(ProvidersOf(FetchesOf(Server())), GetParam().Fetched);
+    EXPECT_EQ(Server().FetchedProviders(), GetParam().Fetched);
     EXPECT_EQ(Log.front(), "A: Init");
     EXPECT_EQ(Log.back(), "A: CacheLoaded KFSR=2 Estimate=1 RepFields active=0");
 }
@@ -231,8 +229,8 @@ TEST_F(CacheManagerTest, AStoreOpenedBeforeTheFirstLoadIsFetchedAgainWithThePara
     dm->KFSR->SetActive(true);
     sor::TCacheManager manager;
     manager.LoadModule(*dm);
-    const auto fetches = FetchesOf(Server());
-    ASSERT_EQ(ProvidersOf(fetches), (std::vector<String>{"KFSR", "KFSR", "ESTIMATE"}));
+    const auto fetches = Server().Fetches();
+    ASSERT_EQ(Server().FetchedProviders(), (std::vector<String>{"KFSR", "KFSR", "ESTIMATE"}));
     EXPECT_EQ(fetches[0].Params.at("BUDGET_ID"), "");
     EXPECT_EQ(fetches[1].Params.at("BUDGET_ID"), "77");
 }
@@ -249,8 +247,8 @@ TEST_F(CacheManagerTest, AFailedRefetchIsTriedAgainAtTheNextLoad) {
     Server().Provider("KFSR").AddRow({{"ID", "5"}, {"VERSION", "1"}, {"CODE", "0104"}});
     Server().ClearRequests();
     manager.LoadModule(*dm);
-    const auto fetches = FetchesOf(Server());
-    ASSERT_EQ(ProvidersOf(fetches), (std::vector<String>{"KFSR"}));
+    const auto fetches = Server().Fetches();
+    ASSERT_EQ(Server().FetchedProviders(), (std::vector<String>{"KFSR"}));
     EXPECT_EQ(fetches[0].Params.at("BUDGET_ID"), "78");
     EXPECT_EQ(dm->KFSR->RowCount(), 1);
 }
@@ -396,12 +394,91 @@ TEST_F(CacheManagerTest, DataSetsOpenOnceTheirStoresHaveLoaded) {
     EXPECT_TRUE(view->OwnOpenInCacheLoaded);
     EXPECT_FALSE(view->cds_Local_->Active());   // a store without provider is not fetched
     EXPECT_FALSE(view->cds_Foreign->Active());  // its module has not loaded
-    EXPECT_EQ(ProvidersOf(FetchesOf(Server())), (std::vector<String>{"OWN"}));
+    EXPECT_EQ(Server().FetchedProviders(), (std::vector<String>{"OWN"}));
 
     manager.LoadModule(*later);
     ASSERT_TRUE(view->cds_Foreign->Active());
     EXPECT_EQ(view->cds_Foreign->RecordCount(), 2);
-    EXPECT_EQ(ProvidersOf(FetchesOf(Server())), (std::vector<String>{"OWN", "KFSR", "ESTIMATE"}));
+    EXPECT_EQ(Server().FetchedProviders(), (std::vector<String>{"OWN", "KFSR", "ESTIMATE"}));
+}
+
+// The estimates, whose lookup field shows the caption of the estimate's kind, come before the kinds:
+// the manager opens the estimates first.
+class TLookupDM : public sor::TStdCachedDM {
+public:
+    using TStdCachedDM::TStdCachedDM;
+
+    ril::TNDataSet* cds_Estimate_ = nullptr;
+    ril::TNDataSet* cds_EstKind_ = nullptr;
+    vcl::TWideStringField* cds_Estimate_lkEstKindCaption = nullptr;
+    String CaptionInCacheLoaded;
+
+    void CacheLoaded(sor::TCacheManager& Manager) override {
+        TStdCachedDM::CacheLoaded(Manager);
+        CaptionInCacheLoaded = cds_Estimate_lkEstKindCaption->AsString();
+    }
+
+protected:
+    void ReadResource() override {
+        vcl::TBuilder b(*this);
+        ril::TNDataStore* estimate = nullptr;
+        ril::TNDataStore* estKind = nullptr;
+        b.Create<ril::TNDataStore>(this, nullptr, "Estimate", &estimate, [](ril::TNDataStore& s) {
+            sor::SetupCachedStore(s, "ESTIMATE");
+            s.AddFieldDef("ESTIMATE_KIND_ID", ril::ndtLargeInt);
+        });
+        b.Create<ril::TNDataStore>(this, nullptr, "EstKind", &estKind, [](ril::TNDataStore& s) {
+            sor::SetupCachedStore(s, "ESTKIND");
+            s.AddFieldDef("CAPTION", ril::ndtString, 100);
+        });
+        b.Create<ril::TNDataSet>(this, nullptr, "cds_Estimate_", &cds_Estimate_, [&](ril::TNDataSet& d) {
+            d.SetDataStore(estimate);
+            sor::AddStoreFields(d, this);
+        });
+        b.Create<vcl::TWideStringField>(this, nullptr, "cds_Estimate_lkEstKindCaption",
+                                        &cds_Estimate_lkEstKindCaption, [&](vcl::TWideStringField& f) {
+                                            f.SetFieldName("lkEstKindCaption");
+                                            f.SetFieldKind(vcl::fkLookup);
+                                            f.SetKeyFields("ESTIMATE_KIND_ID");
+                                            f.SetLookupKeyFields("ID");
+                                            f.SetLookupResultField("CAPTION");
+                                            f.SetDataSet(cds_Estimate_);
+                                        });
+        b.Create<ril::TNDataSet>(this, nullptr, "cds_EstKind_", &cds_EstKind_, [&](ril::TNDataSet& d) {
+            d.SetDataStore(estKind);
+            d.SetIndexFields("ID");
+            sor::AddStoreFields(d, this);
+        });
+        cds_Estimate_lkEstKindCaption->SetLookupDataSet(cds_EstKind_);
+    }
+};
+
+TEST_F(CacheManagerTest, ALookupFieldShowsItsValueThoughItsLookupDataSetOpensAfterIt) {
+    Server().Provider("ESTIMATE").Clear();
+    Server()
+        .Provider("ESTIMATE")
+        .AddRow({{"ID", "10"}, {"VERSION", "1"}, {"ESTIMATE_KIND_ID", "2"}})
+        .AddRow({{"ID", "11"}, {"VERSION", "1"}, {"ESTIMATE_KIND_ID", "1"}});
+    Server()
+        .Provider("ESTKIND")
+        .AddRow({{"ID", "1"}, {"VERSION", "1"}, {"CAPTION", "Смета"}})
+        .AddRow({{"ID", "2"}, {"VERSION", "1"}, {"CAPTION", "План ФХД"}});
+    std::unique_ptr<TLookupDM> dm(vcl::Create<TLookupDM>(nullptr));
+    sor::TCacheManager manager;
+    manager.LoadModule(*dm);
+    ASSERT_TRUE(dm->cds_Estimate_->Active());
+    ASSERT_TRUE(dm->cds_EstKind_->Active());
+    EXPECT_EQ(dm->cds_Estimate_->RecNo(), 1);
+    EXPECT_EQ(dm->CaptionInCacheLoaded, "План ФХД");
+    EXPECT_EQ(dm->cds_Estimate_lkEstKindCaption->AsString(), "План ФХД");
+    // The kinds fetched again: the value follows them.
+    Server().Provider("ESTKIND").Clear();
+    Server()
+        .Provider("ESTKIND")
+        .AddRow({{"ID", "1"}, {"VERSION", "2"}, {"CAPTION", "Смета"}})
+        .AddRow({{"ID", "2"}, {"VERSION", "2"}, {"CAPTION", "План ФХД учреждения"}});
+    dm->cds_EstKind_->Refresh();
+    EXPECT_EQ(dm->cds_Estimate_lkEstKindCaption->AsString(), "План ФХД учреждения");
 }
 
 TEST(AddStoreFields, MakesAFieldOfTheRightClassForEveryStoreField) {

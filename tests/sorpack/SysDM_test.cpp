@@ -8,7 +8,6 @@
 namespace {
 
 using rtl::String;
-using sortest::FetchesOf;
 
 class SysDMTest : public ::testing::Test {
 protected:
@@ -100,7 +99,7 @@ TEST_F(SysDMTest, AbilitiesProvidersAndAccessModesComeFromTheirStores) {
 TEST_F(SysDMTest, InitAsksForTheCurrentUsersAbilitiesAndAccessModes) {
     Load();
     int asked = 0;
-    for (const auto& f : FetchesOf(Net.Server())) {
+    for (const auto& f : Net.Server().Fetches()) {
         if (f.Provider == "USERABILITY" || f.Provider == "ACCESSMODE") {
             EXPECT_EQ(f.Params.at("USER_ID"), "10") << f.Provider;
             ++asked;
@@ -111,7 +110,7 @@ TEST_F(SysDMTest, InitAsksForTheCurrentUsersAbilitiesAndAccessModes) {
     Net.Server().ClearRequests();
     Sys().SetUserID(11);
     Load();
-    std::vector<String> providers = sortest::ProvidersOf(FetchesOf(Net.Server()));
+    std::vector<String> providers = Net.Server().FetchedProviders();
     EXPECT_EQ(providers, (std::vector<String>{"USERABILITY", "ACCESSMODE"}));
 }
 

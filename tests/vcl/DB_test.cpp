@@ -670,25 +670,41 @@ TEST_F(DataSetTest, ADataFieldSetWhileCalculatingIsShownAndPostedOnlyFromEdit) {
     EXPECT_EQ(store->GetAsString(0, 3), "400");
 }
 
-TEST_F(DataSetTest, LookupFieldsReadTheLookupDataSetWithoutMovingIt) {
-    AddPersistentFields();
-    AddRows();
-    auto* kinds = new ril::TNDataStore(owner.get());
+// The kinds of the lines (ID, CAPTION) and the lines' lookup field lkEstKindCaption over them.
+struct TKindLookup {
+    ril::TNDataStore* Kinds;
+    ril::TNDataSet* KindDs;
+    TWideStringField* Field;
+};
+
+TKindLookup MakeKindLookup(TComponent* owner, TDataSet* lines, const String& fieldName = "lkEstKindCaption",
+                           const String& suffix = "") {
+    auto* kinds = new ril::TNDataStore(owner);
+    kinds->SetName("strKinds" + suffix);
     kinds->AddFieldDef("ID", ril::ndtLargeInt);
     kinds->AddFieldDef("CAPTION", ril::ndtString, 100);
     kinds->AddRow({Variant(rtl::Int64(1)), Variant("Вид один")});
     kinds->AddRow({Variant(rtl::Int64(2)), Variant("Вид два")});
-    auto* kindDs = new ril::TNDataSet(owner.get());
-    kindDs->SetName("cds_EstKind_");
+    auto* kindDs = new ril::TNDataSet(owner);
+    kindDs->SetName("cds_EstKind_" + suffix);
     kindDs->SetDataStore(kinds);
     kindDs->SetIndexFields("ID");
-    auto* lk = NewField<TWideStringField>(owner.get(), ds, "lkEstKindCaption");
+    auto* lk = NewField<TWideStringField>(owner, lines, fieldName);
     lk->SetFieldKind(fkLookup);
     lk->SetSize(100);
     lk->SetKeyFields("KIND_ID");
     lk->SetLookupKeyFields("ID");
     lk->SetLookupResultField("CAPTION");
     lk->SetLookupDataSet(kindDs);
+    return {kinds, kindDs, lk};
+}
+
+TEST_F(DataSetTest, LookupFieldsReadTheLookupDataSetWithoutMovingIt) {
+    AddPersistentFields();
+    AddRows();
+    const TKindLookup k = MakeKindLookup(owner.get(), ds);
+    ril::TNDataSet* kindDs = k.KindDs;
+    TWideStringField* lk = k.Field;
     kindDs->Open();
     kindDs->Last();
     ds->Open();
@@ -718,6 +734,163 @@ TEST_F(DataSetTest, LookupFieldsReadTheLookupDataSetWithoutMovingIt) {
         EXPECT_STREQ(e.what(), "cds: Lookup information for field 'lkEstKindCaption' is incomplete");
     }
     EXPECT_FALSE(ds->Active());
+}
+
+// The data set that holds a lookup field may open before its lookup data set (a module opens its
+// data sets in their order): the value follows the lookup data set as it opens, changes and closes,
+// and the controls hear of it only when a value of the current record changes.
+TEST_F(DataSetTest, ALookupFieldFollowsItsLookupDataSetOpenedAfterIt) {
+    AddPersistentFields();
+    AddRows();
+    const TKindLookup k = MakeKindLookup(owner.get(), ds);
+    auto* text = NewField<TWideStringField>(owner.get(), ds, "KIND_TEXT");
+    text->SetFieldKind(fkCalculated);
+    ds->OnCalcFields = [&](TDataSet*) { text->SetAsString("[" + k.Field->AsString() + "]"); };
+    TDataSource source(nullptr);
+    source.SetDataSet(ds);
+    TRecordingLink link;
+    link.SetDataSource(&source);
+    ds->Open();
+    EXPECT_TRUE(k.Field->IsNull());
+    EXPECT_EQ(text->AsString(), "[]");
+
+    struct {
+        const char* Name;
+        std::function<void()> Run;
+        const char* Value;  // of the first record, the current one
+        std::vector<String> Calls;
+    } steps[] = {
+        {"lookup opens", [&] { k.KindDs->Open(); }, "Вид один", {"record *"}},
+        {"its cursor moves", [&] { k.KindDs->Last(); }, "Вид один", {}},
+        {"it is located", [&] { k.KindDs->Locate("ID", Variant(1), {}); }, "Вид один", {}},
+        {"another row changes", [&] { k.Kinds->SetValue(1, 1, Variant("Вид второй")); }, "Вид один", {}},
+        {"the row changes",
+         [&] { k.Kinds->SetValue(0, 1, Variant("Вид первый")); },
+         "Вид первый",
+         {"record *"}},
+        {"an edit not posted",
+         [&] {
+             k.KindDs->First();
+             k.KindDs->Edit();
+             k.KindDs->FieldByName("CAPTION")->SetAsString("Правка");
+         },
+         "Вид первый",
+         {}},
+        {"the edit posted", [&] { k.KindDs->Post(); }, "Правка", {"record *"}},
+        {"the row deleted", [&] { k.KindDs->Delete(); }, "", {"record *"}},
+        {"the row back",
+         [&] {
+             k.Kinds->AddRow({Variant(1), Variant("Вид один")});
+         },
+         "Вид один",
+         {"record *"}},
+        {"changes with its controls disabled",  // told once, at the last EnableControls
+         [&] {
+             k.KindDs->DisableControls();
+             k.Kinds->SetValue(k.Kinds->FindFirstRow("ID", {Variant(1)}), 1, Variant("Вид 1"));
+             k.KindDs->Last();
+             k.KindDs->First();
+             k.KindDs->EnableControls();
+         },
+         "Вид 1",
+         {"record *"}},
+        {"the row changes back",
+         [&] { k.Kinds->SetValue(k.Kinds->FindFirstRow("ID", {Variant(1)}), 1, Variant("Вид один")); },
+         "Вид один",
+         {"record *"}},
+        {"lookup closes", [&] { k.KindDs->Close(); }, "", {"record *"}},
+        {"lookup opens again", [&] { k.KindDs->Open(); }, "Вид один", {"record *"}},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        link.Calls.clear();
+        step.Run();
+        EXPECT_EQ(ds->RecNo(), 1);
+        EXPECT_EQ(k.Field->AsString(), step.Value);
+        EXPECT_EQ(text->AsString(), "[" + String(step.Value) + "]");
+        EXPECT_EQ(link.Calls, step.Calls);
+    }
+    // The other records read the lookup data set as it is now.
+    EXPECT_THAT(Column("lkEstKindCaption"), ElementsAre("Вид один", "Вид второй", ""));
+    // An edit of the holder keeps what was written while its lookup values are computed again.
+    k.KindDs->Close();
+    ds->Edit();
+    ds->FieldByName("NAME")->SetAsString("Изменена");
+    k.KindDs->Open();
+    EXPECT_EQ(ds->State(), dsEdit);
+    EXPECT_EQ(k.Field->AsString(), "Вид один");
+    EXPECT_EQ(ds->FieldByName("NAME")->AsString(), "Изменена");
+    ds->Post();
+    EXPECT_EQ(store->GetAsString(0, 2), "Изменена");
+}
+
+// The data set that a lookup field looks into may itself look into the field's data set: a change
+// goes round the circle once and stops, even when every computation gives new values.
+TEST_F(DataSetTest, LookupFieldsInACircleStopAfterOneRound) {
+    AddPersistentFields();
+    AddRows();
+    const TKindLookup k = MakeKindLookup(owner.get(), ds);
+    // The kind's first line: the CODE of the line whose ID is the kind's ID.
+    NewField<TLargeintField>(owner.get(), k.KindDs, "ID");
+    NewField<TWideStringField>(owner.get(), k.KindDs, "CAPTION");
+    auto* code = NewField<TWideStringField>(owner.get(), k.KindDs, "lkLineCode");
+    code->SetFieldKind(fkLookup);
+    code->SetKeyFields("ID");
+    code->SetLookupKeyFields("ID");
+    code->SetLookupResultField("CODE");
+    code->SetLookupDataSet(ds);
+    // Each side counts its computations in a calculated field: its values change every time.
+    int lineCalcs = 0, kindCalcs = 0;
+    for (auto [d, calcs] : {std::pair{static_cast<TDataSet*>(ds), &lineCalcs}, {k.KindDs, &kindCalcs}}) {
+        auto* count = NewField<TIntegerField>(owner.get(), d, "CALCS");
+        count->SetFieldKind(fkCalculated);
+        d->OnCalcFields = [count, calcs](TDataSet*) { count->SetAsInteger(++*calcs); };
+    }
+    ds->Open();
+    k.KindDs->Open();
+    EXPECT_EQ(k.Field->AsString(), "Вид один");
+    EXPECT_EQ(code->AsString(), "0101");
+    lineCalcs = kindCalcs = 0;
+    store->SetValue(0, 1, Variant("0201"));
+    EXPECT_EQ(code->AsString(), "0201");
+    EXPECT_EQ(lineCalcs, 2);  // its own change, then once more for the kinds' change
+    EXPECT_EQ(kindCalcs, 1);
+    k.Kinds->SetValue(0, 1, Variant("Вид первый"));
+    EXPECT_EQ(k.Field->AsString(), "Вид первый");
+    // Closing either side in either order.
+    ds->Close();
+    EXPECT_TRUE(code->IsNull());
+    ds->Open();
+    EXPECT_EQ(code->AsString(), "0201");
+    k.KindDs->Close();
+    EXPECT_TRUE(k.Field->IsNull());
+}
+
+// A lookup data set, or a lookup field, that goes away while both data sets are open.
+TEST_F(DataSetTest, ALookupDataSetOrFieldMayGoAwayWhileOpen) {
+    AddPersistentFields();
+    AddRows();
+    TKindLookup k = MakeKindLookup(owner.get(), ds);
+    ds->Open();
+    k.KindDs->Open();
+    EXPECT_EQ(k.Field->AsString(), "Вид один");
+    delete k.KindDs;
+    EXPECT_EQ(k.Field->LookupDataSet(), nullptr);
+    EXPECT_TRUE(k.Field->IsNull());
+    ds->Next();
+    EXPECT_TRUE(k.Field->IsNull());
+    ds->Close();
+
+    k = MakeKindLookup(owner.get(), ds, "lkKind2", "2");  // a second lookup field over new kinds
+    ds->FindField("lkEstKindCaption")->SetLookupDataSet(k.KindDs);
+    ds->Open();
+    k.KindDs->Open();
+    EXPECT_EQ(k.Field->AsString(), "Вид один");
+    delete k.Field;
+    k.KindDs->Close();
+    k.KindDs->Open();
+    EXPECT_EQ(ds->FieldByName("lkEstKindCaption")->AsString(), "Вид один");
+    // The owner frees everything with both open (checked by the sanitizers).
 }
 
 // A lookup field class that computes its own value from its key field, as the package's code

@@ -95,39 +95,40 @@ void TNDataSet::StoreEvent(TNDataStore* Store, Integer Code) {
 
 // ---- Opening ------------------------------------------------------------------------------------------
 
+vcl::TField* CreateFieldForStoreField(const TNFieldDef& Def, vcl::TComponent* Owner) {
+    TField* field = nullptr;
+    switch (NormalizeDataType(Def.DataType())) {
+        case ndtInteger:
+        case ndtLargeInt:
+            field = vcl::Create<vcl::TLargeintField>(Owner);
+            break;
+        case ndtCurrency:
+            field = vcl::Create<vcl::TCurrencyField>(Owner);
+            break;
+        case ndtBCD:
+            field = vcl::Create<vcl::TBCDField>(Owner);
+            break;
+        case ndtBinary:
+            field = vcl::Create<vcl::TBlobField>(Owner);
+            break;
+        case ndtDateTime:
+            field = vcl::Create<vcl::TDateTimeField>(Owner);
+            break;
+        case ndtMemo:
+            field = vcl::Create<vcl::TMemoField>(Owner);
+            break;
+        default:
+            field = vcl::Create<vcl::TWideStringField>(Owner);
+            field->SetSize(Def.Size());
+            break;
+    }
+    field->SetFieldName(Def.Name());
+    return field;
+}
+
 void TNDataSet::CreateDefaultFields() {
     const TNFieldDefs& defs = Store().FieldDefs();
-    for (Integer i = 0; i < defs.Count(); ++i) {
-        const TNFieldDef& def = defs[i];
-        TField* field = nullptr;
-        switch (NormalizeDataType(def.DataType())) {
-            case ndtInteger:
-            case ndtLargeInt:
-                field = vcl::Create<vcl::TLargeintField>(this);
-                break;
-            case ndtCurrency:
-                field = vcl::Create<vcl::TCurrencyField>(this);
-                break;
-            case ndtBCD:
-                field = vcl::Create<vcl::TBCDField>(this);
-                break;
-            case ndtBinary:
-                field = vcl::Create<vcl::TBlobField>(this);
-                break;
-            case ndtDateTime:
-                field = vcl::Create<vcl::TDateTimeField>(this);
-                break;
-            case ndtMemo:
-                field = vcl::Create<vcl::TMemoField>(this);
-                break;
-            default:
-                field = vcl::Create<vcl::TWideStringField>(this);
-                field->SetSize(def.Size());
-                break;
-        }
-        field->SetFieldName(def.Name());
-        field->SetDataSet(this);
-    }
+    for (Integer i = 0; i < defs.Count(); ++i) CreateFieldForStoreField(defs[i], this)->SetDataSet(this);
     MarkDefaultFields();
 }
 

@@ -9,9 +9,8 @@
 // Several data sets may show one store, each with its own cursor, order, range and filter.
 //
 // Opening activates the store when it is not active (a store with a provider fetches). With no
-// persistent fields the data set makes one field per store field (default fields): TWideStringField
-// of the store's size for text, TLargeintField for integers, TCurrencyField, TBCDField, TBlobField,
-// TDateTimeField and TMemoField.
+// persistent fields the data set makes one field per store field (default fields), of the class
+// CreateFieldForStoreField gives.
 //
 // The data set follows its store: on every change event (code 0) it takes the rows again and keeps
 // the cursor on the same row (row id) when that row is still shown, else at the same position; when
@@ -37,6 +36,11 @@
 namespace ril {
 
 class TNDataSet;
+
+// A field for a store field, owned by Owner, named after it (FieldName) and in no data set yet, of
+// the class for the store field's type: TWideStringField of the field's size for text,
+// TLargeintField for integers, TCurrencyField, TBCDField, TBlobField, TDateTimeField, TMemoField.
+vcl::TField* CreateFieldForStoreField(const TNFieldDef& Def, vcl::TComponent* Owner);
 
 // A Lookup found no record: AColumns is the key field list as given; ATryAgain (False on entry) set to
 // True looks once more.

@@ -399,6 +399,7 @@ void TNIndexDef::Resolve() const {
     }
     FFieldIdx = std::move(idx);
     FFieldTypes = std::move(types);
+    FTypedFirst = !FFieldTypes.empty() && (IsIntType(FFieldTypes[0]) || IsCurrencyType(FFieldTypes[0]));
     FResolved = true;
 }
 
@@ -419,17 +420,58 @@ bool TNIndexDef::LessRows(Integer A, Integer B) const {
     return c != 0 ? c < 0 : A < B;
 }
 
+namespace {
+// The key of an integer or currency item as the typed first keys hold it; False for Null.
+inline bool TypedKey(TNDataType t, const TNRowItem& item, Int64& key) {
+    if (item.IsNull() || item.IsEmpty()) return false;
+    key = IsIntType(t) ? item.AsInt64() : item.AsCurrency().Raw();
+    return true;
+}
+}  // namespace
+
+bool TNIndexDef::FirstKeyOf(Integer Row, Int64& Key) const {
+    return TypedKey(FFieldTypes[0], FStore->RowPtr(Row)[FFieldIdx[0]], Key);
+}
+
+void TNIndexDef::OrderInsert(std::size_t Pos, Integer Row) const {
+    FOrder.insert(FOrder.begin() + static_cast<std::ptrdiff_t>(Pos), Row);
+    if (!FTypedFirst) return;
+    Int64 key = 0;
+    const bool null = !FirstKeyOf(Row, key);
+    FFirstKeys.insert(FFirstKeys.begin() + static_cast<std::ptrdiff_t>(Pos), key);
+    if (null) ++FFirstNulls;
+}
+
+void TNIndexDef::OrderErase(std::size_t Pos) const {
+    FOrder.erase(FOrder.begin() + static_cast<std::ptrdiff_t>(Pos));
+    if (!FTypedFirst) return;
+    FFirstKeys.erase(FFirstKeys.begin() + static_cast<std::ptrdiff_t>(Pos));
+    if (Pos < FFirstNulls) --FFirstNulls;
+}
+
+void TNIndexDef::TakeFirstKeys() const {
+    FFirstKeys.clear();
+    FFirstNulls = 0;
+    if (!FTypedFirst) return;
+    FFirstKeys.resize(FOrder.size());
+    for (std::size_t i = 0; i < FOrder.size(); ++i)
+        if (!FirstKeyOf(FOrder[i], FFirstKeys[i])) ++FFirstNulls;
+}
+
 void TNIndexDef::FlushPending() const {
     if (FPending.empty()) return;
     auto less = [this](Integer a, Integer b) { return LessRows(a, b); };
     if (FPending.size() <= 8) {
         for (Integer row : FPending)
-            FOrder.insert(std::upper_bound(FOrder.begin(), FOrder.end(), row, less), row);
+            OrderInsert(static_cast<std::size_t>(std::upper_bound(FOrder.begin(), FOrder.end(), row, less) -
+                                                 FOrder.begin()),
+                        row);
     } else {
         std::sort(FPending.begin(), FPending.end(), less);
         const auto middle = static_cast<std::ptrdiff_t>(FOrder.size());
         FOrder.insert(FOrder.end(), FPending.begin(), FPending.end());
         std::inplace_merge(FOrder.begin(), FOrder.begin() + middle, FOrder.end(), less);
+        TakeFirstKeys();
     }
     FPending.clear();
 }
@@ -441,9 +483,40 @@ void TNIndexDef::Ensure() const {
         FlushPending();
         return;
     }
-    FOrder.resize(static_cast<std::size_t>(FStore->RowCount()));
-    for (std::size_t i = 0; i < FOrder.size(); ++i) FOrder[i] = static_cast<Integer>(i);
-    std::sort(FOrder.begin(), FOrder.end(), [this](Integer a, Integer b) { return LessRows(a, b); });
+    const auto rows = static_cast<std::size_t>(FStore->RowCount());
+    FOrder.resize(rows);
+    for (std::size_t i = 0; i < rows; ++i) FOrder[i] = static_cast<Integer>(i);
+    if (FTypedFirst) {
+        // Sorted by the typed first keys; the further fields and row order only where they are equal.
+        struct TEntry {
+            bool NotNull;
+            Int64 Key;
+            Integer Row;
+        };
+        std::vector<TEntry> entries(rows);
+        for (std::size_t i = 0; i < rows; ++i) {
+            TEntry& e = entries[i];
+            e.Row = static_cast<Integer>(i);
+            e.Key = 0;
+            e.NotNull = FirstKeyOf(e.Row, e.Key);
+        }
+        const bool more = FFieldIdx.size() > 1;
+        std::sort(entries.begin(), entries.end(), [&](const TEntry& a, const TEntry& b) {
+            if (a.NotNull != b.NotNull) return b.NotNull;
+            if (a.Key != b.Key) return a.Key < b.Key;
+            return more ? LessRows(a.Row, b.Row) : a.Row < b.Row;
+        });
+        FFirstKeys.resize(rows);
+        FFirstNulls = 0;
+        for (std::size_t i = 0; i < rows; ++i) {
+            FOrder[i] = entries[i].Row;
+            FFirstKeys[i] = entries[i].Key;
+            if (!entries[i].NotNull) ++FFirstNulls;
+        }
+    } else {
+        std::sort(FOrder.begin(), FOrder.end(), [this](Integer a, Integer b) { return LessRows(a, b); });
+        TakeFirstKeys();
+    }
     FPending.clear();
     FValid = true;
 }
@@ -476,16 +549,16 @@ void TNIndexDef::RowUpdating(Integer Row) {
     const auto it = std::lower_bound(FOrder.begin(), FOrder.end(), Row,
                                      [this](Integer a, Integer b) { return LessRows(a, b); });
     if (it != FOrder.end() && *it == Row)
-        FOrder.erase(it);
+        OrderErase(static_cast<std::size_t>(it - FOrder.begin()));
     else
         FValid = false;  // cannot happen while the order is kept; rebuild to be safe
 }
 
 void TNIndexDef::RowUpdated(Integer Row) {
     if (!FValid) return;
-    FOrder.insert(std::lower_bound(FOrder.begin(), FOrder.end(), Row,
-                                   [this](Integer a, Integer b) { return LessRows(a, b); }),
-                  Row);
+    const auto it = std::lower_bound(FOrder.begin(), FOrder.end(), Row,
+                                     [this](Integer a, Integer b) { return LessRows(a, b); });
+    OrderInsert(static_cast<std::size_t>(it - FOrder.begin()), Row);
 }
 
 void TNIndexDef::RowDeleting(Integer Row) {
@@ -519,7 +592,7 @@ bool TNIndexDef::MakeKey(const std::vector<Variant>& Values, std::vector<TNRowIt
     return true;
 }
 
-Integer TNIndexDef::CompareKeyRow(const std::vector<TNRowItem>& Key, Integer Row) const {
+Integer TNIndexDef::CompareKeyRow(std::span<const TNRowItem> Key, Integer Row) const {
     const TNRowItem* r = FStore->RowPtr(Row);
     for (std::size_t k = 0; k < Key.size(); ++k) {
         const Integer c = CompareItems(FFieldTypes[k], Key[k], r[FFieldIdx[k]]);
@@ -528,38 +601,72 @@ Integer TNIndexDef::CompareKeyRow(const std::vector<TNRowItem>& Key, Integer Row
     return 0;
 }
 
-Integer TNIndexDef::KeyBound(const std::vector<TNRowItem>& Key, bool Upper) const {
+Integer TNIndexDef::KeyBound(std::span<const TNRowItem> Key, bool Upper) const {
     Ensure();
-    const auto it = std::partition_point(FOrder.begin(), FOrder.end(), [&](Integer row) {
+    auto first = FOrder.begin();
+    auto last = FOrder.end();
+    if (FTypedFirst && !Key.empty()) {
+        // The block of the first key, from the typed keys; the further fields inside it.
+        const auto keys = FFirstKeys.begin();
+        std::size_t lo = 0, hi = FFirstNulls;
+        Int64 key = 0;
+        if (TypedKey(FFieldTypes[0], Key[0], key)) {
+            const auto from = keys + static_cast<std::ptrdiff_t>(FFirstNulls);
+            lo = static_cast<std::size_t>(std::lower_bound(from, FFirstKeys.end(), key) - keys);
+            if (Key.size() == 1 && !Upper) return static_cast<Integer>(lo);
+            hi = static_cast<std::size_t>(
+                std::upper_bound(keys + static_cast<std::ptrdiff_t>(lo), FFirstKeys.end(), key) - keys);
+        }
+        if (Key.size() == 1) return static_cast<Integer>(Upper ? hi : lo);
+        first = FOrder.begin() + static_cast<std::ptrdiff_t>(lo);
+        last = FOrder.begin() + static_cast<std::ptrdiff_t>(hi);
+    }
+    const auto it = std::partition_point(first, last, [&](Integer row) {
         const Integer c = CompareKeyRow(Key, row);
         return Upper ? c >= 0 : c > 0;
     });
     return static_cast<Integer>(it - FOrder.begin());
 }
 
+bool TNIndexDef::Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found) const {
+    Resolve();
+    TNRowItem item;
+    std::vector<TNRowItem> list;
+    std::span<const TNRowItem> key;
+    if (Values.size() == 1 && !FFieldIdx.empty()) {
+        // One value, the usual search: no key list to make.
+        if (!ConvertItem(FFieldTypes[0], Values[0], item)) return false;
+        key = {&item, 1};
+    } else {
+        if (!MakeKey(Values, list)) return false;
+        key = list;
+    }
+    Pos = KeyBound(key, Upper);
+    if (Found)
+        *Found = Pos < static_cast<Integer>(FOrder.size()) &&
+                 CompareKeyRow(key, FOrder[static_cast<std::size_t>(Pos)]) == 0;
+    return true;
+}
+
 Integer TNIndexDef::LowerBound(const std::vector<Variant>& Values) const {
-    std::vector<TNRowItem> key;
-    return MakeKey(Values, key) ? KeyBound(key, false) : 0;
+    Integer pos = 0;
+    return Bound(Values, false, pos) ? pos : 0;
 }
 
 Integer TNIndexDef::UpperBound(const std::vector<Variant>& Values) const {
-    std::vector<TNRowItem> key;
-    return MakeKey(Values, key) ? KeyBound(key, true) : 0;
+    Integer pos = 0;
+    return Bound(Values, true, pos) ? pos : 0;
 }
 
 Integer TNIndexDef::FindByKey(const std::vector<Variant>& Values) const {
-    std::vector<TNRowItem> key;
-    return MakeKey(Values, key) ? KeyBound(key, false) : -1;
+    Integer pos = 0;
+    return Bound(Values, false, pos) ? pos : -1;
 }
 
 Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const {
-    std::vector<TNRowItem> key;
-    if (!MakeKey(Values, key)) return -1;
-    const Integer pos = KeyBound(key, false);
-    if (pos == static_cast<Integer>(FOrder.size()) ||
-        CompareKeyRow(key, FOrder[static_cast<std::size_t>(pos)]) != 0)
-        return -1;
-    return pos;
+    Integer pos = 0;
+    bool found = false;
+    return Bound(Values, false, pos, &found) && found ? pos : -1;
 }
 
 bool TNIndexDef::RowMatches(Integer Row, const std::vector<Variant>& Values) const {

@@ -314,14 +314,22 @@ private:
     friend class TNDataStore;
     TNIndexDef(TNDataStore* Store, const String& Fields);
 
-    struct TKey;
     void Resolve() const;
     void Ensure() const;
     bool MakeKey(const std::vector<Variant>& Values, std::vector<TNRowItem>& Key) const;
-    Integer CompareKeyRow(const std::vector<TNRowItem>& Key, Integer Row) const;
+    // The bound of the values' key (see KeyBound); False when a value does not convert. Found: the
+    // row at Pos has the key.
+    bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr) const;
+    Integer CompareKeyRow(std::span<const TNRowItem> Key, Integer Row) const;
     // First index position whose key prefix is not below Key (Upper: above Key).
-    Integer KeyBound(const std::vector<TNRowItem>& Key, bool Upper) const;
+    Integer KeyBound(std::span<const TNRowItem> Key, bool Upper) const;
     bool LessRows(Integer A, Integer B) const;
+    // The first field's key of a row (see FFirstKeys); False for Null.
+    bool FirstKeyOf(Integer Row, Int64& Key) const;
+    // FOrder changes one position at a time, FFirstKeys and FFirstNulls with it.
+    void OrderInsert(std::size_t Pos, Integer Row) const;
+    void OrderErase(std::size_t Pos) const;
+    void TakeFirstKeys() const;
     void Invalidate() {
         FValid = false;
         FPending.clear();
@@ -341,7 +349,13 @@ private:
     mutable std::vector<TNDataType> FFieldTypes;
     mutable bool FResolved = false;
     mutable bool FValid = false;
-    mutable std::vector<Integer> FOrder;    // store positions in index order
+    mutable std::vector<Integer> FOrder;  // store positions in index order
+    // When the first field is an integer or currency field, its keys in index order, beside FOrder:
+    // the searches run over them without touching the rows. Int64 values, currency as its raw
+    // four-decimal value; the first FFirstNulls positions hold Null (their entries are 0).
+    mutable bool FTypedFirst = false;
+    mutable std::vector<Int64> FFirstKeys;
+    mutable std::size_t FFirstNulls = 0;
     mutable std::vector<Integer> FPending;  // appended rows not yet placed
     mutable Integer FChanges = 0;           // updates and deletions kept since the last use
     static constexpr Integer cKeptChanges = 16;

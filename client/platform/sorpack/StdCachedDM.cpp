@@ -66,30 +66,7 @@ void AddStoreFields(ril::TNDataSet& DataSet, vcl::TComponent* Owner) {
     for (Integer i = 0; i < store->FieldCount(); ++i) {
         const ril::TNFieldDef& def = store->FieldDefs()[i];
         if (DataSet.FindField(def.Name())) continue;
-        switch (ril::NormalizeDataType(def.DataType())) {
-            case ril::ndtInteger:
-            case ril::ndtLargeInt:
-                vcl::NewField<vcl::TLargeintField>(Owner, &DataSet, def.Name());
-                break;
-            case ril::ndtCurrency:
-                vcl::NewField<vcl::TCurrencyField>(Owner, &DataSet, def.Name());
-                break;
-            case ril::ndtBCD:
-                vcl::NewField<vcl::TBCDField>(Owner, &DataSet, def.Name());
-                break;
-            case ril::ndtBinary:
-                vcl::NewField<vcl::TBlobField>(Owner, &DataSet, def.Name());
-                break;
-            case ril::ndtDateTime:
-                vcl::NewField<vcl::TDateTimeField>(Owner, &DataSet, def.Name());
-                break;
-            case ril::ndtMemo:
-                vcl::NewField<vcl::TMemoField>(Owner, &DataSet, def.Name());
-                break;
-            default:
-                vcl::NewField<vcl::TWideStringField>(Owner, &DataSet, def.Name())->SetSize(def.Size());
-                break;
-        }
+        vcl::SetupNewField(ril::CreateFieldForStoreField(def, Owner), &DataSet, def.Name());
     }
 }
 

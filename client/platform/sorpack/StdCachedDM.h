@@ -141,9 +141,8 @@ void SetupCachedStore(ril::TNDataStore& Store, const String& Provider);
 
 // Makes a persistent field of the data set, owned by Owner, for every field of its store that the
 // data set has no field for yet, in store order: named after the data set and the field
-// (cds_Org_ + CAPTION: cds_Org_CAPTION), of the class for the store field's type (TWideStringField
-// of the field's size for text, TLargeintField for integers, TCurrencyField, TBCDField,
-// TBlobField, TDateTimeField, TMemoField). For resources, while the data set is closed.
+// (cds_Org_ + CAPTION: cds_Org_CAPTION), of the class for the store field's type
+// (ril::CreateFieldForStoreField). For resources, while the data set is closed.
 void AddStoreFields(ril::TNDataSet& DataSet, vcl::TComponent* Owner);
 
 }  // namespace sor

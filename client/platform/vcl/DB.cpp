@@ -48,9 +48,44 @@ rtl::TStringDynArray SplitFieldNames(const String& FieldNames) {
 
 // ---- TField ----------------------------------------------------------------------------------------
 
+// Follows the lookup data set of a bound lookup field through a data source of its own: when that
+// data set opens, closes or changes its records, the field's data set computes its values again.
+// A scroll of the lookup data set's cursor changes no lookup value and is passed over; its other
+// moves come as data-set changes like any other and cost one computation that changes nothing.
+class TField::TLookupLink : public TDataLink {
+public:
+    TLookupLink(TField& Field, TDataSet* LookupDataSet) : FField(Field), FSource(nullptr) {
+        FSource.SetDataSet(LookupDataSet);
+        SetDataSource(&FSource);
+    }
+    // Letting go tells nothing: the field is unbound or going away.
+    ~TLookupLink() override {
+        FDetaching = true;
+        SetDataSource(nullptr);
+    }
+
+protected:
+    void ActiveChanged() override { Changed(); }
+    void DataSetChanged() override { Changed(); }
+    void DataSetScrolled(Integer Distance) override { (void)Distance; }
+    void RecordChanged(TField* Field) override {
+        if (!Field) Changed();  // the record as a whole; a field being edited is not written yet
+    }
+
+private:
+    void Changed() {
+        if (!FDetaching && FField.FDataSet) FField.FDataSet->LookupDataChanged();
+    }
+
+    TField& FField;
+    TDataSource FSource;
+    bool FDetaching = false;
+};
+
 TField::TField(TComponent* AOwner, TFieldType ADataType) : TComponent(AOwner), FDataType(ADataType) {}
 
 TField::~TField() {
+    FLookupLink.reset();
     if (FDataSet) FDataSet->FFields.Remove(this);
 }
 
@@ -115,7 +150,10 @@ void TField::SetLookupDataSet(TDataSet* Value) {
 }
 
 void TField::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == FLookupDataSet) FLookupDataSet = nullptr;
+    if (Operation == opRemove && AComponent == FLookupDataSet) {
+        FLookupDataSet = nullptr;
+        FLookupLink.reset();
+    }
     TComponent::Notification(AComponent, Operation);
 }
 
@@ -226,6 +264,7 @@ void TField::FocusControl() {
 }
 
 void TField::Bind(bool Binding) {
+    FLookupLink.reset();
     FKeyFieldList.clear();
     if (!Binding || FFieldKind != fkLookup) return;
     if (!FLookupDataSet || FKeyFields.empty() || FLookupKeyFields.empty() || FLookupResultField.empty())
@@ -233,6 +272,7 @@ void TField::Bind(bool Binding) {
                       FDataSet);
     for (const String& name : SplitFieldNames(FKeyFields))
         FKeyFieldList.push_back(FDataSet->FieldByName(name));
+    FLookupLink = std::make_unique<TLookupLink>(*this, FLookupDataSet);
 }
 
 void TField::CalcLookupValue() {
@@ -247,6 +287,21 @@ void TField::CalcLookupValue() {
     Variant found = FLookupDataSet->Lookup(
         FLookupKeyFields, keys.size() == 1 ? keys[0] : rtl::VarArrayOf(keys), FLookupResultField);
     SetData(found.IsNull() ? found : ToFieldValue(found));
+}
+
+TField* SetupNewField(TField* Field, TDataSet* DataSet, const String& FieldName, const String& Name) {
+    try {
+        Field->SetFieldName(FieldName);
+        Field->SetDataSet(DataSet);
+        if (!Name.empty())
+            Field->SetName(Name);
+        else if (DataSet && !DataSet->Name().empty())
+            Field->SetName(DataSet->Name() + FieldName);
+    } catch (...) {
+        delete Field;
+        throw;
+    }
+    return Field;
 }
 
 // ---- TFields ---------------------------------------------------------------------------------------
@@ -495,6 +550,31 @@ void TDataSet::CalculateFields() {
         if (f->FieldKind() == fkLookup) f->CalcLookupValue();
     }
     DoEvent(OnCalcFields);
+}
+
+namespace {
+// The same value, Null and type included.
+bool SameValue(const Variant& A, const Variant& B) {
+    return A.VarType() == B.VarType() && (A.IsNull() || A.IsEmpty() || A == B);
+}
+}  // namespace
+
+void TDataSet::LookupDataChanged() {
+    // Not while this data set computes, reads another record or tells of a change it made itself
+    // (lookups that run in a circle stop here).
+    if (!Active() || FCalcFieldCount == 0 || FCalculating || FLookupChanging || ReadingOtherRecord() ||
+        FState == dsFilter || IsDestroying())
+        return;
+    TRestore<bool> changing(FLookupChanging, true);
+    const std::vector<Variant> before = FCalcBuffer;
+    const std::vector<Variant> editBefore = FEditing ? FBuffer : std::vector<Variant>();
+    CalculateFields();
+    bool changed = before.size() != FCalcBuffer.size();
+    for (std::size_t i = 0; !changed && i < before.size(); ++i)
+        changed = !SameValue(before[i], FCalcBuffer[i]);
+    for (std::size_t i = 0; !changed && FEditing && i < editBefore.size() && i < FBuffer.size(); ++i)
+        changed = !SameValue(editBefore[i], FBuffer[i]);
+    if (changed) DataEvent(deRecordChange);
 }
 
 TDataSet::TOtherRecord::TOtherRecord(TDataSet& DataSet)

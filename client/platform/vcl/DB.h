@@ -19,7 +19,12 @@
 //    AutoCalcFields every field change while editing) the data set clears its calculated and lookup
 //    fields, lets each lookup field compute its value (CalcLookupValue) and then runs OnCalcFields.
 //    A data field assigned during that computation takes the value without events: into the edit
-//    buffer while editing, otherwise into the shown record only (the stored row stays as it is);
+//    buffer while editing, otherwise into the shown record only (the stored row stays as it is).
+//    The values are computed again, too, when the lookup data set of a lookup field opens, closes or
+//    changes its records, whatever the order the two data sets were opened in (while the lookup
+//    data set's controls are disabled, at its last EnableControls); Next, Prior and MoveBy of the
+//    lookup data set do not count, its other moves may (they change no value). When that changes a
+//    value of the current record, the data sources are told (deRecordChange);
 //  - notifications: data sources (TDataSource) pass the data set's changes on to their data links
 //    (TDataLink: grids, data-aware edits) and raise OnDataChange and OnStateChange. Between
 //    DisableControls and the matching EnableControls (counted) nothing is passed on; the last
@@ -31,6 +36,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "rtl/Variant.h"
@@ -228,8 +234,8 @@ public:
     void FocusControl();
 
     // Called by the data set when it opens (true) and closes (false). For lookup fields it checks
-    // that the lookup is fully described; a field class that computes its own lookup value overrides
-    // it.
+    // that the lookup is fully described and, while bound, follows the lookup data set (see the
+    // header); a field class that computes its own lookup value overrides it.
     virtual void Bind(bool Binding);
     // Computes the value of a lookup field for the current record (the data set is in dsCalcFields):
     // the result field of the lookup data set's record, looked up without moving its cursor; Null when
@@ -293,6 +299,8 @@ private:
     String FLookupKeyFields;
     String FLookupResultField;
     std::vector<TField*> FKeyFieldList;  // resolved by Bind
+    class TLookupLink;
+    std::unique_ptr<TLookupLink> FLookupLink;  // follows the lookup data set while bound
 };
 
 // The fields of a data set, in order. The list does not own them.
@@ -325,6 +333,10 @@ private:
 // "cds_KESCODE"); no name when the data set has none.
 template <class F>
 F* NewField(TComponent* Owner, TDataSet* DataSet, const String& FieldName, const String& Name = String());
+// What NewField does with the field once made: FieldName, DataSet and the component name as above.
+// A step that fails frees the field and passes the error on. Answers the field.
+TField* SetupNewField(TField* Field, TDataSet* DataSet, const String& FieldName,
+                      const String& Name = String());
 
 // ---------------------------------------------------------------------------------------------
 // Data sets
@@ -557,6 +569,8 @@ private:
     void ApplyDefaultValues();
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);
+    // A lookup data set of one of the fields opened, closed or changed its records.
+    void LookupDataChanged();
 
     TFields FFields;
     std::vector<TDataSource*> FDataSources;
@@ -578,6 +592,7 @@ private:
     bool FEditing = false;    // the edit buffer holds the current record
     bool FInserting = false;  // ... and it is a new one
     bool FCalculating = false;
+    bool FLookupChanging = false;
     Integer FOtherRecord = 0;
     Integer FFieldsGeneration = 0;
     std::vector<Variant> FBuffer;      // edit buffer, by field position
@@ -679,17 +694,7 @@ template <class F>
 F* NewField(TComponent* Owner, TDataSet* DataSet, const String& FieldName, const String& Name) {
     static_assert(std::is_base_of_v<TField, F>, "NewField makes fields");
     F* field = Create<F>(Owner);
-    try {
-        field->SetFieldName(FieldName);
-        field->SetDataSet(DataSet);
-        if (!Name.empty())
-            field->SetName(Name);
-        else if (DataSet && !DataSet->Name().empty())
-            field->SetName(DataSet->Name() + FieldName);
-    } catch (...) {
-        delete field;
-        throw;
-    }
+    SetupNewField(field, DataSet, FieldName, Name);
     return field;
 }
 

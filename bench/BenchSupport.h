@@ -1,0 +1,86 @@
+// What the benchmark programs share: repetitions judged by their fastest run, a reporter that keeps
+// those times, and the course of a program's main.
+//
+// Each benchmark is repeated; the repetitions of all benchmarks of a program run interleaved in
+// random order, so that a slow patch of a shared machine falls on every side alike. A program
+// compares the fastest repetitions: other load on the machine only ever adds time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline double Fastest(const std::vector<double>& Times) {
+    return *std::min_element(Times.begin(), Times.end());
+}
+
+// Repetitions in milliseconds, shown as their aggregates, the fastest among them ("min").
+inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* B, int Repetitions) {
+    B->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->DisplayAggregatesOnly(true);
+    B->ComputeStatistics("min", Fastest);
+    return B;
+}
+
+// Shows the runs as usual and keeps the fastest repetition of each benchmark.
+class TFastestReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Reports) override {
+        for (const Run& r : Reports)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+                FFastest[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(Reports);
+    }
+    // The fastest repetition of the benchmark (in its unit); 0 when it did not run.
+    double Time(const std::string& Name) const {
+        const auto it = FFastest.find(Name);
+        return it == FFastest.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> FFastest;
+};
+
+// Freed memory stays in the process, as in a long-running client's warm heap: otherwise every run
+// over a large text maps fresh pages and the kernel's page faults, not the code, decide the times.
+inline void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// The course of a program: the arguments read (repetitions interleaved unless the caller says
+// otherwise), Prepare (false: exit code 1; it prints why), the benchmarks run and shown, then Judge
+// answers the exit code from the fastest times. When a benchmark of Needed did not run (filtered
+// out), no judgement is made and the program answers 0.
+inline int Main(int argc, char** argv, std::initializer_list<const char*> Needed,
+                const std::function<bool()>& Prepare,
+                const std::function<int(const TFastestReporter&)>& Judge) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);  // a later argument of the caller's still wins
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    if (!Prepare()) return 1;
+
+    TFastestReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    for (const char* name : Needed)
+        if (reporter.Time(name) == 0.0) {
+            std::printf("ratios not measured (%s was filtered out)\n", name);
+            return 0;
+        }
+    return Judge(reporter);
+}
+
+}  // namespace bench
