@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
@@ -91,10 +92,15 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FSys->SetUserID(cSampleUserID);
     FSys->SetCurBudgetID(cSampleBudgetID);
     FSys->SetFinYear(cSampleFinYear);
+    // The profile module before the expense module: the expense module's CacheLoaded builds the
+    // value lookuper of its line profile from the profile catalogue.
+    FBudget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
+    mub2::BudgetDM = FBudget;
     FExpense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
     mub2::ExpenseDM = FExpense;
 
     FManager.RegisterModule(*FSys);
+    FManager.RegisterModule(*FBudget);
     FManager.RegisterModule(*FExpense);
     FManager.Load();
 }
@@ -108,9 +114,11 @@ void THostSession::Shutdown() {
         ShutdownStep(error, [] { mub2::FinalizePackage(); });
     }
     ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
     mub2::ExpenseDM = nullptr;
+    mub2::BudgetDM = nullptr;
     mub2::Mub2SysDM = nullptr;
     sor::SysDM = nullptr;
     if (FOwnsApplication) {
@@ -161,6 +169,7 @@ mub2::TExpenseDM& THostSession::Expense() const {
 std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
+    if (FBudget) modules.push_back(FBudget);
     if (FExpense) modules.push_back(FExpense);
     return modules;
 }

@@ -45,6 +45,7 @@ class TSampleServer;
 }
 namespace mub2 {
 class TMub2SysDM;
+class TBudgetDM;
 class TExpenseDM;
 }  // namespace mub2
 
@@ -113,6 +114,7 @@ private:
 
     sor::TCacheManager FManager;
     mub2::TMub2SysDM* FSys = nullptr;
+    mub2::TBudgetDM* FBudget = nullptr;
     mub2::TExpenseDM* FExpense = nullptr;
 };
 

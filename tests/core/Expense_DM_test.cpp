@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
@@ -114,6 +115,14 @@ protected:
         Sys->SetFinYear(cFinYear);
         Std = vcl::Create<sor::TStdDM>(vcl::Application);
         sor::StdDM = Std;
+        // The profile module, whose catalogue the expense module reads its line profile from
+        // (empty here: no profile, no lookupers).
+        for (const char* provider : {"BUDGET.PROFILE", "BUDGET.PROFILECOORDINATE", "BUDGET.COORDINATE",
+                                     "BUDGET.ALTERPROFILECOORDINATE"})
+            Server().Provider(provider);
+        mub2::BudgetDM = vcl::Create<mub2::TBudgetDM>(vcl::Application);
+        mub2::BudgetDM->cds_ProfileCoord->Open();
+        Server().ClearRequests();
         DM = vcl::Create<TExpenseDM>(vcl::Application);
         mub2::ExpenseDM = DM;
         // Every provider answers (no rows unless a test adds some); CODETYPE answers by budget.

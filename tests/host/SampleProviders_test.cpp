@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "SampleTestKit.h"
@@ -544,6 +545,8 @@ protected:
         Sys->SetUserID(1);
         Std = vcl::Create<sor::TStdDM>(vcl::Application);
         sor::StdDM = Std;
+        // The profile module, whose catalogue the expense module's CacheLoaded reads.
+        mub2::BudgetDM = vcl::Create<mub2::TBudgetDM>(vcl::Application);
         DM = vcl::Create<mub2::TExpenseDM>(vcl::Application);
         mub2::ExpenseDM = DM;
     }

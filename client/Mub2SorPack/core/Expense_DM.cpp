@@ -1,5 +1,6 @@
 #include "Mub2SorPack/core/Expense_DM.h"
 
+#include "Mub2SorPack/core/ValueLookuper.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/SysDM.h"
 
@@ -82,13 +83,15 @@ void TExpenseDM::Init(sor::TCacheManager& Manager) {
 void TExpenseDM::CacheLoaded(sor::TCacheManager& Manager) {
     sor::TStdCachedDM::CacheLoaded(Manager);
     RegisterCodeTypes();
-    // The value lookuper of the EXPENSE_LINE profile belongs here, after the code types that its
-    // code lookupers format with; DataModuleDestroy frees it.
+    // After the code types that its code lookupers format with. The one an earlier call built is
+    // freed once the new one stands.
+    FExpenseLineLookuper = std::make_unique<TValueLookuper>("EXPENSE_LINE");
 }
 
 void TExpenseDM::DataModuleDestroy(rtl::TObject* Sender) {
-    // What CacheLoaded makes (the EXPENSE_LINE value lookuper) is freed here, before the base's
-    // handler; the registered code types stay with the registry.
+    // What CacheLoaded made, before the base's handler; the registered code types stay with the
+    // registry.
+    FExpenseLineLookuper.reset();
     sor::TStdCachedDM::DataModuleDestroy(Sender);
 }
 

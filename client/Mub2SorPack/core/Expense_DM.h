@@ -20,6 +20,9 @@
 //                (RegisterCodeTypes). The registry refuses a name twice, so a second CacheLoaded in
 //                one process stops at the first code type with "Классификатор KFSR уже
 //                зарегистрирован"; an error of the registry ends CacheLoaded where it happens.
+//                Then the value lookuper of the line profile EXPENSE_LINE is built
+//                (ExpenseLineLookuper; the profile module BudgetDM is loaded before), replacing one
+//                an earlier CacheLoaded built.
 //   destroy      DataModuleDestroy frees what CacheLoaded made, then runs the base's handler; the
 //                registered code types stay in the registry until the package is unloaded.
 //
@@ -30,12 +33,16 @@
 // ExpenseDM names it resets ExpenseDM, so that no reader finds a freed module there.
 #pragma once
 
+#include <memory>
+
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "rilpack/NDataSet.h"
 #include "sorpack/StdCachedDM.h"
 #include "vcl/DBFields.h"
 
 namespace mub2 {
+
+class TValueLookuper;
 
 using rtl::Int64;
 using rtl::Integer;
@@ -438,6 +445,11 @@ public:
     bool FindCodeTypeRow(const String& Name, TCodeTypeRow& Row) override;
     void RefreshCodeTypeCatalogue() override;
 
+    // ---- Display texts ----
+    // The value lookuper of the profile EXPENSE_LINE; none before the first CacheLoaded and after
+    // DataModuleDestroy. Owned by the module.
+    TValueLookuper* ExpenseLineLookuper() const { return FExpenseLineLookuper.get(); }
+
     // ---- Handlers ----
     // A lookup in LineGroup_cds found nothing: on the key field CODE, the line-group store is
     // fetched again and ATryAgain says whether that happened; on other fields ATryAgain is left.
@@ -445,6 +457,9 @@ public:
 
 protected:
     void ReadResource() override;
+
+private:
+    std::unique_ptr<TValueLookuper> FExpenseLineLookuper;
 };
 
 // The resource of TExpenseDM: its stores, data sets and fields, and the handlers' bindings.

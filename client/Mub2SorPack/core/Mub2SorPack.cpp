@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 
 namespace mub2 {
@@ -66,6 +67,7 @@ std::vector<TPackageUnit> PackageUnits() {
     // DocProcCommon).
     return {
         {"BudgetCodeUtils", BudgetCodeUtils_Initialize, BudgetCodeUtils_Finalize},
+        {"Budget_DM", Budget_DM_Initialize, Budget_DM_Finalize},
         {"Mub2Client_Params", {}, Mub2Client_Params_Finalize},
     };
 }

@@ -1,0 +1,208 @@
+// Profile keys and locating by key, on the sizes of a budget-line editor: 100,000 lines as XML
+// elements of a profile of ten coordinates, and a lines store of 100,000 rows with its index on the
+// profile's fields, against a plain std::unordered_map over the same key texts, in the same run.
+//   - BM_KeysAndLocate: for every line, its profile key into a fresh key list (GetProfileKey over the
+//     element, default "0"), then the row of that key in the store (LocateByKey through the index);
+//   - BM_UnorderedMap: a std::unordered_map from each row's key text to its position built, then
+//     probed with each line's key text.
+// The store's index exists before the timing, as a loaded store's index does. The profile catalogue
+// comes from a scripted server through the profile module's stores. At the end the ratio is printed;
+// the program fails (exit code 1) when it is above 3, or when a line is not found at its row.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Mub2SorPack/core/Budget_DM.h"
+#include "rilpack/Servintf.h"
+#include "testkit/ScriptedServer.h"
+#include "xml/XMLDoc.h"
+
+namespace {
+
+using mub2::String;
+
+const int cLines = 100000;
+const double cMaxRatio = 3.0;
+const char* const cProfile = "EXPENSE_LINE";
+
+// The ten coordinates of the profile: name, field, digits of a code.
+struct TCoord {
+    const char* Name;
+    const char* Field;
+    int Digits;
+};
+const TCoord cCoords[] = {
+    {"KFSR", "KFSR_CODE", 4},
+    {"KCSR", "KCSR_CODE", 10},
+    {"KVR", "KVR_CODE", 3},
+    {"KES", "KESR_CODE", 3},
+    {"KADM", "KADM_CODE", 3},
+    {"FINSOURCE", "FINSOURCE_ID", 3},
+    {"GRANT", "PURPOSEFULGRANT_ID", 5},
+    {"KDF", "KDF_CODE", 3},
+    {"KDE", "KDE_CODE", 3},
+    {"KDR", "KDR_CODE", 3},
+};
+const int cCoordCount = static_cast<int>(std::size(cCoords));
+
+std::shared_ptr<testkit::ScriptedServer> Server;
+mub2::TBudgetDM* Module = nullptr;
+ril::TNDataStore* Lines = nullptr;
+xml::TXMLDocument Document;
+std::vector<xml::TXMLElement> Elements;
+std::vector<int> RowOfLine;         // the store row each line is at
+std::vector<std::string> RowKeys;   // the key text of each store row
+std::vector<std::string> LineKeys;  // the key text of each line
+
+// The coordinate values of line i: a budget's lines differ mostly in the deeper coordinates.
+std::vector<std::string> Values(int i) {
+    const long long parts[] = {i % 40, i / 40 % 700, i % 9, i % 31, 801 + i % 3,
+                               i % 5,  i / 7 % 1000, i % 2, i % 3,  0};
+    std::vector<std::string> values;
+    char buf[32];
+    for (int c = 0; c < cCoordCount; ++c) {
+        std::snprintf(buf, sizeof buf, "%0*lld", cCoords[c].Digits, parts[c]);
+        values.emplace_back(buf);
+    }
+    // Lines are unique: the KDR code tells the lines that the other codes do not.
+    std::snprintf(buf, sizeof buf, "%03d", i / (40 * 700) % 1000);
+    values[cCoordCount - 1] = buf;
+    return values;
+}
+
+// The catalogue: the bench profile among nineteen others of ten coordinates each.
+void ServeCatalogue() {
+    auto& coords = Server->Provider("BUDGET.PROFILECOORDINATE");
+    for (int p = 0; p < 20; ++p) {
+        const String profile = p == 7 ? String(cProfile) : "PROFILE_" + std::to_string(p);
+        for (int c = 0; c < cCoordCount; ++c) {
+            coords.AddRow({{"PROFILE_NAME", profile},
+                           {"NAME", cCoords[c].Name},
+                           {"FIELD_NAME", cCoords[c].Field},
+                           {"CAPTION", String("Координата ") + cCoords[c].Name},
+                           {"ORDER", std::to_string(c + 1)},
+                           {"TYPE", "1"}});
+        }
+    }
+    Server->Provider("BUDGET.PROFILE").AddRow({{"NAME", cProfile}});
+}
+
+bool Prepare() {
+    bench::KeepFreedMemory();
+    Server = std::make_shared<testkit::ScriptedServer>();
+    ril::Servintf->SetTransport(Server);
+    ServeCatalogue();
+    Module = vcl::Create<mub2::TBudgetDM>(nullptr);
+    mub2::BudgetDM = Module;
+    Module->cds_ProfileCoord->Open();  // fetches the catalogue
+
+    // The lines as elements, and the store with the same lines in another order.
+    xml::TXMLElement root = Document.AppendChild(Document.CreateElement("LINES"));
+    std::vector<int> order(cLines);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(20240601));
+    RowOfLine.assign(cLines, -1);
+    Lines = new ril::TNDataStore();
+    Lines->SetName("strLines");
+    Lines->AddFieldDef("ID", ril::ndtLargeInt);
+    for (const TCoord& c : cCoords) Lines->AddFieldDef(c.Field, ril::ndtString, 20);
+    Lines->AddFieldDef("AMOUNT", ril::ndtCurrency);
+    Lines->Open();
+    for (int r = 0; r < cLines; ++r) {
+        const int line = order[r];
+        const std::vector<std::string> values = Values(line);
+        ril::TNRowItems items{rtl::Variant(static_cast<rtl::Int64>(line + 1))};
+        for (const std::string& v : values) items.emplace_back(v);
+        items.emplace_back(rtl::Currency(line));
+        Lines->AddRow(items);
+        RowOfLine[line] = r;
+    }
+    std::string fields;
+    for (const TCoord& c : cCoords) fields += (fields.empty() ? "" : ";") + std::string(c.Field);
+    Lines->IndexDefs().Add(fields).FindByKey({});  // the index in place
+
+    for (int i = 0; i < cLines; ++i) {
+        xml::TXMLElement e = root.AppendElement("LINE");
+        e.SetAttribute("ID", std::to_string(i + 1));
+        e.SetAttribute("BUDGET_ID", "77");
+        const std::vector<std::string> values = Values(i);
+        for (int c = 0; c < cCoordCount; ++c) e.SetAttribute(cCoords[c].Field, values[c]);
+        e.SetAttribute("AMOUNT", std::to_string(i) + ".50");
+        Elements.push_back(e);
+    }
+
+    // The key texts of the baseline, and the check that every line is found at its row.
+    RowKeys.resize(cLines);
+    LineKeys.resize(cLines);
+    for (int i = 0; i < cLines; ++i) {
+        rtl::TStringList keys;
+        LineKeys[i] = mub2::GetProfileKey({String("#") + cProfile}, Elements[i], &keys, "0");
+        RowKeys[RowOfLine[i]] = LineKeys[i];
+        rtl::Integer row = -1;
+        if (!mub2::LocateByKey(Lines, keys, row) || row != RowOfLine[i]) {
+            std::printf("line %d is not found at its row %d (found %d): %s\n", i, RowOfLine[i], row,
+                        LineKeys[i].c_str());
+            return false;
+        }
+    }
+    std::printf("%d lines of %d coordinates, %d store rows; key text of line 1: %s\n", cLines, cCoordCount,
+                Lines->RowCount(), LineKeys[0].c_str());
+    return true;
+}
+
+void BM_KeysAndLocate(benchmark::State& state) {
+    const mub2::TProfileList profiles{String("#") + cProfile};
+    for (auto _ : state) {
+        long found = 0;
+        for (int i = 0; i < cLines; ++i) {
+            rtl::TStringList keys;
+            benchmark::DoNotOptimize(mub2::GetProfileKey(profiles, Elements[i], &keys, "0"));
+            rtl::Integer row = -1;
+            found += mub2::LocateByKey(Lines, keys, row) ? 1 : 0;
+        }
+        if (found != cLines) state.SkipWithError("a line was not found");
+    }
+}
+
+void BM_UnorderedMap(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unordered_map<std::string, int> map;
+        for (int r = 0; r < cLines; ++r) map.emplace(RowKeys[r], r);
+        long found = 0;
+        for (int i = 0; i < cLines; ++i) found += map.find(LineKeys[i]) != map.end() ? 1 : 0;
+        if (found != cLines) state.SkipWithError("a line was not found");
+    }
+}
+
+BENCHMARK(BM_KeysAndLocate)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
+BENCHMARK(BM_UnorderedMap)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
+
+int Judge(const bench::TFastestReporter& Reporter) {
+    const double ratio = Reporter.Time("BM_KeysAndLocate") / Reporter.Time("BM_UnorderedMap");
+    std::printf("profile keys and LocateByKey / unordered_map build and probe: %.2f (bound %.1f)\n", ratio,
+                cMaxRatio);
+    if (ratio > cMaxRatio) {
+        std::printf(
+            "FAILED: building and locating the profile keys costs more than %.1f map builds and probes\n",
+            cMaxRatio);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int result = bench::Main(argc, argv, {"BM_KeysAndLocate", "BM_UnorderedMap"}, Prepare, Judge);
+    delete Lines;
+    mub2::BudgetDM = nullptr;
+    delete Module;
+    ril::Servintf->SetTransport(nullptr);
+    return result;
+}
