@@ -161,6 +161,11 @@ mub2::TMub2SysDM& THostSession::Sys() const {
     return *FSys;
 }
 
+mub2::TBudgetDM& THostSession::Budget() const {
+    rtl::Assert(FStarted && FBudget, "The host session is not started");
+    return *FBudget;
+}
+
 mub2::TExpenseDM& THostSession::Expense() const {
     rtl::Assert(FStarted && FExpense, "The host session is not started");
     return *FExpense;

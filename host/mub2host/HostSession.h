@@ -87,6 +87,7 @@ public:
     // The parts of a started session (rtl::EAssertionFailed otherwise).
     sample::TSampleServer& Server() const;
     mub2::TMub2SysDM& Sys() const;
+    mub2::TBudgetDM& Budget() const;
     mub2::TExpenseDM& Expense() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }

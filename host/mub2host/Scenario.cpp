@@ -5,16 +5,24 @@
 #include <functional>
 #include <ostream>
 
+#include "Mub2SorPack/core/BudgConstraint.h"
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Expressions.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "Mub2SorPack/core/MubConst.h"
+#include "Mub2SorPack/core/ValueLookuper.h"
+#include "hostapi/HostIntf.h"
 #include "mub2host/Console.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
+#include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/SampleServer.h"
 #include "sorpack/StdCachedDM.h"
+#include "xml/XMLDoc.h"
 
 namespace mub2host {
 
@@ -50,23 +58,126 @@ bool HasNonDigit(const String& Code) {
     return false;
 }
 
-// The first, the middle and the last code of the type, and the first code with a character that is
-// no digit (when the type has one), each once, in catalogue order.
-std::vector<const mub2::TCode*> SomeCodes(const mub2::TCodeType& Type) {
-    const Integer count = Type.CodeCount();
-    std::vector<Integer> picks = {0, count / 2, count - 1};
-    for (Integer i = 0; i < count; ++i) {
-        if (HasNonDigit(Type.Codes(i).Code())) {
+// Of Count rows: the first, the middle, the last, and the first for which Special holds (when one
+// does), each once, in ascending order.
+std::vector<Integer> SomeRows(Integer Count, const std::function<bool(Integer)>& Special) {
+    std::vector<Integer> picks = {0, Count / 2, Count - 1};
+    for (Integer i = 0; i < Count; ++i) {
+        if (Special(i)) {
             picks.push_back(i);
             break;
         }
     }
     std::sort(picks.begin(), picks.end());
+    picks.erase(std::unique(picks.begin(), picks.end()), picks.end());
+    std::erase_if(picks, [&](Integer i) { return i < 0 || i >= Count; });
+    return picks;
+}
+
+// The first, the middle and the last code of the type, and the first code with a character that is
+// no digit (when the type has one), in catalogue order.
+std::vector<const mub2::TCode*> SomeCodes(const mub2::TCodeType& Type) {
     std::vector<const mub2::TCode*> codes;
-    for (std::size_t k = 0; k < picks.size(); ++k)
-        if (picks[k] >= 0 && picks[k] < count && (k == 0 || picks[k] != picks[k - 1]))
-            codes.push_back(&Type.Codes(picks[k]));
+    for (const Integer i :
+         SomeRows(Type.CodeCount(), [&](Integer Index) { return HasNonDigit(Type.Codes(Index).Code()); }))
+        codes.push_back(&Type.Codes(i));
     return codes;
+}
+
+// ---- Profiles and budget lines ----
+
+const char* const cLineProfile = "EXPENSE_LINE";
+const char* const cKBKProfile = "EXPENSE_KBK";
+// The quarter amounts of a budget line, I to IV.
+const std::vector<String> cQuarterFields = {"Q1_AMT", "Q2_AMT", "Q3_AMT", "Q4_AMT"};
+
+// Coordinate TYPE values, as the value lookupers read them.
+const char* const cCodeCoord = "1";
+const char* const cReferenceCoord = "2";
+
+String CoordTypeText(const String& Type) {
+    if (Type == cCodeCoord) return "1 code";
+    if (Type == cReferenceCoord) return "2 reference";
+    if (Type == "3") return "3 check box";
+    return Type + " plain";
+}
+
+struct TCoord {
+    String Order, Name, Field, Caption, Type, Length;
+};
+
+// The coordinates of the profile, in profile order, as the profile module expands it.
+std::vector<TCoord> ProfileCoords(THostSession& Session, const String& Profile) {
+    std::vector<TCoord> coords;
+    for (const rtl::TStringDynArray& row : *Session.Budget().ProfileCoordRows(
+             Profile, {"ORDER", "NAME", "FIELD_NAME", "CAPTION", "TYPE", "LENGTH"}))
+        coords.push_back({row[0], row[1], row[2], row[3], row[4], row[5]});
+    return coords;
+}
+
+// The budget lines of the session's budget, fetched from the provider BUDGETLINE as a cached store
+// of the package fetches: a field per coordinate of the line profile (a code as text of the
+// coordinate's length, ids and switches as 64-bit integers), and the quarter amounts.
+std::unique_ptr<ril::TNDataStore> FetchBudgetLines(THostSession& Session) {
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("st_BudgetLine");
+    sor::SetupCachedStore(*store, "BUDGETLINE");
+    store->Params().Add("BUDGET_ID", ril::ndtLargeInt).SetAsInt64(Session.Sys().CurBudgetID());
+    for (const TCoord& c : ProfileCoords(Session, cLineProfile)) {
+        if (c.Type == cCodeCoord)
+            store->AddFieldDef(c.Field, ril::ndtString, rtl::StrToIntDef(c.Length, 0));
+        else
+            store->AddFieldDef(c.Field, ril::ndtLargeInt);
+    }
+    for (const String& field : cQuarterFields) store->AddFieldDef(field, ril::ndtCurrency);
+    store->Open();
+    return store;
+}
+
+// The lines a step shows: the first, the first whose quarter amounts are not all equal, the middle
+// and the last, in store order.
+std::vector<Integer> SomeLines(const ril::TNDataStore& Store) {
+    const Integer q1 = Store.FieldIndexByName(cQuarterFields.front());
+    return SomeRows(Store.RowCount(), [&](Integer Row) {
+        return std::any_of(cQuarterFields.begin() + 1, cQuarterFields.end(), [&](const String& Field) {
+            return Store.GetAsCurrency(Row, Store.FieldIndexByName(Field)) != Store.GetAsCurrency(Row, q1);
+        });
+    });
+}
+
+String LineID(const ril::TNDataStore& Store, Integer Row) {
+    return Store.GetAsString(Row, Store.FieldIndexByName("ID"));
+}
+
+mub2::TValueLookuper& LineLookuper(THostSession& Session) {
+    mub2::TValueLookuper* lookuper = Session.Expense().ExpenseLineLookuper();
+    rtl::Assert(lookuper != nullptr, "The expense module has no line lookuper");
+    return *lookuper;
+}
+
+// Reference coordinates show what the host's reference objects hold; they are shown only when the
+// host has installed a kernel that makes them.
+bool ShowsReferences() {
+    return hostapi::LocalKernel != nullptr;
+}
+
+// The names of the profile's coordinates that the step can show through the lookuper.
+mub2::TProfileList ShownCoords(const std::vector<TCoord>& Coords, std::vector<String>* LeftOut = nullptr) {
+    mub2::TProfileList shown;
+    for (const TCoord& c : Coords) {
+        if (c.Type == cReferenceCoord && !ShowsReferences()) {
+            if (LeftOut) LeftOut->push_back(c.Name);
+            continue;
+        }
+        shown.push_back(c.Name);
+    }
+    return shown;
+}
+
+String JoinText(const std::vector<String>& Items, const String& Separator) {
+    String text;
+    for (std::size_t i = 0; i < Items.size(); ++i) text += (i ? Separator : String()) + Items[i];
+    return text;
 }
 
 }  // namespace
@@ -211,6 +322,170 @@ void WriteSystemParameters(THostSession& Session, std::ostream& Out) {
     rules.Write(Out);
 }
 
+void WriteProfiles(THostSession& Session, std::ostream& Out) {
+    const ril::TNDataStore* profiles = Session.Budget().Profile;
+    rtl::Assert(profiles && profiles->Active(), "The profile module has not loaded its profiles");
+    const Integer name = profiles->FieldIndexByName("NAME");
+    const Integer description = profiles->FieldIndexByName("DESCRIPTION");
+
+    WriteHeading(Out, "Profiles");
+    TConsoleTable table({{"profile"}, {"description"}, {"client object"}, {"coordinates", caRight}});
+    std::vector<String> names;
+    for (Integer row = 0; row < profiles->RowCount(); ++row) {
+        names.push_back(profiles->GetAsString(row, name));
+        table.AddRow({names.back(), profiles->GetAsString(row, description),
+                      mub2::GetProfileClientObject(names.back()),
+                      rtl::IntToStr(static_cast<Integer>(ProfileCoords(Session, names.back()).size()))});
+    }
+    table.Write(Out);
+
+    for (const String& profile : names) {
+        WriteHeading(Out, "Coordinates of the profile " + profile);
+        TConsoleTable coords(
+            {{"order", caRight}, {"name"}, {"field"}, {"caption"}, {"type"}, {"length", caRight}});
+        for (const TCoord& c : ProfileCoords(Session, profile))
+            coords.AddRow({c.Order, c.Name, c.Field, c.Caption, CoordTypeText(c.Type), c.Length});
+        coords.Write(Out);
+    }
+}
+
+void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
+    mub2::TValueLookuper& lookuper = LineLookuper(Session);
+    const std::unique_ptr<ril::TNDataStore> store = FetchBudgetLines(Session);
+    const std::vector<Integer> lines = SomeLines(*store);
+    const std::vector<TCoord> coords = ProfileCoords(Session, cLineProfile);
+    std::vector<String> leftOut;
+    const mub2::TProfileList shown = ShownCoords(coords, &leftOut);
+
+    WriteHeading(Out, "Budget lines and their profile keys");
+    Out << "  provider BUDGETLINE, budget " << Session.Sys().CurBudgetID() << ": " << store->RowCount()
+        << " lines; the key of a line is its profile key over " << cLineProfile << ".\n\n";
+    TConsoleTable keys({{"line", caRight}, {"profile key"}});
+    for (const Integer row : lines)
+        keys.AddRow(
+            {LineID(*store, row), mub2::GetProfileKey({String("#") + cLineProfile}, store.get(), row)});
+    keys.Write(Out);
+
+    WriteHeading(Out, "Budget lines as the expense module's lookuper shows them");
+    std::vector<TConsoleColumn> columns = {{"coordinate"}, {"caption"}};
+    for (const Integer row : lines) columns.push_back({"line " + LineID(*store, row)});
+    TConsoleTable texts(columns);
+    std::vector<std::unique_ptr<mub2::TDataStoreValueAccessor>> accessors;
+    for (const Integer row : lines)
+        accessors.push_back(std::make_unique<mub2::TDataStoreValueAccessor>(store.get(), row));
+    for (const TCoord& c : coords) {
+        if (std::find(shown.begin(), shown.end(), c.Name) == shown.end()) continue;
+        std::vector<String> cells = {c.Name, c.Caption};
+        for (const auto& accessor : accessors) cells.push_back(lookuper.Lookup(c.Name, *accessor));
+        texts.AddRow(cells);
+    }
+    texts.Write(Out);
+    if (!leftOut.empty())
+        Out << "  Reference coordinates (" << JoinText(leftOut, ", ")
+            << ") show captions of the host's reference objects; this host installs no kernel that makes "
+               "them, so they are left out.\n";
+
+    if (lines.empty()) return;
+
+    // The KBK of the last line, read from that line as an XML row, locates the first line with it.
+    const Integer last = lines.back();
+    const xml::TXMLDocument doc;
+    const xml::TXMLElement element = doc.CreateElement("ROW");
+    store->GetXMLRow(last, element);
+    rtl::TStringList kbk;
+    const String key = mub2::GetProfileKey({String("#") + cKBKProfile}, element, &kbk);
+    if (kbk.Count() == 0) {
+        Out << "  line " << LineID(*store, last) << " has no " << cKBKProfile << " key to locate it by.\n";
+        return;
+    }
+    Integer found = -1;
+    if (!mub2::LocateByKey(store.get(), kbk, found))
+        throw rtl::Exception("The key of a budget line locates no line: " + key);
+
+    WriteHeading(Out, "A budget line located by its key");
+    Out << "  key (" << cKBKProfile << ", read from line " << LineID(*store, last) << " as XML): " << key
+        << '\n'
+        << "  LocateByKey: row " << found << " of " << store->RowCount() << ", line " << LineID(*store, found)
+        << "\n\n";
+    TConsoleTable row({{"field"}, {"value"}});
+    const rtl::TStringDynArray fields = store->GetFieldNames();
+    const rtl::TStringDynArray values = store->GetRowStrings(found);
+    for (std::size_t i = 0; i < fields.size(); ++i) row.AddRow({fields[i], values[i]});
+    row.Write(Out);
+}
+
+void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
+    mub2::TValueLookuper& lookuper = LineLookuper(Session);
+    const std::unique_ptr<ril::TNDataStore> store = FetchBudgetLines(Session);
+
+    // year := Q1_AMT + Q2_AMT + Q3_AMT + Q4_AMT, as amounts.
+    mub2::TExpressionList expressions;
+    mub2::TExpression* year = new mub2::TFieldValueExpression(&expressions, cQuarterFields.front());
+    for (std::size_t q = 1; q < cQuarterFields.size(); ++q)
+        year = new mub2::TCurrAdditionExpression(
+            &expressions, year, new mub2::TFieldValueExpression(&expressions, cQuarterFields[q]));
+
+    WriteHeading(Out, "Year amounts calculated by an expression");
+    Out << "  year = " << JoinText(cQuarterFields, " + ")
+        << " (amount additions over field values), evaluated over each line's store row\n\n";
+    std::vector<TConsoleColumn> columns = {{"line", caRight}, {"classification (EXPENSE_KBK)"}};
+    for (Integer q = mub2::cQuarts.LowIndex(); q <= mub2::cQuarts.HighIndex(); ++q)
+        columns.push_back({mub2::cQuarts[q], caRight});
+    columns.push_back({"year", caRight});
+    TConsoleTable amounts(columns);
+    for (const Integer row : SomeLines(*store)) {
+        mub2::TDataStoreValueAccessor accessor(store.get(), row);
+        std::vector<String> cells = {LineID(*store, row),
+                                     lookuper.Lookup({String("#") + cKBKProfile}, accessor, " ")};
+        for (const String& field : cQuarterFields) cells.push_back(accessor.GetValue(field));
+        cells.push_back(year->Evaluate(accessor, rtl::StrToInt64Def(cells.front(), -1)).AsString());
+        amounts.AddRow(cells);
+    }
+    amounts.Write(Out);
+
+    std::vector<String> months;
+    for (Integer m = mub2::cMonths.LowIndex(); m <= mub2::cMonths.HighIndex(); ++m)
+        months.push_back(mub2::cMonths[m]);
+    Out << "  months: " << JoinText(months, ", ") << '\n';
+}
+
+void WriteBudgetChecks(THostSession& Session, std::ostream& Out) {
+    const bool limDocs = Session.Sys().LimDocModuleEnabled();
+    const auto bits = [](std::initializer_list<Integer> Orders) {
+        Int64 mask = 0;
+        for (const Integer order : Orders) mask |= Int64(1) << order;
+        return mask;
+    };
+    const std::vector<Int64> masks = {0, bits({5, 7}), bits({0, 5, 7, 14, 31})};
+
+    WriteHeading(Out, "Budget-control checks switched off");
+    Out << "  the limit-documents module is " << OnOff(limDocs)
+        << (limDocs ? ": its checks count with the expense budget checks"
+                    : ": only the expense budget checks count")
+        << "\n\n";
+    TConsoleTable table({{"mask", caRight}, {"expense budget checks"}, {"as the user sees them"}});
+    for (const Int64 mask : masks)
+        table.AddRow({rtl::IntToStr(mask), mub2::DisabledChecksString(mask, mub2::BudgConstraints),
+                      mub2::DisabledChecksString(mask, mub2::BudgConstraints, mub2::LimDocsConstraints,
+                                                 limDocs, false, ";")});
+    table.Write(Out);
+
+    // The hint gives the captions of the checks in the order the numbers come in.
+    const Int64 mask = masks.back();
+    rtl::TStringList numbers;
+    numbers.SetDelimiter(';');
+    numbers.SetStrictDelimiter(true);
+    numbers.SetDelimitedText(mub2::DisabledChecksString(mask, mub2::BudgConstraints, mub2::LimDocsConstraints,
+                                                        limDocs, false, ";"));
+    rtl::TStringList hint;
+    hint.SetText(mub2::DisabledChecksHint(mask, mub2::BudgConstraints, mub2::LimDocsConstraints, limDocs));
+    rtl::Assert(numbers.Count() == hint.Count(), "The hint of a mask does not name its checks");
+    Out << "\n  the hint of mask " << mask << ":\n\n";
+    TConsoleTable captions({{"check", caRight}, {"caption"}});
+    for (Integer i = 0; i < hint.Count(); ++i) captions.AddRow({numbers.Strings(i), hint.Strings(i)});
+    captions.Write(Out);
+}
+
 void WriteServerErrors(THostSession&, std::ostream& Out) {
     struct TCase {
         String Request;
@@ -254,6 +529,10 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteFormattedCodes(Session, Out);
     WriteBudgetMasks(Session, Out);
     WriteSystemParameters(Session, Out);
+    WriteProfiles(Session, Out);
+    WriteBudgetLines(Session, Out);
+    WriteCalculatedAmounts(Session, Out);
+    WriteBudgetChecks(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

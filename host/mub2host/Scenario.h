@@ -15,6 +15,21 @@
 //                         and the characters allowed anywhere in a code;
 //   WriteSystemParameters a few system parameters as the server gives them, and what the system
 //                         module makes of them (module switches, rights, access mode, domains);
+//   WriteProfiles         the profile catalogue of the profile module: each profile with its
+//                         client object, then its coordinates in profile order (order, name,
+//                         field, caption, type, length);
+//   WriteBudgetLines      a few lines of the current budget (the first, the first whose quarters
+//                         differ, the middle and the last), fetched from the provider BUDGETLINE
+//                         into a store as the package fetches its stores: each line's profile key
+//                         (EXPENSE_LINE), the text the expense module's line lookuper shows for each
+//                         coordinate, and the line that the EXPENSE_KBK key of the last one, read
+//                         from that line as XML, locates. Reference coordinates show the captions of
+//                         the host's reference objects: without a host kernel they are left out and
+//                         the step says so;
+//   WriteCalculatedAmounts the quarter amounts of the same lines beside the year amount that an
+//                         expression tree adds up from them, and the months of the year;
+//   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
+//                         checks, and the hint of one of them;
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
@@ -30,6 +45,10 @@ void WriteCodeTypes(THostSession& Session, std::ostream& Out);
 void WriteFormattedCodes(THostSession& Session, std::ostream& Out);
 void WriteBudgetMasks(THostSession& Session, std::ostream& Out);
 void WriteSystemParameters(THostSession& Session, std::ostream& Out);
+void WriteProfiles(THostSession& Session, std::ostream& Out);
+void WriteBudgetLines(THostSession& Session, std::ostream& Out);
+void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out);
+void WriteBudgetChecks(THostSession& Session, std::ostream& Out);
 void WriteServerErrors(THostSession& Session, std::ostream& Out);
 
 // Every step above, in that order.

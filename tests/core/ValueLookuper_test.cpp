@@ -584,4 +584,54 @@ TEST_F(ValueLookuperTest, CheckBoxFieldsShowAndTakeYesAndNo) {
     }
 }
 
+// ---- Field text handler of reference coordinates --------------------------------------------
+
+// A reference field over the host reference KFSR shows its CODE formatted by the KFSR code mask when
+// it has an edit mask, else as it stands; a Null value shows empty either way.
+TEST_F(ValueLookuperTest, ReferenceFieldsShowTheirCodeFormattedWhenTheyHaveAnEditMask) {
+    Kernel().AddReferenceClass("KFSR", [](FakeReference& Ref) {
+        Ref.AddRow({{"ID", Variant("1")}, {"CODE", Variant("0102")}});
+        Ref.AddRow({{"ID", Variant("3")}, {"CODE", Variant("0305")}});
+    });
+    auto* store = new ril::TNDataStore(vcl::Application);
+    store->AddFieldDef("KFSR_ID", ril::ndtLargeInt, 0);
+    for (const Variant& id : {Variant(1), Variant(3), Variant(2), rtl::Null()}) store->AddRow({id});
+    auto* ds = new ril::TNDataSet(vcl::Application);
+    ds->SetDataStore(store);
+    vcl::NewField<vcl::TLargeintField>(ds, ds, "KFSR_ID");
+    auto* masked = vcl::NewField<sor::TNReferenceStringField>(ds, ds, "KFSR_ID_LU");
+    auto* plain = vcl::NewField<sor::TNReferenceStringField>(ds, ds, "KFSR_PLAIN_LU");
+    for (sor::TNReferenceStringField* f : {masked, plain}) {
+        f->SetFieldKind(vcl::fkLookup);
+        f->SetKeyFields("KFSR_ID");
+        f->SetReferenceName("KFSR");
+        f->SetKeyField("ID");
+        f->SetResultField("CODE");
+        f->OnGetText = &mub2::TCTReferenceGetTextStub::cdsGetTextForReferenceCoordType;
+    }
+    masked->SetEditMask(mub2::GetCodeMask("KFSR"));
+    ASSERT_FALSE(masked->EditMask().empty());
+    ds->Open();
+    const std::pair<const char*, const char*> shown[] = {
+        {"01.02", "0102"}, {"03.05", "0305"}, {"", ""}, {"", ""}};
+    for (const auto& [maskedText, plainText] : shown) {
+        SCOPED_TRACE(ds->FieldByName("KFSR_ID")->AsString());
+        EXPECT_EQ(masked->DisplayText(), maskedText);
+        EXPECT_EQ(masked->Text(), maskedText);
+        EXPECT_EQ(plain->DisplayText(), plainText);
+        ds->Next();
+    }
+
+    // The handler replaces the text it is given; a field that is no reference field is refused.
+    String text = "given";
+    ds->First();
+    ds->Next();
+    ds->Next();  // KFSR_ID 2: no reference row, Null
+    mub2::TCTReferenceGetTextStub::cdsGetTextForReferenceCoordType(masked, text, true);
+    EXPECT_EQ(text, "");
+    EXPECT_THROW(mub2::TCTReferenceGetTextStub::cdsGetTextForReferenceCoordType(ds->FieldByName("KFSR_ID"),
+                                                                                text, true),
+                 rtl::Exception);
+}
+
 }  // namespace

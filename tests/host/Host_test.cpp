@@ -15,10 +15,13 @@
 #include "mub2host/Commands.h"
 #include "mub2host/Console.h"
 #include "mub2host/HostSession.h"
+#include "mub2host/Scenario.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
+#include "rtl/Currency.h"
 #include "sorpack/ClientParams.h"
 #include "sorpack/SysDM.h"
+#include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -104,15 +107,18 @@ protected:
     }
 
     // Runs Work in a started session of the host over the test's database and settings file.
-    void InSession(const std::function<void()>& Work) {
+    void InSession(const std::function<void(mub2host::THostSession&)>& Work) {
         std::ostringstream console;
         mub2host::THostSession session(console);
         mub2host::THostConfig config;
         config.DatabasePath = DatabasePath();
         config.SettingsFile = SettingsPath();
         session.Start(config);
-        Work();
+        Work(session);
         session.Shutdown();
+    }
+    void InSession(const std::function<void()>& Work) {
+        InSession([&](mub2host::THostSession&) { Work(); });
     }
     // DisplayDotInCodes as the settings file holds it.
     bool StoredDisplayDots() {
@@ -197,6 +203,95 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     EXPECT_EQ(RowsStartingWith(rules, {"limit documents module", "on"}).size(), 1u) << rules;
     EXPECT_EQ(RowsStartingWith(rules, {"the user's domain and those above it", "2,1,0"}).size(), 1u) << rules;
 
+    // The profiles, with their coordinates in profile order.
+    const String profiles = Section(run.Out, "Profiles");
+    EXPECT_EQ(
+        RowsStartingWith(profiles, {"EXPENSE_LINE", "Бюджетная строка расходов", "ExpBudgetLineCoords", "11"})
+            .size(),
+        1u)
+        << profiles;
+    EXPECT_EQ(RowsStartingWith(profiles,
+                               {"EXPENSE_KBK", "Код бюджетной классификации расходов", "ExpKBKCoords", "5"})
+                  .size(),
+              1u)
+        << profiles;
+    const String lineCoords = Section(run.Out, "Coordinates of the profile EXPENSE_LINE");
+    EXPECT_EQ(
+        RowsStartingWith(lineCoords, {"1", "ESTIMATE", "ESTIMATE_ID", "Бланк расходов", "2 reference", "40"})
+            .size(),
+        1u)
+        << lineCoords;
+    EXPECT_EQ(RowsStartingWith(lineCoords, {"4", "KCSR", "KCSR_CODE", "КЦСР", "1 code", "10"}).size(), 1u)
+        << lineCoords;
+    const String kbkCoords = Section(run.Out, "Coordinates of the profile EXPENSE_KBK");
+    EXPECT_EQ(RowsStartingWith(kbkCoords, {"7", "KADMR", "KADMR_CODE", "КВСР", "1 code", "3"}).size(), 1u)
+        << kbkCoords;
+    EXPECT_TRUE(RowsStartingWith(kbkCoords, {"1", "ESTIMATE"}).empty()) << kbkCoords;
+
+    // Budget lines: their profile keys (a line without a purposeful grant has no entry for it) and
+    // the lookuper's texts of their coordinates, codes formatted by their code types.
+    const String keys = Section(run.Out, "Budget lines and their profile keys");
+    EXPECT_THAT(keys, HasSubstr("provider BUDGETLINE, budget 1: 14 lines"));
+    EXPECT_EQ(RowsStartingWith(keys, {"5",
+                                      "ESTIMATE_ID=2,RECIPIENT_ID=0,KFSR_CODE=0104,KCSR_CODE=9910000190,"
+                                      "KVR_CODE=247,KESR_CODE=223,KADMR_CODE=901,KDF_CODE=000,KDE_CODE=101,"
+                                      "KDR_CODE=01001"})
+                  .size(),
+              1u)
+        << keys;
+    const String texts = Section(run.Out, "Budget lines as the expense module's lookuper shows them");
+    EXPECT_EQ(
+        RowsStartingWith(texts, {"coordinate", "caption", "line 1", "line 5", "line 8", "line 14"}).size(),
+        1u)
+        << texts;
+    EXPECT_EQ(RowsStartingWith(
+                  texts, {"KCSR", "КЦСР", "99.1.00.00110", "99.1.00.00190", "99.4.00.10010", "99.3.00.60010"})
+                  .size(),
+              1u)
+        << texts;
+    EXPECT_EQ(RowsStartingWith(texts, {"KDR", "КДР", "01.001", "01.001", "01.001", "01.001"}).size(), 1u)
+        << texts;
+    EXPECT_EQ(RowsStartingWith(texts, {"KDE", "КДЭ", "000", "101", "000", "000"}).size(), 1u) << texts;
+    // Without a host kernel the reference coordinates are not looked up, and the step says so.
+    EXPECT_TRUE(RowsStartingWith(texts, {"ESTIMATE"}).empty()) << texts;
+    EXPECT_THAT(texts,
+                HasSubstr("Reference coordinates (ESTIMATE, RECIPIENT, PURPOSEFULGRANT) show captions of "
+                          "the host's reference objects"));
+    const String located = Section(run.Out, "A budget line located by its key");
+    EXPECT_THAT(located, HasSubstr("key (EXPENSE_KBK, read from line 14 as XML): KFSR_CODE=1401,"
+                                   "KCSR_CODE=9930060010,KVR_CODE=511,KESR_CODE=251,KADMR_CODE=902\n"));
+    EXPECT_THAT(located, HasSubstr("LocateByKey: row 13 of 14, line 14\n"));
+    EXPECT_EQ(RowsStartingWith(located, {"ID", "14"}).size(), 1u) << located;
+    EXPECT_EQ(RowsStartingWith(located, {"Q4_AMT", "3250000"}).size(), 1u) << located;
+
+    // The year amount the expression adds up is the sum of the quarters shown beside it.
+    const String amounts = Section(run.Out, "Year amounts calculated by an expression");
+    const auto amountRows = RowsStartingWith(amounts, {});
+    int lines = 0;
+    for (const auto& cells : amountRows) {
+        if (cells.size() != 7 || cells[0].find_first_not_of("0123456789") != String::npos) continue;
+        ++lines;
+        rtl::Currency sum;
+        for (std::size_t q = 2; q <= 5; ++q) sum = sum + rtl::StrToCurr(cells[q]);
+        EXPECT_EQ(rtl::StrToCurr(cells[6]), sum) << "line " << cells[0];
+    }
+    EXPECT_EQ(lines, 4) << amounts;
+    EXPECT_EQ(RowsStartingWith(amounts, {"5", "01.04 99.1.00.00190 247 223 901", "310000", "150000", "120000",
+                                         "280000", "860000"})
+                  .size(),
+              1u)
+        << amounts;
+    EXPECT_THAT(amounts, HasSubstr("months: Январь, Февраль, Март, "));
+
+    // Budget-control masks: the limit-document checks count, as the sample's module is on.
+    const String checks = Section(run.Out, "Budget-control checks switched off");
+    EXPECT_THAT(checks, HasSubstr("the limit-documents module is on"));
+    EXPECT_EQ(RowsStartingWith(checks, {"160", "06;08", "06;08"}).size(), 1u) << checks;
+    EXPECT_EQ(RowsStartingWith(checks, {"2147500193", "06;08;15;32", "01;06;08;15;32"}).size(), 1u) << checks;
+    EXPECT_EQ(RowsStartingWith(checks, {"01", "Кассовый прогноз по лимитам"}).size(), 1u) << checks;
+    EXPECT_EQ(RowsStartingWith(checks, {"32", "Принятые обязательства по плану закупок"}).size(), 1u)
+        << checks;
+
     // The server's refusals, as the package raises them.
     const String errors = Section(run.Out, "Requests the server refuses");
     EXPECT_EQ(RowsStartingWith(errors, {R"(<DATASTORE action="fetch" provider="KFSR")", "9001"}).size(), 1u)
@@ -253,6 +348,39 @@ TEST_F(HostTest, TheScenarioShowsCodesAsTheUserSetsDotsAndLeavesTheSettingAsItWa
         << codes;
     EXPECT_EQ(RowsStartingWith(codes, {"KFSR", "0100", "0100", "01.00", "0100"}).size(), 1u) << codes;
     EXPECT_FALSE(StoredDisplayDots());
+}
+
+TEST_F(HostTest, WithAHostKernelTheBudgetLinesShowTheCaptionsOfTheHostsReferences) {
+    const auto kernel = testkit::FakeKernel::Create();
+    kernel->AddReferenceClass("ESTIMATE", [](testkit::FakeReference& r) {
+        r.AddRow({{"ID", rtl::Variant("2")}, {"CAPTION", rtl::Variant("Смета администрации")}});
+        r.AddRow({{"ID", rtl::Variant("5")}, {"CAPTION", rtl::Variant("Смета финансового управления")}});
+    });
+    kernel->AddReferenceClass("RECEIVER");
+    kernel->AddReferenceClass("PURPOSEFULGRANT");
+    std::ostringstream out;
+    InSession([&](mub2host::THostSession& Session) {
+        hostapi::LocalKernel = kernel;
+        try {
+            mub2host::WriteBudgetLines(Session, out);
+        } catch (...) {
+            hostapi::LocalKernel.reset();
+            throw;
+        }
+        hostapi::LocalKernel.reset();
+    });
+    const String texts = Section(out.str(), "Budget lines as the expense module's lookuper shows them");
+    EXPECT_EQ(
+        RowsStartingWith(texts, {"ESTIMATE", "Бланк расходов", "Смета администрации", "Смета администрации",
+                                 "Смета администрации", "Смета финансового управления"})
+            .size(),
+        1u)
+        << texts;
+    // The receiver 0 and the missing purposeful grant are no records of their references.
+    EXPECT_EQ(RowsStartingWith(texts, {"RECIPIENT", "Получатель"}).size(), 1u) << texts;
+    EXPECT_EQ(RowsStartingWith(texts, {"PURPOSEFULGRANT", "Код цели"}).size(), 1u) << texts;
+    EXPECT_EQ(RowsStartingWith(texts, {"KFSR", "КФСР", "01.02"}).size(), 1u) << texts;
+    EXPECT_THAT(texts, Not(HasSubstr("Reference coordinates")));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
@@ -583,6 +584,85 @@ TEST_F(StoreTest, NumericIndexesSearchAsAScanAfterEveryChange) {
     add(1);
     add(7);
     check("after clear");
+}
+
+TEST_F(StoreTest, TextIndexesSearchAsAScanOfTheTexts) {
+    // Reference: texts in byte order (code points), Null (and the empty text) before every text.
+    using TText = std::optional<String>;
+    auto probeText = [](const Variant& v) -> TText {
+        const String s = rtl::VarToStr(v);
+        return s.empty() ? TText() : TText(s);
+    };
+    auto rowText = [&](Integer row, Integer f) -> TText {
+        const Variant& v = store->GetItem(row, f);
+        return v.IsNull() ? TText() : TText(v.AsString());
+    };
+    auto compare = [](const TText& a, const TText& b) {
+        if (!a || !b) return !a == !b ? 0 : (!a ? -1 : 1);
+        return a->compare(*b) < 0 ? -1 : (*a == *b ? 0 : 1);
+    };
+    const char* const texts[] = {"Ёлка",  "ёлка",   "ЁЛКА", "Абв", "абв", "Аб",   "alpha", "Alpha",
+                                 "ALPHA", "alpha ", "я",    "z",   "",    "0104", "104"};
+    const int count = static_cast<int>(std::size(texts));
+    auto add = [&](int i) {
+        store->AddRow(
+            {Variant(i % 5), Variant(texts[i % count]), i % 4 == 0 ? Null() : Variant(texts[i * 7 % count])});
+    };
+    for (int i = 0; i < 60; ++i) add(i);
+    struct TIndexCase {
+        const char* Fields;
+        std::vector<Integer> StoreFields;
+    };
+    const TIndexCase indexes[] = {{"CODE", {1}}, {"CODE;NAME", {1, 2}}, {"NAME;CODE", {2, 1}}};
+    std::vector<std::vector<Variant>> probes = {{}, {Null()}, {Variant()}, {Variant("")}, {Variant(104)}};
+    for (const char* t : texts) {
+        probes.push_back({Variant(t)});
+        for (const char* u : {"ёлка", "Alpha", "", "nope"}) probes.push_back({Variant(t), Variant(u)});
+        probes.push_back({Variant(t), Null()});
+    }
+    probes.push_back({Null(), Variant("ёлка")});
+    auto check = [&](const String& step) {
+        for (const TIndexCase& c : indexes) {
+            const TNIndexDef& idx = store->IndexDefs().Add(c.Fields);
+            SCOPED_TRACE(step + " " + c.Fields);
+            auto compareRow = [&](const std::vector<Variant>& key, Integer row) {
+                for (std::size_t k = 0; k < key.size(); ++k) {
+                    const Integer r = compare(probeText(key[k]), rowText(row, c.StoreFields[k]));
+                    if (r != 0) return r;
+                }
+                return 0;
+            };
+            ASSERT_EQ(idx.Count(), store->RowCount());
+            for (Integer p = 1; p < idx.Count(); ++p) {
+                std::vector<Variant> prev;
+                for (Integer f : c.StoreFields) prev.push_back(store->GetItem(idx.Get(p - 1), f));
+                const Integer order = compareRow(prev, idx.Get(p));
+                EXPECT_TRUE(order < 0 || (order == 0 && idx.Get(p - 1) < idx.Get(p))) << "at " << p;
+            }
+            for (const std::vector<Variant>& probe : probes) {
+                if (probe.size() > c.StoreFields.size()) continue;
+                Integer lower = 0;
+                while (lower < idx.Count() && compareRow(probe, idx.Get(lower)) > 0) ++lower;
+                Integer upper = lower;
+                while (upper < idx.Count() && compareRow(probe, idx.Get(upper)) == 0) ++upper;
+                String what;
+                for (const Variant& v : probe) what += "[" + rtl::VarToStr(v) + "]";
+                EXPECT_EQ(idx.LowerBound(probe), lower) << what;
+                EXPECT_EQ(idx.UpperBound(probe), upper) << what;
+                EXPECT_EQ(idx.FindByKey(probe), lower) << what;
+                EXPECT_EQ(idx.FindByKeyWithCheck(probe), upper > lower ? lower : -1) << what;
+                for (Integer r = 0; r < store->RowCount(); r += 7)
+                    EXPECT_EQ(idx.RowMatches(r, probe), compareRow(probe, r) == 0) << what << " row " << r;
+            }
+        }
+    };
+    check("built");
+    for (int i = 60; i < 63; ++i) add(i);
+    check("appended");
+    store->SetValue(2, 1, Variant("Ёж"));
+    store->SetValue(5, 2, Variant(""));
+    store->DeleteRow(0);
+    check("changed");
 }
 
 TEST_F(StoreTest, FindRowsUsesTheIndexAndAgreesWithAScan) {

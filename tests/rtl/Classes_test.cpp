@@ -407,6 +407,24 @@ TEST(StringListItems, IndexErrorsAndEditing) {
     EXPECT_EQ(list[5], "A");
 }
 
+TEST(StringListItems, CapacityReservesRoomButNeverBelowTheItems) {
+    TStringList list;
+    Fill(list, {"a", "b", "c"});
+    list.SetCapacity(100);
+    EXPECT_GE(list.Capacity(), 100);
+    EXPECT_EQ(Items(list), (TStringDynArray{"a", "b", "c"}));
+    const String* first = &list.Strings(0);
+    for (int i = 0; i < 97; ++i) list.Add("x");
+    EXPECT_EQ(&list.Strings(0), first);  // nothing moved within the capacity
+    try {
+        list.SetCapacity(99);
+        ADD_FAILURE() << "no capacity error";
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message(), "List capacity out of bounds (99)");
+    }
+    EXPECT_EQ(list.Count(), 100);
+}
+
 TEST(StringListItems, OnChangeFiresOncePerChangeOrBlock) {
     TStringList list;
     int changes = 0;

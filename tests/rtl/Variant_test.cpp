@@ -58,8 +58,24 @@ TEST(VariantType, TellsWhatItHolds) {
         EXPECT_EQ(rtl::VarIsNull(c.value), c.type == rtl::varNull);
         EXPECT_EQ(rtl::VarIsArray(c.value), (c.type & rtl::varArray) != 0);
         EXPECT_EQ(rtl::VarIsStr(c.value), c.type == rtl::varUString);
+        // The text in place exactly for text, and the same text AsString gives.
+        const rtl::String* text = c.value.StringPtr();
+        EXPECT_EQ(text != nullptr, c.type == rtl::varUString);
+        if (text) {
+            EXPECT_EQ(*text, c.value.AsString());
+        }
     }
     EXPECT_THROW(Variant{std::numeric_limits<std::uint64_t>::max()}, rtl::EVariantOverflowError);
+}
+
+TEST(VariantText, StringPtrReadsTheHeldText) {
+    Variant v(rtl::String("Ёлка"));
+    const rtl::String* text = v.StringPtr();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "Ёлка");
+    EXPECT_NE(Variant(rtl::String()).StringPtr(), nullptr);  // the empty text is text
+    v = Variant(5);
+    EXPECT_EQ(v.StringPtr(), nullptr);
 }
 
 TEST_F(VariantTest, WritesItsValueAsText) {

@@ -1,5 +1,6 @@
-// Reference edits: their reference settings and value, the data-aware edits following their
-// fields, clearing (also of the bound fields), and their published properties.
+// Reference edits: their reference settings and value, picking through the pick event, the
+// data-aware edits following their fields, clearing (also of the bound fields), and their published
+// properties.
 #include "sorpack/RefEdit.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,57 @@ TEST_F(RefEditTest, AReferenceEditKeepsItsValueApartFromItsText) {
     EXPECT_EQ(e->Text(), "");
     EXPECT_EQ(e->RefName(), "RESPPERSON");
     EXPECT_EQ(e->RefParams(), "MULTISELECT=1");
+}
+
+TEST_F(RefEditTest, APickSetsTheValueAndShowsWhatThePickEventMakesOfTheLookupResult) {
+    auto* e = vcl::Create<TReferenceEdit>(owner);
+    e->SetText("старый");
+    // Without a handler the lookup result is shown as it is; Null shows as the empty text.
+    e->Pick(Variant(7), Variant("0102"));
+    EXPECT_EQ(e->Value().AsInteger(), 7);
+    EXPECT_EQ(e->Text(), "0102");
+    e->Pick(Variant(8), rtl::Null());
+    EXPECT_EQ(e->Value().AsInteger(), 8);
+    EXPECT_EQ(e->Text(), "");
+
+    std::vector<String> calls;
+    e->OnRefToEdit = [&](rtl::TObject* Sender, Variant& Value, bool ToReference) {
+        EXPECT_EQ(Sender, e);
+        calls.push_back(rtl::VarToStr(Value) + (ToReference ? " to reference" : " to edit") + " value " +
+                        rtl::VarToStr(e->Value()));
+        if (!ToReference) Value = "[" + rtl::VarToStr(Value) + "]";
+    };
+    e->Pick(Variant(9), Variant("0103"));
+    EXPECT_EQ(e->Text(), "[0103]");
+    Variant handed(Variant("0103"));
+    e->DoRefToEdit(handed, true);
+    EXPECT_EQ(rtl::VarToStr(handed), "0103");
+    EXPECT_EQ(calls, (std::vector<String>{"0103 to edit value 9", "0103 to reference value 9"}));
+
+    // The user cannot pick in a read-only edit.
+    e->SetReadOnly(true);
+    e->Pick(Variant(10), Variant("0104"));
+    EXPECT_EQ(e->Value().AsInteger(), 9);
+    EXPECT_EQ(e->Text(), "[0103]");
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(RefEditTest, EditModeAndEditMaskAreTheEditsOwnSettings) {
+    auto* e = vcl::Create<TReferenceEdit>(owner);
+    EXPECT_EQ(e->EditMode(), 0);
+    EXPECT_EQ(e->EditMask(), "");
+    vcl::SetPropValue(e, "EditMode", Variant(cRefEditModeText));
+    vcl::SetPropValue(e, "EditMask", Variant("99.99;0;_"));
+    EXPECT_EQ(e->EditMode(), 2);
+    EXPECT_EQ(e->EditMask(), "99.99;0;_");
+    EXPECT_EQ(vcl::GetPropValue(e, "EditMode").AsInteger(), 2);
+    // Typing, picking and clearing leave both as they are.
+    e->SetRefOnly(false);
+    e->TypeText("01");
+    e->Pick(Variant(1), Variant("x"));
+    e->Clear();
+    EXPECT_EQ(e->EditMode(), 2);
+    EXPECT_EQ(e->EditMask(), "99.99;0;_");
 }
 
 TEST_F(RefEditTest, DataAwareEditsFollowTheRecord) {

@@ -196,6 +196,29 @@ TEST(Controls, FindChildControlLooksAtDirectChildrenOnly) {
     EXPECT_FALSE(inner->ContainsControl(&panel));
 }
 
+TEST(Controls, ScreenPointsTurnIntoClientPointsThroughTheParents) {
+    TForm form(nullptr);
+    form.SetBounds(100, 50, 400, 300);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 20, 200, 100);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(panel);
+    edit->SetBounds(5, 7, 80, 21);
+    EXPECT_EQ(form.ClientOrigin(), Point(100, 50));
+    EXPECT_EQ(edit->ClientOrigin(), Point(115, 77));
+    EXPECT_EQ(edit->ScreenToClient(Point(120, 80)), Point(5, 3));
+    EXPECT_EQ(edit->ScreenToClient(Point(100, 50)), Point(-15, -27));
+    EXPECT_EQ(edit->ClientToScreen(Point(5, 3)), Point(120, 80));
+    // Moving a parent moves what is inside it on the screen.
+    panel->SetLeft(30);
+    EXPECT_EQ(edit->ClientOrigin(), Point(135, 77));
+    // Without a parent the bounds are on the screen.
+    TEdit alone(nullptr);
+    alone.SetBounds(3, 4, 10, 10);
+    EXPECT_EQ(alone.ScreenToClient(Point(3, 4)), Point(0, 0));
+}
+
 TEST(Layout, AlignedChildrenShareTheClientArea) {
     TPanel host(nullptr);
     host.SetBounds(0, 0, 400, 300);

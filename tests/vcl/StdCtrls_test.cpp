@@ -303,4 +303,41 @@ TEST(ListBox, TheUsersPickRunsOnClick) {
     EXPECT_EQ(list->ItemIndex(), -1);
 }
 
+TEST(ListBox, SelectionFollowsItemIndexUnlessSeveralItemsMayBeSelected) {
+    TForm form(nullptr);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    for (const char* item : {"Январь", "Февраль", "Март"}) list->Items().Add(item);
+    // One selected item: ItemIndex's.
+    EXPECT_FALSE(list->Selected(0));
+    list->SetItemIndex(1);
+    EXPECT_TRUE(list->Selected(1));
+    list->SetSelected(2, true);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_FALSE(list->Selected(1));
+    list->SetSelected(1, false);  // not the selected one: nothing changes
+    EXPECT_EQ(list->ItemIndex(), 2);
+    list->SetSelected(2, false);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_THROW(list->Selected(3), EListError);
+    EXPECT_THROW(list->SetSelected(-1, true), EListError);
+
+    // Several: each item its own flag; ItemIndex only focuses.
+    list->SetMultiSelect(true);
+    list->SetItemIndex(0);
+    EXPECT_FALSE(list->Selected(0));
+    list->SetSelected(0, true);
+    list->SetSelected(2, true);
+    EXPECT_TRUE(list->Selected(0));
+    EXPECT_FALSE(list->Selected(1));
+    EXPECT_TRUE(list->Selected(2));
+    list->SelectItem(1);  // the user's plain click selects that item alone
+    EXPECT_FALSE(list->Selected(0));
+    EXPECT_TRUE(list->Selected(1));
+    EXPECT_FALSE(list->Selected(2));
+    list->Clear();
+    list->Items().Add("Апрель");
+    EXPECT_FALSE(list->Selected(0));
+}
+
 }  // namespace

@@ -146,6 +146,14 @@ public:
 
     bool CaseSensitive() const { return FCaseSensitive; }
 
+    // Room for Count more entries.
+    void Reserve(std::size_t Count) {
+        if (!FDirect) return;
+        auto& list = static_cast<rtl::TStringList&>(FList);
+        const auto wanted = static_cast<Integer>(static_cast<std::size_t>(list.Count()) + Count);
+        if (wanted > list.Capacity()) list.SetCapacity(wanted);
+    }
+
     // Name as this list compares it: TListName(Name, CaseSensitive()).
     void Set(const TListName& Name, const String& Value) {
         if (!FDirect) {
@@ -305,6 +313,7 @@ String ProfileKey(const TProfileList& A, const TProfileList* B, TAbstractValueAc
         KeyList = temporary.get();
     }
     TKeyListWriter writer(*KeyList);
+    writer.Reserve(plan->Items.size());
     const int rule = writer.CaseSensitive() ? 1 : 0;
     for (const TBudgetDM::TKeyPlan::TItem& item : plan->Items) {
         String value = Source.GetValue(item.SourceField);
@@ -339,6 +348,9 @@ String ProfileValues(const TProfileList& Profiles, TAbstractValueAccessor& Sourc
 void KeyFieldsAndValues(const rtl::TStrings& KeyList, String& Fields, std::vector<Variant>& Values) {
     const char separator = KeyList.NameValueSeparator();
     Values.reserve(static_cast<std::size_t>(KeyList.Count()));
+    std::size_t size = 0;
+    for (Integer i = 0; i < KeyList.Count(); ++i) size += KeyList.Strings(i).size() + 1;
+    Fields.reserve(size);
     for (Integer i = 0; i < KeyList.Count(); ++i) {
         const String& entry = KeyList.Strings(i);
         const std::size_t p = entry.find(separator);

@@ -1,6 +1,6 @@
 #include "Mub2SorPack/core/ValueLookuper.h"
 
-#include "rtl/Classes.h"
+#include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace mub2 {
@@ -126,14 +126,7 @@ hostapi::IReferencePtr TRefLookuper::GetReference() {
 
     const hostapi::ILocalKernelPtr kernel = hostapi::LocalKernel;
     if (!kernel) throw rtl::EAssertionFailed("The host has set no local kernel");
-    const String name = "ref_" + FRefName + FRefParams;
-    rtl::TStringList names;
-    names.SetCaseSensitive(true);
-    names.SetCommaText(kernel->GetObjectNames());
-    hostapi::IClientObjectPtr object;
-    if (names.IndexOf(name) >= 0) object = kernel->FindObject(name);
-    if (!object) object = kernel->CreateObject(FRefName, kernel, name, FRefParams);
-
+    const hostapi::IClientObjectPtr object = sor::SharedReferenceObject(kernel, FRefName, FRefParams);
     hostapi::IReferencePtr reference = hostapi::Supports<hostapi::IReference>(object);
     if (!reference) throw rtl::Exception(sIntfNotSupported);
     FReference = object;
@@ -231,6 +224,17 @@ void TCTCheckBoxGetTextStub::cdsGetTextForCheckBoxCoordType(vcl::TField* Sender,
 
 void TCTCheckBoxGetTextStub::cdsSetTextForCheckBoxCoordType(vcl::TField* Sender, const String& Text) {
     Sender->SetValue(rtl::Variant(static_cast<rtl::Integer>(Text == "Да" ? 1 : 0)));
+}
+
+void TCTReferenceGetTextStub::cdsGetTextForReferenceCoordType(vcl::TField* Sender, String& Text,
+                                                              bool DisplayText) {
+    (void)DisplayText;
+    const auto* field = dynamic_cast<const sor::TNReferenceStringField*>(Sender);
+    if (!field) throw rtl::Exception("Invalid class typecast");
+    if (!field->EditMask().empty() && !field->IsNull())
+        Text = GetFormattedCode(field->ReferenceName(), field->AsString());
+    else
+        Text = field->AsString();
 }
 
 }  // namespace mub2

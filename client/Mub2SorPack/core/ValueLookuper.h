@@ -18,15 +18,16 @@
 // Shared host references. A reference lookuper shows its values through the host object named
 // "ref_" + REFERENCE + REF_PARAMS: on its first lookup it takes the object of that name from the
 // host's local kernel (hostapi::LocalKernel), or has the kernel create one of class REFERENCE at the
-// top with that name and the parameter text REF_PARAMS; so every lookuper, and every reference edit,
-// that names the same reference with the same parameters uses one host object. The lookuper keeps
-// the object without keeping it alive and installs itself as the object's notify sink; when the
-// object tells it that it goes away (event 2 from that very object) or unregisters it as producer,
-// the lookuper forgets it, and its next lookup finds or makes one again. Freeing the lookuper
-// removes it as the object's sink.
+// top with that name and the parameter text REF_PARAMS (sor::SharedReferenceObject); so every
+// lookuper, every reference field and every reference edit that names the same reference with the
+// same parameters uses one host object. The lookuper keeps the object without keeping it alive and
+// installs itself as the object's notify sink; when the object tells it that it goes away (event 2
+// from that very object) or unregisters it as producer, the lookuper forgets it, and its next lookup
+// finds or makes one again. Freeing the lookuper removes it as the object's sink.
 //
-// The field text handlers (TCTCheckBoxGetTextStub) are installed on the data-set fields of
-// check-box coordinates when a profile is applied to a data set; they use no object and are static.
+// The field text handlers (TCTCheckBoxGetTextStub, TCTReferenceGetTextStub) are installed on the
+// data-set fields of check-box coordinates and on the reference fields of reference coordinates when
+// a profile is applied to a data set; they use no object and are static.
 #pragma once
 
 #include <memory>
@@ -36,6 +37,7 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expressions.h"
 #include "hostapi/HostIntf.h"
+#include "sorpack/NReferenceField.h"
 #include "vcl/Component.h"
 #include "vcl/DB.h"
 
@@ -165,6 +167,16 @@ public:
     static void cdsGetTextForCheckBoxCoordType(vcl::TField* Sender, String& Text, bool DisplayText);
     // The field's value := the integer 1 for exactly "Да", else 0.
     static void cdsSetTextForCheckBoxCoordType(vcl::TField* Sender, const String& Text);
+};
+
+// Field text handler of reference coordinates (sor::TNReferenceStringField)
+
+class TCTReferenceGetTextStub : public rtl::TObject {
+public:
+    // A field with an edit mask that is not Null shows GetFormattedCode(its ReferenceName, its
+    // text); otherwise its text as it is (empty for Null). rtl::Exception "Invalid class typecast"
+    // when Sender is no reference field.
+    static void cdsGetTextForReferenceCoordType(vcl::TField* Sender, String& Text, bool DisplayText);
 };
 
 }  // namespace mub2

@@ -101,6 +101,26 @@ vcl::TDataSet* TDBGridEh::DataSet() const {
     return source ? source->DataSet() : nullptr;
 }
 
+TGridCoord TDBGridEh::MouseCoord(Integer X, Integer Y) const {
+    if (X < 0 || Y < 0 || X >= ClientWidth() || Y >= ClientHeight() || FDefaultRowHeight <= 0) return {};
+    TGridCoord cell;
+    Integer left = 0, visible = 0;
+    for (Integer i = 0; i < FColumns.Count() && cell.X < 0; ++i) {
+        const TColumnEh* column = FColumns[i];
+        if (!column->Visible()) continue;
+        if (X < left + column->Width()) cell.X = visible;
+        left += column->Width();
+        ++visible;
+    }
+    if (cell.X < 0) return {};
+    const Integer row = Y / FDefaultRowHeight;
+    const vcl::TDataSet* dataSet = DataSet();
+    const Integer records = dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
+    if (row > records) return {};
+    cell.Y = row;
+    return cell;
+}
+
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
     return std::make_unique<TColumnEh>(FColumns);
 }

@@ -9,6 +9,14 @@
 // "|" is drawn on two levels (the text before the "|" over the text after it), which is how grids show
 // grouped columns.
 //
+// Cells: the visible columns stand side by side from the left edge of the client area, each as wide
+// as its Width; the rows stand one under the other from the top, each DefaultRowHeight high: row 0
+// holds the titles, rows 1, 2 ... the records of the data set, from its first.
+//
+// A column's footer (the grid's footer row under it) shows what its ValueType says: nothing, an
+// aggregate of the column's field over the records (sum, average, count) computed by the grid, the
+// field's value, or the static text Value.
+//
 // A descendant grid makes columns of its own column class by overriding CreateColumn.
 #pragma once
 
@@ -41,6 +49,21 @@ private:
     String FCaption;
 };
 
+enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
+
+class TColumnFooterEh {
+public:
+    TFooterValueType ValueType() const { return FValueType; }
+    void SetValueType(TFooterValueType Value) { FValueType = Value; }
+    // The text shown by a static-text footer.
+    const String& Value() const { return FValue; }
+    void SetValue(const String& Value) { FValue = Value; }
+
+private:
+    TFooterValueType FValueType = fvtNon;
+    String FValue;
+};
+
 class TColumnEh : public rtl::TObject {
 public:
     explicit TColumnEh(TDBGridColumnsEh& Collection);
@@ -63,6 +86,8 @@ public:
 
     TColumnTitleEh& Title() { return FTitle; }
     const TColumnTitleEh& Title() const { return FTitle; }
+    TColumnFooterEh& Footer() { return FFooter; }
+    const TColumnFooterEh& Footer() const { return FFooter; }
 
 private:
     TDBGridColumnsEh& FCollection;
@@ -70,6 +95,7 @@ private:
     bool FVisible = true;
     Integer FWidth = 64;
     TColumnTitleEh FTitle{*this};
+    TColumnFooterEh FFooter;
 };
 
 // The grid's columns, in display order.
@@ -96,6 +122,13 @@ private:
     std::vector<std::unique_ptr<TColumnEh>> FItems;
 };
 
+// A cell: X its column among the visible columns, Y its row (0 the titles); -1, -1 for no cell.
+struct TGridCoord {
+    Integer X = -1;
+    Integer Y = -1;
+    friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
+};
+
 class TDBGridEh : public vcl::TCustomControl {
 public:
     explicit TDBGridEh(vcl::TComponent* AOwner);
@@ -109,6 +142,13 @@ public:
     TDBGridColumnsEh& Columns() { return FColumns; }
     const TDBGridColumnsEh& Columns() const { return FColumns; }
 
+    // The height of every row in pixels, the title row's too.
+    Integer DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(Integer Value) { FDefaultRowHeight = Value; }
+    // The cell at the point of the client area (see the header); -1, -1 outside the client area
+    // and where no cell is (right of the last column, below the last record).
+    TGridCoord MouseCoord(Integer X, Integer Y) const;
+
 protected:
     friend class TDBGridColumnsEh;
     // A new column of this grid's column class, for Columns().Add().
@@ -117,6 +157,7 @@ protected:
 private:
     vcl::TDataLink FDataLink;
     TDBGridColumnsEh FColumns{*this};
+    Integer FDefaultRowHeight = 24;
 };
 
 }  // namespace ehlib

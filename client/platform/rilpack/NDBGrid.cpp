@@ -26,4 +26,12 @@ std::unique_ptr<ehlib::TColumnEh> TNDBGrid::CreateColumn() {
     return std::make_unique<TNColumn>(Columns());
 }
 
+TNColumn& AddColumn(TNDBGrid& Grid, const String& FieldName, ehlib::TFooterValueType FooterType,
+                    const String& FooterValue) {
+    TNColumn& column = Grid.AddColumn(FieldName);
+    column.Footer().SetValueType(FooterType);
+    column.Footer().SetValue(FooterValue);
+    return column;
+}
+
 }  // namespace ril

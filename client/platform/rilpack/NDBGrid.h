@@ -41,4 +41,9 @@ protected:
     std::unique_ptr<ehlib::TColumnEh> CreateColumn() override;
 };
 
+// Adds a column for FieldName at the end of the grid, with the footer kind FooterType and the footer
+// text FooterValue (shown by a static-text footer); answers the column.
+TNColumn& AddColumn(TNDBGrid& Grid, const String& FieldName, ehlib::TFooterValueType FooterType,
+                    const String& FooterValue);
+
 }  // namespace ril

@@ -21,6 +21,10 @@ bool IsIntType(TNDataType t) {
 bool IsCurrencyType(TNDataType t) {
     return t == ndtCurrency || t == ndtBCD;
 }
+// The types whose items hold text (ndtBinary its raw bytes): all but numbers and dates.
+bool IsTextType(TNDataType t) {
+    return !IsIntType(t) && !IsCurrencyType(t) && t != ndtDateTime;
+}
 
 String Quoted(const String& s) {
     return "\"" + s + "\"";
@@ -186,6 +190,15 @@ bool ConvertItem(TNDataType t, const Variant& v, TNRowItem& item) {
 
 // Typed comparison of two items of one field type: Null first.
 Integer CompareItems(TNDataType t, const TNRowItem& a, const TNRowItem& b) {
+    if (IsTextType(t)) {
+        // Text items hold their text (or Null): compared where they stand.
+        const String* sa = a.StringPtr();
+        const String* sb = b.StringPtr();
+        if (sa && sb) {
+            const int c = sa->compare(*sb);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+    }
     const bool an = a.IsNull() || a.IsEmpty();
     const bool bn = b.IsNull() || b.IsEmpty();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
@@ -580,28 +593,74 @@ Integer TNIndexDef::Get(Integer Pos) const {
     return FOrder[static_cast<std::size_t>(Pos)];
 }
 
-bool TNIndexDef::MakeKey(const std::vector<Variant>& Values, std::vector<TNRowItem>& Key) const {
+namespace {
+// True when v is an item of a field of type t as ConvertItem would make it.
+bool InFieldForm(TNDataType t, const Variant& v) {
+    if (v.IsNull() || v.IsEmpty()) return true;
+    const String* s = v.StringPtr();
+    return s && !s->empty() && IsTextType(t);
+}
+}  // namespace
+
+bool TNIndexDef::MakeKey(const std::vector<Variant>& Values, std::vector<const TNRowItem*>& Key,
+                         std::vector<TNRowItem>& Converted) const {
     Resolve();
     if (Values.size() > FFieldIdx.size())
         throw ENError(rtl::Format("Index \"%s\" of DataStore \"%s\" has %d fields; %d key values were given.",
                                   FFields, FStore->DisplayName(), static_cast<Integer>(FFieldIdx.size()),
                                   static_cast<Integer>(Values.size())));
-    Key.resize(Values.size());
+    std::size_t converted = 0;
     for (std::size_t k = 0; k < Values.size(); ++k)
-        if (!ConvertItem(FFieldTypes[k], Values[k], Key[k])) return false;
+        if (!InFieldForm(FFieldTypes[k], Values[k])) ++converted;
+    Converted.clear();
+    Converted.reserve(converted);  // the items stay where they are while Key points at them
+    Key.resize(Values.size());
+    for (std::size_t k = 0; k < Values.size(); ++k) {
+        if (InFieldForm(FFieldTypes[k], Values[k])) {
+            Key[k] = &Values[k];
+            continue;
+        }
+        if (!ConvertItem(FFieldTypes[k], Values[k], Converted.emplace_back())) return false;
+        Key[k] = &Converted.back();
+    }
     return true;
 }
 
-Integer TNIndexDef::CompareKeyRow(std::span<const TNRowItem> Key, Integer Row) const {
+Integer TNIndexDef::CompareKeyRow(TKey Key, Integer Row) const {
     const TNRowItem* r = FStore->RowPtr(Row);
     for (std::size_t k = 0; k < Key.size(); ++k) {
-        const Integer c = CompareItems(FFieldTypes[k], Key[k], r[FFieldIdx[k]]);
+        const Integer c = CompareItems(FFieldTypes[k], *Key[k], r[FFieldIdx[k]]);
         if (c != 0) return c;
     }
     return 0;
 }
 
-Integer TNIndexDef::KeyBound(std::span<const TNRowItem> Key, bool Upper) const {
+namespace {
+// std::partition_point over Order[First, Last) that has Touch called, at each step, with the two
+// entries the next step may look at: a search over rows spread in memory waits on loading them, so
+// they are asked for one step ahead.
+template <class TBelow, class TTouch>
+std::size_t PartitionOrder(const Integer* Order, std::size_t First, std::size_t Last, TBelow&& Below,
+                           TTouch&& Touch) {
+    std::size_t len = Last - First;
+    while (len > 0) {
+        const std::size_t half = len / 2;
+        const std::size_t mid = First + half;
+        const std::size_t above = len - half - 1;  // the length of the part after mid
+        if (half > 0) Touch(Order[First + half / 2]);
+        if (above > 0) Touch(Order[mid + 1 + above / 2]);
+        if (Below(Order[mid])) {
+            First = mid + 1;
+            len = above;
+        } else {
+            len = half;
+        }
+    }
+    return First;
+}
+}  // namespace
+
+Integer TNIndexDef::KeyBound(TKey Key, bool Upper) const {
     Ensure();
     auto first = FOrder.begin();
     auto last = FOrder.end();
@@ -610,7 +669,7 @@ Integer TNIndexDef::KeyBound(std::span<const TNRowItem> Key, bool Upper) const {
         const auto keys = FFirstKeys.begin();
         std::size_t lo = 0, hi = FFirstNulls;
         Int64 key = 0;
-        if (TypedKey(FFieldTypes[0], Key[0], key)) {
+        if (TypedKey(FFieldTypes[0], *Key[0], key)) {
             const auto from = keys + static_cast<std::ptrdiff_t>(FFirstNulls);
             lo = static_cast<std::size_t>(std::lower_bound(from, FFirstKeys.end(), key) - keys);
             if (Key.size() == 1 && !Upper) return static_cast<Integer>(lo);
@@ -621,24 +680,35 @@ Integer TNIndexDef::KeyBound(std::span<const TNRowItem> Key, bool Upper) const {
         first = FOrder.begin() + static_cast<std::ptrdiff_t>(lo);
         last = FOrder.begin() + static_cast<std::ptrdiff_t>(hi);
     }
-    const auto it = std::partition_point(first, last, [&](Integer row) {
-        const Integer c = CompareKeyRow(Key, row);
-        return Upper ? c >= 0 : c > 0;
-    });
-    return static_cast<Integer>(it - FOrder.begin());
+    if (Key.empty()) return Upper ? static_cast<Integer>(last - FOrder.begin()) : 0;
+    const auto field = static_cast<std::size_t>(FFieldIdx[0]);
+    const std::size_t pos = PartitionOrder(
+        FOrder.data(), static_cast<std::size_t>(first - FOrder.begin()),
+        static_cast<std::size_t>(last - FOrder.begin()),
+        [&](Integer row) {
+            const Integer c = CompareKeyRow(Key, row);
+            return Upper ? c >= 0 : c > 0;
+        },
+        [&](Integer row) { __builtin_prefetch(FStore->RowPtr(row) + field); });
+    return static_cast<Integer>(pos);
 }
 
 bool TNIndexDef::Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found) const {
     Resolve();
     TNRowItem item;
-    std::vector<TNRowItem> list;
-    std::span<const TNRowItem> key;
+    const TNRowItem* one = &item;
+    std::vector<const TNRowItem*> list;
+    std::vector<TNRowItem> converted;
+    TKey key;
     if (Values.size() == 1 && !FFieldIdx.empty()) {
         // One value, the usual search: no key list to make.
-        if (!ConvertItem(FFieldTypes[0], Values[0], item)) return false;
-        key = {&item, 1};
+        if (InFieldForm(FFieldTypes[0], Values[0]))
+            one = &Values[0];
+        else if (!ConvertItem(FFieldTypes[0], Values[0], item))
+            return false;
+        key = {&one, 1};
     } else {
-        if (!MakeKey(Values, list)) return false;
+        if (!MakeKey(Values, list, converted)) return false;
         key = list;
     }
     Pos = KeyBound(key, Upper);
@@ -671,8 +741,9 @@ Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const
 
 bool TNIndexDef::RowMatches(Integer Row, const std::vector<Variant>& Values) const {
     FStore->CheckRow(Row);
-    std::vector<TNRowItem> key;
-    if (!MakeKey(Values, key)) return false;
+    std::vector<const TNRowItem*> key;
+    std::vector<TNRowItem> converted;
+    if (!MakeKey(Values, key, converted)) return false;
     return CompareKeyRow(key, Row) == 0;
 }
 
@@ -1133,11 +1204,14 @@ std::vector<Integer> TNDataStore::FindRows(const String& Fields, const std::vect
             else
                 lead.push_back(p.Item);
         }
-        std::vector<TNRowItem> start = lead;
-        if (loose && !loose->Text.empty()) start.push_back(Variant(loose->Text));
+        const TNRowItem prefix = loose && !loose->Text.empty() ? Variant(loose->Text) : Variant();
+        std::vector<const TNRowItem*> start;
+        for (const TNRowItem& item : lead) start.push_back(&item);
+        const auto leading = static_cast<std::ptrdiff_t>(start.size());
+        if (!prefix.IsEmpty()) start.push_back(&prefix);
         const Integer first = use->KeyBound(start, false);  // brings the index up to date first
         for (auto it = use->FOrder.begin() + first; it != use->FOrder.end(); ++it) {
-            if (use->CompareKeyRow(lead, *it) != 0) break;
+            if (use->CompareKeyRow({start.begin(), start.begin() + leading}, *it) != 0) break;
             if (loose) {
                 const TNRowItem& item = RowPtr(*it)[loose->Field];
                 const String text = item.IsNull() ? String() : item.AsString();

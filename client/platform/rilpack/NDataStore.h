@@ -314,15 +314,22 @@ private:
     friend class TNDataStore;
     TNIndexDef(TNDataStore* Store, const String& Fields);
 
+    // A search key: one item per field, in the field's type.
+    using TKey = std::span<const TNRowItem* const>;
+
     void Resolve() const;
     void Ensure() const;
-    bool MakeKey(const std::vector<Variant>& Values, std::vector<TNRowItem>& Key) const;
+    // The key of Values: a value already in its field's form (a non-empty text for a text field,
+    // Null) is taken where it stands, the others converted into Converted. False when a value does
+    // not convert.
+    bool MakeKey(const std::vector<Variant>& Values, std::vector<const TNRowItem*>& Key,
+                 std::vector<TNRowItem>& Converted) const;
     // The bound of the values' key (see KeyBound); False when a value does not convert. Found: the
     // row at Pos has the key.
     bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr) const;
-    Integer CompareKeyRow(std::span<const TNRowItem> Key, Integer Row) const;
+    Integer CompareKeyRow(TKey Key, Integer Row) const;
     // First index position whose key prefix is not below Key (Upper: above Key).
-    Integer KeyBound(std::span<const TNRowItem> Key, bool Upper) const;
+    Integer KeyBound(TKey Key, bool Upper) const;
     bool LessRows(Integer A, Integer B) const;
     // The first field's key of a row (see FFirstKeys); False for Null.
     bool FirstKeyOf(Integer Row, Int64& Key) const;

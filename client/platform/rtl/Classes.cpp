@@ -165,14 +165,20 @@ void TStrings::SetValues(const String& Name, const String& Value) {
 String TStrings::DelimitedTextWith(char Delim, char Quote) const {
     const Integer n = Count();
     if (n == 1 && Get(0).empty()) return String(2, Quote);
+    std::size_t size = n > 0 ? static_cast<std::size_t>(n - 1) : 0;
+    for (Integer i = 0; i < n; ++i) size += Get(i).size() + 2;  // room for the quotes of each item
     String out;
+    out.reserve(size);
     for (Integer i = 0; i < n; ++i) {
         const String& s = Get(i);
         if (i > 0) out += Delim;
         const bool quote = std::any_of(s.begin(), s.end(), [&](char c) {
             return c == Quote || c == Delim || (!FStrictDelimiter && IsBlank(c));
         });
-        out += quote ? AnsiQuotedStr(s, Quote) : s;
+        if (quote)
+            out += AnsiQuotedStr(s, Quote);
+        else
+            out += s;
     }
     return out;
 }
@@ -301,6 +307,11 @@ void TStringList::Changed() {
 
 void TStringList::SetUpdateState(bool Updating) {
     if (!Updating) Changed();
+}
+
+void TStringList::SetCapacity(Integer Value) {
+    if (Value < Count()) ListError(Format("List capacity out of bounds (%d)", Value));
+    FItems.reserve(static_cast<std::size_t>(Value));
 }
 
 void TStringList::InsertItem(Integer Index, TStringItem Item) {

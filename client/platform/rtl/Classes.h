@@ -172,6 +172,11 @@ public:
     // before sorting; stable. A sorted list is left as it is.
     void CustomSort(const TStringListSortCompare& Compare);
 
+    // Room for items reserved ahead, so that adding up to Capacity() items moves none; a capacity
+    // below Count() raises EStringListError.
+    Integer Capacity() const { return static_cast<Integer>(FItems.capacity()); }
+    void SetCapacity(Integer Value);
+
     bool Sorted() const { return FSorted; }
     void SetSorted(bool Value);
     bool CaseSensitive() const { return FCaseSensitive; }

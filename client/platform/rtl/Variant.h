@@ -83,6 +83,8 @@ public:
     bool IsEmpty() const noexcept { return FValue.index() == 0; }
     bool IsNull() const noexcept { return std::holds_alternative<TNull>(FValue); }
     bool IsArray() const noexcept { return std::holds_alternative<TArray>(FValue); }
+    // The text the value holds, read in place; nullptr when the value is no text.
+    const String* StringPtr() const noexcept { return std::get_if<String>(&FValue); }
 
     String AsString() const;
     Integer AsInteger() const;

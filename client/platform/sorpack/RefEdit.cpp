@@ -21,6 +21,12 @@ void RegisterReferenceEditProps() {
     vcl::RegisterPropInfo(vcl::BooleanProp<TCustomReferenceEdit>(
         "RefOnly", [](TCustomReferenceEdit& e) { return e.RefOnly(); },
         [](TCustomReferenceEdit& e, bool v) { e.SetRefOnly(v); }));
+    vcl::RegisterPropInfo(vcl::IntegerProp<TCustomReferenceEdit>(
+        "EditMode", "Integer", [](TCustomReferenceEdit& e) { return e.EditMode(); },
+        [](TCustomReferenceEdit& e, rtl::Integer v) { e.SetEditMode(v); }));
+    vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
+        "EditMask", [](TCustomReferenceEdit& e) { return e.EditMask(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetEditMask(v); }));
 }
 
 void RegisterDBReferenceEditProps() {
@@ -53,6 +59,18 @@ TCustomReferenceEdit::TCustomReferenceEdit(vcl::TComponent* AOwner) : vcl::TCust
 void TCustomReferenceEdit::Clear() {
     FValue = rtl::Null();
     SetText(String());
+}
+
+void TCustomReferenceEdit::Pick(const Variant& Key, const Variant& LookupResult) {
+    if (ReadOnly()) return;
+    FValue = Key;
+    Variant shown = LookupResult;
+    DoRefToEdit(shown, false);
+    SetText(rtl::VarToStr(shown));
+}
+
+void TCustomReferenceEdit::DoRefToEdit(Variant& Value, bool ToReference) {
+    if (OnRefToEdit) OnRefToEdit(this, Value, ToReference);
 }
 
 // ---- TDBReferenceEdit ----

@@ -9,13 +9,24 @@
 // DataSource when no alternative source is set), which holds the picked row's text beside its key.
 // Both follow the record: every change of the data set's current record shows the fields anew.
 //
+// Picking. When the user picks a row of the reference (Pick), the row's key becomes the value, and
+// the text to show (the row's lookup result) passes through the pick event OnRefToEdit(Sender, Value,
+// ToReference = False), which may change it (into the formatted code, say), before the edit shows it.
+// The same event runs with ToReference = True on the value the edit hands its reference
+// (DoRefToEdit). EditMode tells the handlers how the edit is used: 2 is an edit whose text is
+// typed (what it shows is what it means); the other values are edits of picked values. EditMask is
+// the input mask of the edit's text (the form of vcl edit masks: "99.99;0;_").
+//
 // Clear empties an edit: the value becomes Null and the text empty. A data-aware edit also empties its
 // field (putting the data set into edit through its data source when the source allows it), and a
 // read-only one is left as it is, as it may not write its field.
 //
-// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly; DataSource, DataField;
+// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask; DataSource,
+// DataField;
 // AlterDataSource, AlterDataField.
 #pragma once
+
+#include <functional>
 
 #include "rtl/Variant.h"
 #include "vcl/DB.h"
@@ -25,6 +36,13 @@ namespace sor {
 
 using rtl::String;
 using rtl::Variant;
+
+// The pick event: Value is the text to show (ToReference False) or the value handed to the
+// reference (ToReference True), and may be changed.
+using TRefToEditEvent = std::function<void(rtl::TObject* Sender, Variant& Value, bool ToReference)>;
+
+// EditMode of an edit whose text is typed.
+inline constexpr rtl::Integer cRefEditModeText = 2;
 
 class TCustomReferenceEdit : public vcl::TCustomEdit {
 public:
@@ -38,9 +56,24 @@ public:
     bool RefOnly() const { return FRefOnly; }
     void SetRefOnly(bool Value) { FRefOnly = Value; }
 
+    // 0 by default; cRefEditModeText (2) for an edit whose text is typed.
+    rtl::Integer EditMode() const { return FEditMode; }
+    void SetEditMode(rtl::Integer Value) { FEditMode = Value; }
+    const String& EditMask() const { return FEditMask; }
+    void SetEditMask(const String& Value) { FEditMask = Value; }
+
     // The key of the picked row; Null when nothing is picked.
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& Value) { FValue = Value; }
+
+    // The user picks a row of the reference whose key is Key and whose lookup result is
+    // LookupResult: the value becomes Key, then the edit shows LookupResult as its pick event leaves
+    // it (as text; Null shows as the empty text). Nothing on a read-only edit.
+    void Pick(const Variant& Key, const Variant& LookupResult);
+    // Runs OnRefToEdit (when set) with the edit as Sender.
+    void DoRefToEdit(Variant& Value, bool ToReference);
+
+    TRefToEditEvent OnRefToEdit;
 
     // Empties the edit (see above). Hides vcl::TCustomEdit::Clear, which empties the text only.
     virtual void Clear();
@@ -49,6 +82,8 @@ private:
     String FRefName;
     String FRefParams;
     bool FRefOnly = true;
+    rtl::Integer FEditMode = 0;
+    String FEditMask;
     Variant FValue = rtl::Null();
 };
 

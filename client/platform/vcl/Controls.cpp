@@ -116,6 +116,25 @@ void TControl::SetText(const String& Value) {
     TextChanged();
 }
 
+TPoint TControl::ClientOrigin() const {
+    TPoint origin{FLeft, FTop};
+    for (const TControl* parent = FParent; parent; parent = parent->FParent) {
+        origin.X += parent->FLeft;
+        origin.Y += parent->FTop;
+    }
+    return origin;
+}
+
+TPoint TControl::ScreenToClient(const TPoint& Point) const {
+    const TPoint origin = ClientOrigin();
+    return TPoint{Point.X - origin.X, Point.Y - origin.Y};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& Point) const {
+    const TPoint origin = ClientOrigin();
+    return TPoint{Point.X + origin.X, Point.Y + origin.Y};
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
     FConstraints.Constrain(AWidth, AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;

@@ -15,6 +15,9 @@
 // that gain it (outermost first). Hiding, disabling, removing or freeing the active control (or a
 // parent of it) leaves the form without an active control, without events.
 //
+// Screen coordinates: a control without a parent (a form) has its Left and Top on the screen; a
+// control inside a parent has them in its parent's client area.
+//
 // Simulated input: UserClick() is what a click of the user does (a check box toggles, a check-style
 // button goes down), Click() only runs the click (OnClick, or the linked action when OnClick is not
 // set); KeyPress and KeyDown take the user's keys.
@@ -72,6 +75,17 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A point in pixels: on the screen, or in a control's client area.
+struct TPoint {
+    Integer X = 0;
+    Integer Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+inline TPoint Point(Integer X, Integer Y) {
+    return TPoint{X, Y};
+}
 
 using TKeyEvent = std::function<void(TObject* Sender, rtl::Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
@@ -143,6 +157,12 @@ public:
     void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
     // The size is limited by Constraints.
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+    // The screen point of the top-left corner of the client area: Left and Top added up through
+    // the parents.
+    TPoint ClientOrigin() const;
+    // A screen point in the client area's coordinates, and back.
+    TPoint ScreenToClient(const TPoint& Point) const;
+    TPoint ClientToScreen(const TPoint& Point) const;
     Integer ClientWidth() const { return FWidth; }
     Integer ClientHeight() const { return FHeight; }
     void SetClientWidth(Integer Value) { SetWidth(Value); }

@@ -403,11 +403,46 @@ void TListBox::SetItemIndex(Integer Value) {
 void TListBox::Clear() {
     FItems.Clear();
     FItemIndex = -1;
+    FSelected.clear();
+}
+
+void TListBox::SetMultiSelect(bool Value) {
+    FMultiSelect = Value;
+    FSelected.clear();
+}
+
+void TListBox::CheckIndex(Integer Index) const {
+    if (Index < 0 || Index >= FItems.Count()) EListError::IndexError(Index);
+}
+
+bool TListBox::Selected(Integer Index) const {
+    CheckIndex(Index);
+    if (!FMultiSelect) return ItemIndex() == Index;
+    const auto i = static_cast<std::size_t>(Index);
+    return i < FSelected.size() && FSelected[i];
+}
+
+void TListBox::SetSelected(Integer Index, bool Value) {
+    CheckIndex(Index);
+    if (!FMultiSelect) {
+        if (Value)
+            FItemIndex = Index;
+        else if (ItemIndex() == Index)
+            FItemIndex = -1;
+        return;
+    }
+    const auto i = static_cast<std::size_t>(Index);
+    if (FSelected.size() <= i) FSelected.resize(i + 1, false);
+    FSelected[i] = Value;
 }
 
 void TListBox::SelectItem(Integer Index) {
     if (!CanInteract() || Index < 0 || Index >= FItems.Count()) return;
     SetItemIndex(Index);
+    if (FMultiSelect) {
+        FSelected.assign(static_cast<std::size_t>(FItems.Count()), false);
+        FSelected[static_cast<std::size_t>(Index)] = true;
+    }
     Click();
 }
 

@@ -276,12 +276,27 @@ public:
     void SetSorted(bool Value) { FItems.SetSorted(Value); }
     void Clear();
 
-    // The user picks item Index: ItemIndex, then OnClick.
+    // Whether several items may be selected at once. Off, the one selected item is ItemIndex's.
+    // On, each item has its own selection flag, kept by position (changing the items does not move
+    // the flags; Clear and switching MultiSelect drop them), and ItemIndex is only the focused item.
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool Value);
+    // Whether item Index is selected; vcl::EListError outside 0 .. Count() - 1. Without MultiSelect,
+    // selecting an item makes it ItemIndex and unselecting ItemIndex leaves none selected.
+    bool Selected(Integer Index) const;
+    void SetSelected(Integer Index, bool Value);
+
+    // The user picks item Index: ItemIndex (with MultiSelect, it becomes the only item selected),
+    // then OnClick.
     void SelectItem(Integer Index);
 
 private:
+    void CheckIndex(Integer Index) const;
+
     rtl::TStringList FItems;
     Integer FItemIndex = -1;
+    bool FMultiSelect = false;
+    std::vector<bool> FSelected;  // with MultiSelect, by position
 };
 
 class TGroupBox : public TWinControl {
