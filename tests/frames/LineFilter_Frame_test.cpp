@@ -25,7 +25,7 @@ using sor::TReferenceEdit;
 
 // One field of the test frame: its name, kind and definition class, the edit it reads (fields with
 // the same edit share it and its box) and the edit's reference.
-struct TFieldSpec {
+struct TFieldRow {
     String Name;
     TCtrlType Type;
     bool LargeInt;
@@ -36,7 +36,7 @@ struct TFieldSpec {
 
 // The fields of a budget-line filter: a classification code, a purpose code read as identifier and
 // as typed text over one edit, and a financing source.
-const std::vector<TFieldSpec> cLineFields = {
+const std::vector<TFieldRow> cLineFields = {
     {"KFSR_CODE", ctCode, false, "KFSR", "KFSR"},
     {"PURPOSEFULGRANT_ID", ctRef, true, "Grant", "PURPOSEFULGRANT"},
     {"PURPOSEFULGRANT_CODE", ctRefText, false, "Grant", "PURPOSEFULGRANT"},
@@ -45,8 +45,8 @@ const std::vector<TFieldSpec> cLineFields = {
 
 class TTestFilterFrame : public TCustomFilterFrame {
 public:
-    TTestFilterFrame(vcl::TComponent* AOwner, std::vector<TFieldSpec> Specs)
-        : TCustomFilterFrame(AOwner), FSpecs(std::move(Specs)) {}
+    TTestFilterFrame(vcl::TComponent* AOwner, std::vector<TFieldRow> Rows)
+        : TCustomFilterFrame(AOwner), FRows(std::move(Rows)) {}
 
     TReferenceEdit* Edit(const String& Name) const {
         return dynamic_cast<TReferenceEdit*>(FindComponent("ed" + Name));
@@ -66,7 +66,7 @@ protected:
     void ReadResource() override {
         TCustomFilterFrame::ReadResource();
         vcl::TBuilder b(*this);
-        for (const TFieldSpec& s : FSpecs) {
+        for (const TFieldRow& s : FRows) {
             if (FindComponent("ed" + s.Edit)) continue;
             b.Create<TReferenceEdit>(this, this, "ed" + s.Edit, [&](TReferenceEdit& e) {
                 e.SetRefName(s.RefName);
@@ -81,7 +81,7 @@ protected:
     // The fields are registered once the resource has made the edits.
     void AfterConstruction() override {
         TCustomFilterFrame::AfterConstruction();
-        for (const TFieldSpec& s : FSpecs) {
+        for (const TFieldRow& s : FRows) {
             TFieldDef* def =
                 s.LargeInt ? static_cast<TFieldDef*>(new TLargeIntFieldDef(Edit(s.Edit), Box(s.Edit), s.Type))
                            : new TStringFieldDef(Edit(s.Edit), Box(s.Edit), s.Type);
@@ -90,7 +90,7 @@ protected:
     }
 
 private:
-    std::vector<TFieldSpec> FSpecs;
+    std::vector<TFieldRow> FRows;
 };
 
 // An in-memory code-type catalogue.
@@ -138,8 +138,8 @@ protected:
     }
     ~FilterFrame() override { SetCodeTypeCatalogue(FPreviousCatalogue); }
 
-    TTestFilterFrame& NewFrame(const std::vector<TFieldSpec>& Specs = cLineFields) {
-        return *vcl::Create<TTestFilterFrame>(Owner.get(), Specs);
+    TTestFilterFrame& NewFrame(const std::vector<TFieldRow>& Rows = cLineFields) {
+        return *vcl::Create<TTestFilterFrame>(Owner.get(), Rows);
     }
     // Init with counting change events; Veto decides each before-change question.
     void InitCounting(TTestFilterFrame& Frame, std::function<bool()> Allow = {}) {
@@ -283,12 +283,12 @@ TEST_F(FilterFrame, TypedTextStaysOneValueInTheParameterTextAndTheXml) {
 }
 
 TEST_F(FilterFrame, ExclusionPrefixesByFieldName) {
-    const std::vector<TFieldSpec> specs = {
+    const std::vector<TFieldRow> rows = {
         {"BUDGET_ID", ctRef, true, "Budget", "BUDGET"},
         {"BUDGET_ID_LIST", ctRef, true, "Budgets", "BUDGET"},
         {"XBUDGET_ID_LIST", ctRef, true, "Other", "BUDGET"},
     };
-    TTestFilterFrame& frame = NewFrame(specs);
+    TTestFilterFrame& frame = NewFrame(rows);
     for (const char* edit : {"Budget", "Budgets", "Other"}) {
         frame.Edit(edit)->SetValue(rtl::Variant(rtl::Int64{5}));
         frame.Edit(edit)->SetText("Бюджет");
@@ -443,13 +443,13 @@ TEST_F(FilterFrame, CodeEditsTakeOnlyWhatTheirMaskAllows) {
         {"letters outside it are dropped", "Alfa", "ZAE1", "A1"},
         {"reference fields are not guarded", "FSR", "x,,y", "x,,y"},
     };
-    const std::vector<TFieldSpec> specs = {
+    const std::vector<TFieldRow> rows = {
         {"KFSR_CODE", ctCode, false, "KFSR", "KFSR"},
         {"ALFA_CODE", ctCode, false, "Alfa", "ALFA"},
         {"FSR_ID", ctRef, true, "FSR", "FINSOURCE"},
     };
     for (const TCase& c : cases) {
-        TTestFilterFrame& frame = NewFrame(specs);
+        TTestFilterFrame& frame = NewFrame(rows);
         frame.Edit(c.Field)->TypeText(c.Typed);
         EXPECT_EQ(frame.Edit(c.Field)->Text(), c.Text) << c.What;
         delete &frame;
@@ -457,7 +457,7 @@ TEST_F(FilterFrame, CodeEditsTakeOnlyWhatTheirMaskAllows) {
 }
 
 TEST_F(FilterFrame, BackspaceAlwaysPassesAndTheEditsOwnKeyHandlerRunsFirst) {
-    const std::vector<TFieldSpec> specs = {{"KFSR_CODE", ctCode, false, "KFSR", "KFSR"}};
+    const std::vector<TFieldRow> rows = {{"KFSR_CODE", ctCode, false, "KFSR", "KFSR"}};
     // The edit's own handler, set in the resource, turns "o" into "0".
     struct TFrame : TTestFilterFrame {
         using TTestFilterFrame::TTestFilterFrame;
@@ -468,7 +468,7 @@ TEST_F(FilterFrame, BackspaceAlwaysPassesAndTheEditsOwnKeyHandlerRunsFirst) {
             };
         }
     };
-    auto& frame = *vcl::Create<TFrame>(Owner.get(), specs);
+    auto& frame = *vcl::Create<TFrame>(Owner.get(), rows);
     frame.Edit("KFSR")->TypeText("o1o");
     EXPECT_EQ(frame.Edit("KFSR")->Text(), "010");
     char32_t backspace = 8;
@@ -477,8 +477,8 @@ TEST_F(FilterFrame, BackspaceAlwaysPassesAndTheEditsOwnKeyHandlerRunsFirst) {
 }
 
 TEST_F(FilterFrame, MultiBudgetModeSetBeforeInitTakesEffectOnTheGuards) {
-    const std::vector<TFieldSpec> specs = {{"KFSR_CODE", ctCode, false, "KFSR", "KFSR"}};
-    TTestFilterFrame& frame = NewFrame(specs);
+    const std::vector<TFieldRow> rows = {{"KFSR_CODE", ctCode, false, "KFSR", "KFSR"}};
+    TTestFilterFrame& frame = NewFrame(rows);
     frame.SetMultiBudget(true);  // as the editor does: after registration, before Init
     InitCounting(frame);
     frame.Edit("KFSR")->TypeText("Ё01БЙq0203.");
@@ -548,7 +548,6 @@ TEST_F(FilterFrame, AnAcceptedClickIsToldOnce) {
     EXPECT_EQ(frame.GetFilterParams(),
               "KFSR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=5");
     EXPECT_EQ(frame.GetObj(), Obj);
-    // TODO-OBJ EXPECT_EQ(frame.Edit("KFSR")->Obj(), Obj.get()) << "edits know the client object";
 }
 
 TEST_F(FilterFrame, AVetoPutsBackThePreviousValuesEvenWhenTheHandlerReadsTheFilter) {
@@ -587,6 +586,20 @@ TEST_F(FilterFrame, AVetoPutsBackThePreviousValuesEvenWhenTheHandlerReadsTheFilt
     EXPECT_EQ(rtl::VarToStr(frame.Edit("FSR")->Value()), "5");
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(frame.GetFilterParams(), accepted);
+}
+
+TEST_F(FilterFrame, InitGivesTheClientObjectToEveryReferenceEditWithoutKeepingItAlive) {
+    TTestFilterFrame& frame = NewFrame();
+    EXPECT_EQ(frame.Edit("KFSR")->Obj(), nullptr);
+    InitCounting(frame);
+    EXPECT_EQ(frame.Edit("KFSR")->Obj(), Obj);
+    EXPECT_EQ(frame.Edit("FSR")->Obj(), Obj);
+    // An object of the host's own, held by nothing else, goes away.
+    auto own = std::make_shared<testkit::FakeClientObject>("LIST", "own", "");
+    frame.Init(own, {}, {});
+    EXPECT_EQ(frame.Edit("KFSR")->Obj(), own);
+    own.reset();
+    EXPECT_EQ(frame.Edit("KFSR")->Obj(), nullptr);
 }
 
 TEST_F(FilterFrame, AFailingQuestionPutsBackAndPassesTheError) {
@@ -656,7 +669,7 @@ TEST_F(FilterFrame, ContainsComparesByFieldKindAndExclusion) {
 }
 
 TEST_F(FilterFrame, TheRowTestAcceptsTheRowsOfTheFilter) {
-    const std::vector<TFieldSpec> specs = {
+    const std::vector<TFieldRow> rows = {
         {"KFSR_CODE", ctCode, false, "KFSR", "KFSR"},
         {"FSR_ID", ctRef, true, "FSR", "FINSOURCE"},
     };
@@ -672,7 +685,7 @@ TEST_F(FilterFrame, TheRowTestAcceptsTheRowsOfTheFilter) {
         }
         return ids;
     };
-    TTestFilterFrame& frame = NewFrame(specs);
+    TTestFilterFrame& frame = NewFrame(rows);
     EXPECT_EQ(accepted(frame), "1234") << "an empty filter takes every row";
     frame.Edit("KFSR")->SetText("01.02, 0104");
     EXPECT_EQ(accepted(frame), "13");

@@ -233,13 +233,14 @@ void TCustomFilterFrame::Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotif
     FObj = AObj;
     OnFilterChange = std::move(AOnFilterChange);
     OnBeforeFilterChange = std::move(AOnBeforeFilterChange);
-    for (Integer i = 0; i < ComponentCount(); ++i) {
-        if (auto* edit = dynamic_cast<sor::TReferenceEdit*>(Components(i))) (void)edit;  // TODO-OBJ
-    }
+    // Every reference edit of the frame opens its reference for the frame's client object.
+    for (Integer i = 0; i < ComponentCount(); ++i)
+        if (auto* refEdit = dynamic_cast<sor::TCustomReferenceEdit*>(Components(i))) refEdit->SetObj(AObj);
     for (Integer i = 0; i < FFields.Count(); ++i) {
         TFieldDef* def = FieldDef(i);
         auto* edit = dynamic_cast<sor::TReferenceEdit*>(def->Control());
         if (!edit) continue;
+        edit->SetObj(AObj);
         if (def->CtrlType() == ctCode) {
             edit->OnRefToEdit = vcl::Method(this, &TCustomFilterFrame::_CODERefToEdit);
             if (FCheckOnExit) edit->OnExit = vcl::Method(this, &TCustomFilterFrame::_CODEExit);

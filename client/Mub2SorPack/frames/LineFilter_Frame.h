@@ -167,10 +167,10 @@ public:
     virtual void SetMultiSelectKBK(bool Value);
     // The mask of the code type of the edit's RefName.
     virtual String GetEditorMask(sor::TCustomReferenceEdit* aEditor);
-    // Binds the frame to the client object and the change events: every TReferenceEdit of the frame
-    // gets the object; a code field's edit gets _CODERefToEdit as its pick handler (and _CODEExit as
-    // its exit handler when CheckOnExit is set now); every field's edit and box get FilterChange as
-    // their click handler. Descendants call it first.
+    // Binds the frame to the client object and the change events: a code field's edit gets
+    // _CODERefToEdit as its pick handler (and _CODEExit as its exit handler when CheckOnExit is set
+    // now); every field's edit and box get FilterChange as their click handler, in place of any
+    // handler the resource set. Descendants call it first.
     virtual void Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnFilterChange,
                       TBeforeFilterChangeEvent AOnBeforeFilterChange);
     // Clears every field's edit that is not a read-only TReferenceEdit and unchecks its box through

@@ -27,7 +27,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "hostapi/HostIntf.h"
 #include "rtl/Variant.h"
 #include "vcl/DB.h"
 #include "vcl/StdCtrls.h"
@@ -75,6 +77,11 @@ public:
 
     TRefToEditEvent OnRefToEdit;
 
+    // The host's client object the edit opens its reference for, held without keeping it alive:
+    // none before it is given and once the host object has gone.
+    hostapi::IClientObjectPtr Obj() const { return FObj.lock(); }
+    void SetObj(const hostapi::IClientObjectPtr& Value) { FObj = Value; }
+
     // Empties the edit (see above). Hides vcl::TCustomEdit::Clear, which empties the text only.
     virtual void Clear();
 
@@ -85,6 +92,7 @@ private:
     rtl::Integer FEditMode = 0;
     String FEditMask;
     Variant FValue = rtl::Null();
+    std::weak_ptr<hostapi::IClientObject> FObj;
 };
 
 class TReferenceEdit : public TCustomReferenceEdit {
