@@ -174,13 +174,13 @@ protected:
         ASSERT_EQ(S.FieldCount(), static_cast<Integer>(Specs.size())) << rtl::Format("%s", {S.Name()});
         for (Integer i = 0; i < S.FieldCount(); ++i) {
             const ril::TNFieldDef& def = S.FieldDefs()[i];
-            const TFieldSpec& spec = Specs[static_cast<std::size_t>(i)];
-            SCOPED_TRACE(spec.Name);
-            EXPECT_EQ(def.Name(), spec.Name);
-            EXPECT_EQ(def.DataType(), spec.Type);
-            EXPECT_EQ(def.Size(), spec.Size);
+            const TFieldSpec& want = Specs[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(want.Name);
+            EXPECT_EQ(def.Name(), want.Name);
+            EXPECT_EQ(def.DataType(), want.Type);
+            EXPECT_EQ(def.Size(), want.Size);
             EXPECT_TRUE(def.Utilized());
-            EXPECT_EQ(def.FetchRequired(), spec.FetchRequired);
+            EXPECT_EQ(def.FetchRequired(), want.FetchRequired);
         }
     }
     static rtl::TStringDynArray FieldNames(const vcl::TDataSet& D) {
