@@ -18,6 +18,7 @@
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
 #include "xml/XMLDoc.h"
+#include "testkit/StoreFixtures.h"
 
 namespace {
 
@@ -88,26 +89,7 @@ std::vector<String> Items(const rtl::TStrings& List) {
     return items;
 }
 
-// A plain store (no provider) with text fields, or 64-bit ones named in Integers, and rows.
-ril::TNDataStore* NewStore(vcl::TComponent* Owner, const std::vector<String>& Fields,
-                           const std::vector<std::vector<String>>& Rows,
-                           const std::vector<String>& Integers = {}) {
-    static int count = 0;
-    auto* store = new ril::TNDataStore(Owner);
-    store->SetName("Lines" + rtl::IntToStr(++count));
-    for (const String& f : Fields) {
-        bool integer = false;
-        for (const String& i : Integers) integer = integer || i == f;
-        store->AddFieldDef(f, integer ? ril::ndtLargeInt : ril::ndtString, integer ? 0 : 50);
-    }
-    store->Open();
-    for (const auto& row : Rows) {
-        ril::TNRowItems items;
-        for (const String& v : row) items.push_back(v.empty() ? rtl::Null() : Variant(v));
-        store->AddRow(items);
-    }
-    return store;
-}
+using testkit::NewStore;
 
 ril::TNDataSet* NewDataSet(vcl::TComponent* Owner, ril::TNDataStore* Store) {
     auto* ds = new ril::TNDataSet(Owner);

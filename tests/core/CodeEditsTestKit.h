@@ -30,6 +30,7 @@
 #include "sorpack/StdCachedDM.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
+#include "testkit/StoreFixtures.h"
 
 namespace codeedits_test {
 
@@ -78,27 +79,7 @@ inline const std::vector<TCodeTypeDef>& CodeTypeDefs() {
     return defs;
 }
 
-// A plain store (no provider) with text fields, or 64-bit ones named in Integers, and rows (an
-// empty text is Null).
-inline ril::TNDataStore* NewStore(vcl::TComponent* Owner, const std::vector<String>& Fields,
-                                  const std::vector<std::vector<String>>& Rows,
-                                  const std::vector<String>& Integers = {}) {
-    static int count = 0;
-    auto* store = new ril::TNDataStore(Owner);
-    store->SetName("Store" + rtl::IntToStr(++count));
-    for (const String& f : Fields) {
-        bool integer = false;
-        for (const String& i : Integers) integer = integer || i == f;
-        store->AddFieldDef(f, integer ? ril::ndtLargeInt : ril::ndtString, integer ? 0 : 50);
-    }
-    store->Open();
-    for (const auto& row : Rows) {
-        ril::TNRowItems items;
-        for (const String& v : row) items.push_back(v.empty() ? rtl::Null() : Variant(v));
-        store->AddRow(items);
-    }
-    return store;
-}
+using testkit::NewStore;
 
 class CodeTypesFixture : public testkit::PackageFixture {
 protected:

@@ -15,6 +15,7 @@
 #include "sorpack/StdListForm.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Builder.h"
+#include "testkit/StoreFixtures.h"
 
 namespace mub2 {
 namespace {
@@ -111,18 +112,7 @@ public:
     }
 };
 
-ril::TNDataStore* NewStore(vcl::TComponent* Owner, const std::vector<String>& Fields,
-                           const std::vector<std::vector<String>>& Rows) {
-    auto* store = new ril::TNDataStore(Owner);
-    for (const String& f : Fields) store->AddFieldDef(f, ril::ndtString, 50);
-    store->Open();
-    for (const auto& row : Rows) {
-        ril::TNRowItems items;
-        for (const String& v : row) items.push_back(v.empty() ? rtl::Null() : Variant(v));
-        store->AddRow(items);
-    }
-    return store;
-}
+using testkit::NewStore;
 
 class FilterFrame : public testkit::PackageFixture {
 protected:
