@@ -27,7 +27,8 @@ asan: deps build/asan/build.ninja
 
 bench: deps build/release/build.ninja
 	$(CMAKE) --build --preset release --target benchmarks -j $(JOBS)
-	@set -e; for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@failed=""; for b in build/release/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$b"; done; \
+	if [ -n "$$failed" ]; then echo "benchmarks out of their bounds:$$failed"; exit 1; fi
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
