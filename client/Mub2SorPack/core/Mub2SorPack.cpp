@@ -62,9 +62,8 @@ std::vector<String> TPackageUnits::InitializedUnits() const {
 
 std::vector<TPackageUnit> PackageUnits() {
     // Rows {unit name, its initialisation, its finalisation}, in load order; finalisation runs in
-    // the reverse order. Units with such work join here as they come: Budget_DM (Int64FieldFormat)
-    // after BudgetCodeUtils, and the units that register server-error handlers (ApproveDateHandler,
-    // DocProcCommon).
+    // the reverse order. The units that register server-error handlers (ApproveDateHandler,
+    // DocProcCommon) join after Budget_DM.
     return {
         {"BudgetCodeUtils", BudgetCodeUtils_Initialize, BudgetCodeUtils_Finalize},
         {"Budget_DM", Budget_DM_Initialize, Budget_DM_Finalize},
