@@ -115,6 +115,8 @@ TEST(ValueAccessorTest, XMLElementAttributes) {
     accessor.SetValue("NOTE", "a \"b\" & c");
     EXPECT_EQ(doc.DocumentElement().XML(), R"(<LINE ID="5" CODE="0103" NOTE="a &quot;b&quot; &amp; c"/>)");
     EXPECT_EQ(accessor.GetValue("NOTE"), "a \"b\" & c");
+    const rtl::TStringDynArray values{"a \"b\" & c", "", "5", "0103"};
+    EXPECT_EQ(accessor.GetValues({"NOTE", "MISSING", "ID", "CODE"}), values);
 }
 
 TEST(ValueAccessorTest, ConstantAnswersEveryNameAndAnyWriteReplacesIt) {

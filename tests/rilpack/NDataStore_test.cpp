@@ -665,6 +665,79 @@ TEST_F(StoreTest, TextIndexesSearchAsAScanOfTheTexts) {
     check("changed");
 }
 
+TEST_F(StoreTest, ManyWholeKeySearchesAgreeWithTheRowsThroughEveryChange) {
+    // Enough whole-key searches between changes for the index to answer them from its key table,
+    // and changes of every kind in between: the answer is always the first position of the key.
+    auto nullOr = [](bool null, Variant v) { return null ? Null() : v; };
+    auto add = [&](int i) {
+        store->AddRow({nullOr(i % 13 == 0, Variant(i % 50)),
+                       Variant(String(1, static_cast<char>('A' + i % 4))), Variant("n"),
+                       nullOr(i % 11 == 0, Variant(rtl::Format("%d.5", i % 3))),
+                       Variant(rtl::VarFromDateTime(45000.0 + i % 7)), Variant(i % 2)});
+    };
+    for (int i = 0; i < 300; ++i) add(i);
+    struct TIndexCase {
+        const char* Fields;
+        std::vector<Integer> StoreFields;
+    };
+    const TIndexCase indexes[] = {{"ID;CODE;AMOUNT", {0, 1, 3}},
+                                  {"CODE;FLAG", {1, 5}},
+                                  {"CODE", {1}},
+                                  {"ID", {0}},
+                                  {"DATE;ID", {4, 0}}};
+    auto check = [&](const String& step) {
+        for (const TIndexCase& c : indexes) {
+            const TNIndexDef& idx = store->IndexDefs().Add(c.Fields);
+            SCOPED_TRACE(step + " " + c.Fields);
+            std::vector<std::vector<Variant>> probes;
+            for (Integer r = 0; r < store->RowCount(); ++r) {
+                std::vector<Variant> key;
+                for (Integer f : c.StoreFields) key.push_back(store->GetItem(r, f));
+                probes.push_back(key);
+            }
+            probes.push_back(std::vector<Variant>(c.StoreFields.size(), Variant(999)));
+            probes.push_back(std::vector<Variant>(c.StoreFields.size(), Null()));
+            // Values in other forms than the fields': converted before the search.
+            if (c.StoreFields.size() == 3)
+                probes.push_back({Variant("7"), Variant("D"), Variant(rtl::Currency(1) / 2)});
+            if (c.StoreFields.size() == 1) probes.push_back({Variant(c.StoreFields[0] == 0 ? "7" : "")});
+            if (c.StoreFields.size() == 2 && c.StoreFields[0] == 1)
+                probes.push_back({Variant("B"), Variant("1")});
+            std::vector<Integer> expected;
+            for (const std::vector<Variant>& probe : probes) {
+                Integer first = -1;
+                for (Integer p = 0; p < idx.Count() && first < 0; ++p)
+                    if (idx.RowMatches(idx.Get(p), probe)) first = p;
+                expected.push_back(first);
+            }
+            auto text = [](const std::vector<Variant>& key) {
+                String t;
+                for (const Variant& v : key) t += "[" + rtl::VarToStr(v) + "]";
+                return t;
+            };
+            for (int pass = 0; pass < 3; ++pass)
+                for (std::size_t i = 0; i < probes.size(); ++i)
+                    ASSERT_EQ(idx.FindByKeyWithCheck(probes[i]), expected[i])
+                        << "pass " << pass << " key " << text(probes[i]);
+        }
+    };
+    check("built");
+    add(300);
+    add(301);  // few: placed one by one
+    check("few appended");
+    for (int i = 302; i < 340; ++i) add(i);  // many: merged
+    check("many appended");
+    store->SetValue(250, 0, Variant(1));  // takes the key of earlier rows
+    store->SetValue(250, 1, Variant("B"));
+    store->SetValue(3, 0, Null());
+    check("updated");
+    store->DeleteRow(0);
+    store->DeleteRow(100);
+    check("deleted");
+    for (Integer r = 0; r < store->RowCount(); r += 2) store->SetValue(r, 1, Variant("Z"));
+    check("many keys changed");
+}
+
 TEST_F(StoreTest, FindRowsUsesTheIndexAndAgreesWithAScan) {
     for (int i = 0; i < 50; ++i) {
         store->AddRow({Variant(i), Variant(i % 3 == 0 ? "Alpha" : (i % 3 == 1 ? "alpha" : "Beta")),

@@ -88,6 +88,21 @@ TEST(XMLDocAttributes, GetHasTryAndList) {
     EXPECT_EQ(e.Attributes(), expected);
 }
 
+TEST(XMLDocAttributes, SeveralReadAtOnceInAnyOrder) {
+    TXMLElement e = Root(R"(<R A="1" EMPTY="" B="два" C="3"/>)");
+    const struct {
+        rtl::TStringDynArray Names;
+        rtl::TStringDynArray Values;
+    } cases[] = {
+        {{"A", "B", "C"}, {"1", "два", "3"}},              // in the order they stand
+        {{"C", "A", "B"}, {"3", "1", "два"}},              // wrapping round
+        {{"B", "B", "A", "A"}, {"два", "два", "1", "1"}},  // asked twice
+        {{"MISSING", "C", "c", "EMPTY"}, {"", "3", "", ""}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(e.GetAttributes(c.Names), c.Values) << c.Names.size();
+}
+
 TEST(XMLDocAttributes, InvalidNamesAndZeroCharactersAreRefused) {
     TXMLDocument doc;
     TXMLElement e = doc.CreateElement("R");

@@ -1,5 +1,6 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 
+#include <deque>
 #include <span>
 #include <string_view>
 #include <typeinfo>
@@ -139,8 +140,12 @@ public:
         for (Integer i = 0; i < List.Count(); ++i) {
             const String& s = List.Strings(i);
             const std::size_t p = s.find(FSeparator);
-            FNames.push_back({p != String::npos,
-                              p == String::npos ? TListName() : TListName({s.data(), p}, FCaseSensitive)});
+            if (p == String::npos) {
+                FNames.push_back(nullptr);
+            } else {
+                FOwned.emplace_back(std::string_view(s.data(), p), FCaseSensitive);
+                FNames.push_back(&FOwned.back());
+            }
         }
     }
 
@@ -154,15 +159,14 @@ public:
         if (wanted > list.Capacity()) list.SetCapacity(wanted);
     }
 
-    // Name as this list compares it: TListName(Name, CaseSensitive()).
+    // Name as this list compares it: TListName(Name, CaseSensitive()); it outlives the writer.
     void Set(const TListName& Name, const String& Value) {
         if (!FDirect) {
             FList.SetValues(Name.Name, Value);  // rtl::TStrings' rule, whatever the list hides
             return;
         }
         std::size_t index = 0;
-        while (index < FNames.size() &&
-               !(FNames[index].HasName && FNames[index].Name.Same(Name, FCaseSensitive)))
+        while (index < FNames.size() && !(FNames[index] && FNames[index]->Same(Name, FCaseSensitive)))
             ++index;
         const bool found = index < FNames.size();
         if (Value.empty()) {
@@ -177,24 +181,22 @@ public:
         entry.append(Name.Name).append(1, FSeparator).append(Value);
         if (found) {
             FList.SetStrings(static_cast<Integer>(index), entry);
-            FNames[index].Name = Name;
+            FNames[index] = &Name;
         } else {
             FList.Add(entry);
-            FNames.push_back({true, Name});
+            FNames.push_back(&Name);
         }
     }
 
 private:
-    struct TEntryName {
-        bool HasName;
-        TListName Name;
-    };
-
     rtl::TStrings& FList;
     bool FDirect = false;
     bool FCaseSensitive = false;
     char FSeparator = '=';
-    std::vector<TEntryName> FNames;  // the names of the list's entries, while FDirect
+    // The names of the list's entries (nullptr for an entry without one), while FDirect; those of
+    // the entries the list had before are kept in FOwned.
+    std::vector<const TListName*> FNames;
+    std::deque<TListName> FOwned;
 };
 
 // ---- Expanding profile lists ----
@@ -243,8 +245,8 @@ bool NamesProfiles(const TProfileList& Profiles) {
 // ---- Key plans ----
 
 struct TBudgetDM::TKeyPlan {
+    rtl::TStringDynArray SourceFields;  // the field of each item, read in one go
     struct TItem {
-        String SourceField;
         bool HasKey = false;  // A names the coordinate
         TListName
             Key[2];  // the key entry's name as case-insensitive [0] and case-sensitive [1] lists compare it
@@ -283,9 +285,10 @@ std::shared_ptr<TBudgetDM::TKeyPlan> MakeKeyPlan(const TProfileList& A, const TP
 
     auto plan = std::make_shared<TBudgetDM::TKeyPlan>();
     plan->Items.reserve(lb.size());
+    plan->SourceFields.reserve(lb.size());
     for (std::size_t i = 0; i < lb.size(); ++i) {
         TBudgetDM::TKeyPlan::TItem& item = plan->Items.emplace_back();
-        item.SourceField = lb[i].FieldName;
+        plan->SourceFields.push_back(lb[i].FieldName);
         const TListName name(lb[i].Name, false);
         // In the one-list form the coordinate itself names the entry unless an earlier one has its name.
         const std::size_t last = B ? la.size() : i + 1;
@@ -315,10 +318,11 @@ String ProfileKey(const TProfileList& A, const TProfileList* B, TAbstractValueAc
     TKeyListWriter writer(*KeyList);
     writer.Reserve(plan->Items.size());
     const int rule = writer.CaseSensitive() ? 1 : 0;
-    for (const TBudgetDM::TKeyPlan::TItem& item : plan->Items) {
-        String value = Source.GetValue(item.SourceField);
+    rtl::TStringDynArray values = Source.GetValues(plan->SourceFields);
+    for (std::size_t i = 0; i < plan->Items.size(); ++i) {
+        String& value = values[i];
         if (value.empty()) value = Default;
-        if (item.HasKey) writer.Set(item.Key[rule], value);
+        if (plan->Items[i].HasKey) writer.Set(plan->Items[i].Key[rule], value);
     }
     return KeyList->CommaText();
 }

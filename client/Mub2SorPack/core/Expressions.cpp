@@ -93,8 +93,19 @@ void TExpressionList::Clear() {
 // ---------------------------------------------------------------------------------------------
 // Value accessors
 
+rtl::TStringDynArray TAbstractValueAccessor::GetValues(const rtl::TStringDynArray& Names) {
+    rtl::TStringDynArray values;
+    values.reserve(Names.size());
+    for (const String& name : Names) values.push_back(GetValue(name));
+    return values;
+}
+
 String TXMLValueAccessor::GetValue(const String& Name) {
     return Element.GetAttribute(Name);
+}
+
+rtl::TStringDynArray TXMLValueAccessor::GetValues(const rtl::TStringDynArray& Names) {
+    return Element.GetAttributes(Names);
 }
 
 void TXMLValueAccessor::SetValue(const String& Name, const String& Value) {

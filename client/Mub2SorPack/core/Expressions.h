@@ -105,12 +105,15 @@ class TAbstractValueAccessor : public rtl::TObject {
 public:
     virtual String GetValue(const String& Name) = 0;
     virtual void SetValue(const String& Name, const String& Value) = 0;
+    // GetValue of each name, in order; a source that reads several values faster at once says so.
+    virtual rtl::TStringDynArray GetValues(const rtl::TStringDynArray& Names);
 };
 
 class TXMLValueAccessor : public TAbstractValueAccessor {
 public:
     explicit TXMLValueAccessor(xml::TXMLElement AElement) : Element(std::move(AElement)) {}
     String GetValue(const String& Name) override;
+    rtl::TStringDynArray GetValues(const rtl::TStringDynArray& Names) override;
     void SetValue(const String& Name, const String& Value) override;
 
     xml::TXMLElement Element;

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <pugixml.hpp>
+#include <string_view>
 
 #include "rilpack/Servintf.h"
 #include "rilpack/Utils.h"
@@ -447,6 +449,7 @@ bool TNIndexDef::FirstKeyOf(Integer Row, Int64& Key) const {
 }
 
 void TNIndexDef::OrderInsert(std::size_t Pos, Integer Row) const {
+    DropWhole();
     FOrder.insert(FOrder.begin() + static_cast<std::ptrdiff_t>(Pos), Row);
     if (!FTypedFirst) return;
     Int64 key = 0;
@@ -456,6 +459,7 @@ void TNIndexDef::OrderInsert(std::size_t Pos, Integer Row) const {
 }
 
 void TNIndexDef::OrderErase(std::size_t Pos) const {
+    DropWhole();
     FOrder.erase(FOrder.begin() + static_cast<std::ptrdiff_t>(Pos));
     if (!FTypedFirst) return;
     FFirstKeys.erase(FFirstKeys.begin() + static_cast<std::ptrdiff_t>(Pos));
@@ -473,6 +477,7 @@ void TNIndexDef::TakeFirstKeys() const {
 
 void TNIndexDef::FlushPending() const {
     if (FPending.empty()) return;
+    DropWhole();
     auto less = [this](Integer a, Integer b) { return LessRows(a, b); };
     if (FPending.size() <= 8) {
         for (Integer row : FPending)
@@ -496,6 +501,7 @@ void TNIndexDef::Ensure() const {
         FlushPending();
         return;
     }
+    DropWhole();
     const auto rows = static_cast<std::size_t>(FStore->RowCount());
     FOrder.resize(rows);
     for (std::size_t i = 0; i < rows; ++i) FOrder[i] = static_cast<Integer>(i);
@@ -578,6 +584,7 @@ void TNIndexDef::RowDeleting(Integer Row) {
     if (!FValid) return;
     RowUpdating(Row);
     if (!FValid) return;
+    DropWhole();
     for (Integer& r : FOrder)
         if (r > Row) --r;
 }
@@ -711,6 +718,14 @@ bool TNIndexDef::Bound(const std::vector<Variant>& Values, bool Upper, Integer& 
         if (!MakeKey(Values, list, converted)) return false;
         key = list;
     }
+    if (Found && !Upper && !key.empty() && key.size() == FFieldIdx.size()) {
+        const Integer whole = FindWhole(key);
+        if (whole != -2) {
+            *Found = whole >= 0;
+            Pos = whole;
+            return true;
+        }
+    }
     Pos = KeyBound(key, Upper);
     if (Found)
         *Found = Pos < static_cast<Integer>(FOrder.size()) &&
@@ -737,6 +752,83 @@ Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const
     Integer pos = 0;
     bool found = false;
     return Bound(Values, false, pos, &found) && found ? pos : -1;
+}
+
+namespace {
+inline std::size_t MixHash(std::size_t Seed, std::size_t Value) {
+    return Seed ^ (Value + 0x9e3779b97f4a7c15ULL + (Seed << 6) + (Seed >> 2));
+}
+
+// The hash of an item as CompareItems tells items apart: items it finds equal hash alike.
+std::size_t HashItem(TNDataType t, const TNRowItem& item) {
+    if (IsTextType(t)) {
+        if (const String* s = item.StringPtr()) return std::hash<std::string_view>()(*s);
+        if (item.IsNull() || item.IsEmpty()) return 0x51ed27;
+        return std::hash<std::string_view>()(item.AsString());
+    }
+    if (item.IsNull() || item.IsEmpty()) return 0x51ed27;
+    const Int64 v = IsIntType(t) ? item.AsInt64() : item.AsCurrency().Raw();
+    return std::hash<Int64>()(v) * 0xff51afd7ed558ccdULL;
+}
+
+inline std::uint32_t TagOf(std::size_t Hash) {
+    return static_cast<std::uint32_t>(Hash >> 32) | 1u;  // 0 marks a free slot
+}
+}  // namespace
+
+std::size_t TNIndexDef::HashKey(TKey Key) const {
+    std::size_t h = 0;
+    for (std::size_t k = 0; k < Key.size(); ++k) h = MixHash(h, HashItem(FFieldTypes[k], *Key[k]));
+    return h;
+}
+
+std::size_t TNIndexDef::HashRow(Integer Row) const {
+    const TNRowItem* r = FStore->RowPtr(Row);
+    std::size_t h = 0;
+    for (std::size_t k = 0; k < FFieldIdx.size(); ++k)
+        h = MixHash(h, HashItem(FFieldTypes[k], r[static_cast<std::size_t>(FFieldIdx[k])]));
+    return h;
+}
+
+void TNIndexDef::MakeWhole() const {
+    std::size_t size = 16;
+    while (size < FOrder.size() * 2) size *= 2;
+    FWhole.assign(size, TWholeSlot());
+    const std::size_t mask = size - 1;
+    for (std::size_t pos = 0; pos < FOrder.size(); ++pos) {
+        // Equal keys stand together: only the first of them goes in.
+        if (pos > 0 && CompareRows(FOrder[pos - 1], FOrder[pos]) == 0) continue;
+        const std::size_t h = HashRow(FOrder[pos]);
+        std::size_t slot = h & mask;
+        while (FWhole[slot].Tag != 0) slot = (slot + 1) & mask;
+        FWhole[slot] = {TagOf(h), static_cast<Integer>(pos)};
+    }
+}
+
+Integer TNIndexDef::FindWhole(TKey Key) const {
+    Ensure();  // places appended rows (and drops the table when that moves the order)
+    if (FWhole.empty()) {
+        // One integer or currency field is searched over its typed keys as fast.
+        if (FTypedFirst && FFieldTypes.size() == 1) return -2;
+        for (const TNDataType t : FFieldTypes)
+            if (t == ndtDateTime) return -2;
+        const auto wanted = std::max<std::size_t>(cWholeSearches, FOrder.size() / 16);
+        if (static_cast<std::size_t>(++FWholeSearches) < wanted) return -2;
+        MakeWhole();
+    }
+    const std::size_t h = HashKey(Key);
+    const std::uint32_t tag = TagOf(h);
+    const std::size_t mask = FWhole.size() - 1;
+    for (std::size_t slot = h & mask; FWhole[slot].Tag != 0; slot = (slot + 1) & mask) {
+        const TWholeSlot& s = FWhole[slot];
+        if (s.Tag != tag) continue;
+        const Integer row = FOrder[static_cast<std::size_t>(s.Pos)];
+        // The row's key items are asked for at once: the comparison then waits on memory only once.
+        const TNRowItem* items = FStore->RowPtr(row);
+        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
+        if (CompareKeyRow(Key, row) == 0) return s.Pos;
+    }
+    return -1;
 }
 
 bool TNIndexDef::RowMatches(Integer Row, const std::vector<Variant>& Values) const {

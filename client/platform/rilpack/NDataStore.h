@@ -52,6 +52,7 @@
 // headers and state as they were.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -325,7 +326,7 @@ private:
     bool MakeKey(const std::vector<Variant>& Values, std::vector<const TNRowItem*>& Key,
                  std::vector<TNRowItem>& Converted) const;
     // The bound of the values' key (see KeyBound); False when a value does not convert. Found: the
-    // row at Pos has the key.
+    // row at Pos has the key (asked for a lower bound, Pos then matters only when it has).
     bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr) const;
     Integer CompareKeyRow(TKey Key, Integer Row) const;
     // First index position whose key prefix is not below Key (Upper: above Key).
@@ -340,6 +341,7 @@ private:
     void Invalidate() {
         FValid = false;
         FPending.clear();
+        DropWhole();
     }
     void RowAppended(Integer Row);
     void RowDeleting(Integer Row);
@@ -366,6 +368,29 @@ private:
     mutable std::vector<Integer> FPending;  // appended rows not yet placed
     mutable Integer FChanges = 0;           // updates and deletions kept since the last use
     static constexpr Integer cKeptChanges = 16;
+
+    // Searches of a whole key (a value for every field) while the order stands still are answered
+    // from a hash table of the keys: each distinct key's first index position, under its hash's
+    // tag. The table is made once as many such searches have run as a sixteenth of the rows (at
+    // least cWholeSearches), so a loop that changes rows between searches never pays for it; any
+    // change of the order drops it. Not for indexes with a date field (their keys compare as
+    // numbers that may not hash alike) nor for those of one integer or currency field.
+    struct TWholeSlot {
+        std::uint32_t Tag = 0;
+        Integer Pos = -1;
+    };
+    static constexpr Integer cWholeSearches = 64;
+    // The index position of the first row with the whole Key; -1 for none; -2 when no table answers.
+    Integer FindWhole(TKey Key) const;
+    std::size_t HashKey(TKey Key) const;
+    std::size_t HashRow(Integer Row) const;
+    void MakeWhole() const;
+    void DropWhole() const {
+        FWhole.clear();
+        FWholeSearches = 0;
+    }
+    mutable std::vector<TWholeSlot> FWhole;
+    mutable Integer FWholeSearches = 0;
 };
 
 class TNIndexDefs : public TNOwnedList<TNIndexDef> {

@@ -332,6 +332,17 @@ bool TXMLElement::TryGetAttribute(const String& Name, String& Value) const {
     return true;
 }
 
+rtl::TStringDynArray TXMLElement::GetAttributes(const rtl::TStringDynArray& Names) const {
+    Check();
+    const pugi::xml_node n = N(FNode);
+    rtl::TStringDynArray values;
+    values.reserve(Names.size());
+    // The hint stays an attribute of this element: nothing changes the element during the reads.
+    pugi::xml_attribute hint;
+    for (const String& name : Names) values.emplace_back(n.attribute(name.c_str(), hint).value());
+    return values;
+}
+
 bool TXMLElement::HasAttribute(const String& Name) const {
     Check();
     return !N(FNode).attribute(Name.c_str()).empty();

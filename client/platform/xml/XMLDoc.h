@@ -133,6 +133,10 @@ public:
     // the place of an attribute that is already there and appends a new one at the end.
     rtl::String GetAttribute(const rtl::String& Name) const;
     bool TryGetAttribute(const rtl::String& Name, rtl::String& Value) const;
+    // The values of the named attributes, in the order of Names (the empty text for an absent
+    // one). Each search starts after the attribute found last, so names asked in the order the
+    // attributes stand cost one pass over them.
+    rtl::TStringDynArray GetAttributes(const rtl::TStringDynArray& Names) const;
     bool HasAttribute(const rtl::String& Name) const;
     void SetAttribute(const rtl::String& Name, const rtl::String& Value) const;
     // Nothing happens when the attribute is absent.
