@@ -5,7 +5,9 @@
 #include <functional>
 #include <ostream>
 
+#include "Mub2SorPack/core/ApplyProfile.h"
 #include "Mub2SorPack/core/BudgConstraint.h"
+#include "Mub2SorPack/core/BudgetCodeEdits.h"
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
@@ -16,11 +18,13 @@
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
 #include "mub2host/Console.h"
+#include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/SampleServer.h"
+#include "sorpack/NReferenceField.h"
 #include "sorpack/StdCachedDM.h"
 #include "xml/XMLDoc.h"
 
@@ -178,6 +182,32 @@ String JoinText(const std::vector<String>& Items, const String& Separator) {
     String text;
     for (std::size_t i = 0; i < Items.size(); ++i) text += (i ? Separator : String()) + Items[i];
     return text;
+}
+
+// Says which reference coordinates or fields (What) a step could not show without a host kernel.
+void WriteReferencesLeftOut(std::ostream& Out, const String& What, const std::vector<String>& LeftOut) {
+    if (LeftOut.empty()) return;
+    Out << "  Reference " << What << " (" << JoinText(LeftOut, ", ")
+        << ") show captions of the host's reference objects; this host installs no kernel that makes "
+           "them, so they are left out.\n";
+}
+
+String DataTypeText(ril::TNDataType Type) {
+    static const char* const names[] = {"text", "integer", "64-bit integer", "currency",
+                                        "BCD",  "binary",  "date-time",      "memo"};
+    const auto t = static_cast<std::size_t>(ril::NormalizeDataType(Type));
+    return names[t];
+}
+
+String FieldKindText(const vcl::TField& Field) {
+    switch (Field.FieldKind()) {
+        case vcl::fkData:
+            return "data";
+        case vcl::fkLookup:
+            return "lookup";
+        default:
+            return "calculated";
+    }
 }
 
 }  // namespace
@@ -380,10 +410,7 @@ void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
         texts.AddRow(cells);
     }
     texts.Write(Out);
-    if (!leftOut.empty())
-        Out << "  Reference coordinates (" << JoinText(leftOut, ", ")
-            << ") show captions of the host's reference objects; this host installs no kernel that makes "
-               "them, so they are left out.\n";
+    WriteReferencesLeftOut(Out, "coordinates", leftOut);
 
     if (lines.empty()) return;
 
@@ -412,6 +439,135 @@ void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
     const rtl::TStringDynArray values = store->GetRowStrings(found);
     for (std::size_t i = 0; i < fields.size(); ++i) row.AddRow({fields[i], values[i]});
     row.Write(Out);
+}
+
+void WriteProfileShapedLines(THostSession& Session, std::ostream& Out) {
+    // The store: no field declared by hand but the amounts; the profile gives the others.
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("st_ProfileLines");
+    sor::SetupCachedStore(*store, "BUDGETLINE");
+    store->Params().Add("BUDGET_ID", ril::ndtLargeInt).SetAsInt64(Session.Sys().CurBudgetID());
+    mub2::ApplyProfileToDataStoreFields(store.get(), cKBKProfile, "", "", "", ril::ndtLargeInt, 0, "");
+    for (const String& field : cQuarterFields) store->AddFieldDef(field, ril::ndtCurrency);
+
+    WriteHeading(Out, "A lines store shaped by the profile " + String(cKBKProfile));
+    Out << "  a cached store declares its ID, this one the quarter amounts; the profile adds a field per "
+           "coordinate "
+           "(a code as text of its length, the others as the caller's type) before the store opens.\n\n";
+    TConsoleTable fields({{"field"}, {"type"}, {"size", caRight}, {"fetched"}});
+    for (Integer i = 0; i < store->FieldDefs().Count(); ++i) {
+        const ril::TNFieldDef& def = store->FieldDefs()[i];
+        fields.AddRow({def.Name(), DataTypeText(def.DataType()), rtl::IntToStr(def.Size()),
+                       def.Fetched() ? "yes" : ""});
+    }
+    fields.Write(Out);
+    store->Open();
+    Out << "  opened: " << store->RowCount() << " lines of provider BUDGETLINE\n";
+
+    // The data set: a data field and a display field per coordinate.
+    vcl::TComponent owner(nullptr);
+    auto* lines = vcl::Create<ril::TNDataSet>(&owner);
+    lines->SetName("cdsProfileLines");
+    lines->SetDataStore(store.get());
+    mub2::ApplyProfileToDataSetBudget(lines, cKBKProfile, false);
+    lines->Open();
+    const std::vector<Integer> shownLines = SomeLines(*store);
+    WriteHeading(Out, "The lines data set's fields from the profile " + String(cKBKProfile));
+    std::vector<TConsoleColumn> columns = {{"field"}, {"kind"}, {"class"}, {"label"}, {"default"}};
+    for (const Integer row : shownLines) columns.push_back({"line " + LineID(*store, row)});
+    TConsoleTable dataSet(columns);
+    std::vector<String> leftOut;
+    for (const vcl::TField* field : lines->Fields()) {
+        const bool reference = dynamic_cast<const sor::TNReferenceStringField*>(field) != nullptr;
+        std::vector<String> cells = {field->FieldName(), FieldKindText(*field), field->ClassName(),
+                                     field->DisplayLabel(), field->DefaultExpression()};
+        if (reference && !ShowsReferences()) {
+            leftOut.push_back(field->FieldName());
+        } else {
+            for (const Integer row : shownLines) {
+                lines->SetRecNo(row + 1);  // the data set shows the store's rows in store order
+                cells.push_back(field->DisplayText());
+            }
+        }
+        dataSet.AddRow(cells);
+    }
+    dataSet.Write(Out);
+    WriteReferencesLeftOut(Out, "fields", leftOut);
+}
+
+void WriteGroupCodes(THostSession& Session, std::ostream& Out) {
+    const std::unique_ptr<ril::TNDataStore> store = FetchBudgetLines(Session);
+    const std::vector<Integer> lines = SomeLines(*store);
+    WriteHeading(Out, "Parent codes of a budget line's codes");
+    if (lines.empty()) {
+        Out << "  (no lines)\n";
+        return;
+    }
+    const Integer last = lines.back();
+    Out << "  line " << LineID(*store, last)
+        << ": each code coordinate's code, its parents from the top, and its trailing zero groups as "
+           "dashes.\n\n";
+    TConsoleTable parents({{"field"}, {"mask"}, {"code"}, {"with its parents"}, {"groups as dashes"}});
+    String groupMask;
+    for (const TCoord& c : ProfileCoords(Session, cLineProfile)) {
+        if (c.Type != cCodeCoord) continue;
+        const String mask = mub2::GetCodeMaskForField(c.Field);
+        const String code = store->GetAsString(last, store->FieldIndexByName(c.Field));
+        if (groupMask.empty() && std::count(mask.begin(), mask.end(), '.') >= 2) groupMask = mask;
+        parents.AddRow({c.Field, mask, code, mub2::GetParentCodes(code, c.Field, true),
+                        mask.empty() ? String() : mub2::FormatCodeWithDotsAndGroups(mask, code)});
+    }
+    parents.Write(Out);
+    if (groupMask.empty()) return;
+
+    WriteHeading(Out, "Group codes of a filter, mask " + groupMask);
+    Out << "  \"*\" stands for any characters of its group, \"-\" for a group left out; a group holds only "
+           "one kind.\n\n";
+    // Inputs built on the mask: the group lengths decide them.
+    std::vector<std::size_t> groups;
+    std::size_t length = 0;
+    for (const char ch : groupMask) {
+        if (ch == '.') {
+            groups.push_back(length);
+            length = 0;
+        } else {
+            ++length;
+        }
+    }
+    groups.push_back(length);
+    auto input = [&](const std::vector<char>& Kinds) {
+        String text;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (g) text += '.';
+            const char kind = g < Kinds.size() ? Kinds[g] : Kinds.back();
+            for (std::size_t i = 0; i < groups[g]; ++i)
+                text += kind == '0' ? String(1, static_cast<char>('1' + i % 9)) : String(1, kind);
+        }
+        return text;
+    };
+    TConsoleTable checks({{"input"}, {"answer"}});
+    for (const std::vector<char>& kinds :
+         {std::vector<char>{'0', '*', '-'}, std::vector<char>{'0', '0', '*'}, std::vector<char>{'*', '0'},
+          std::vector<char>{'-', '*'}, std::vector<char>{'0', '-', '0'}}) {
+        const String text = input(kinds);
+        String answer = "valid";
+        try {
+            mub2::ValidateGroupCode(groupMask, text, true);
+        } catch (const mub2::ValidateGroupCodeException& e) {
+            answer = e.Message();
+        }
+        checks.AddRow({text, answer});
+    }
+    // A group mixing a digit with a dash.
+    String mixed = input({'0'});
+    mixed[0] = '-';
+    try {
+        mub2::ValidateGroupCode(groupMask, mixed, true);
+        checks.AddRow({mixed, "valid"});
+    } catch (const mub2::ValidateGroupCodeException& e) {
+        checks.AddRow({mixed, e.Message()});
+    }
+    checks.Write(Out);
 }
 
 void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
@@ -531,6 +687,8 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteSystemParameters(Session, Out);
     WriteProfiles(Session, Out);
     WriteBudgetLines(Session, Out);
+    WriteProfileShapedLines(Session, Out);
+    WriteGroupCodes(Session, Out);
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteServerErrors(Session, Out);

@@ -26,6 +26,13 @@
 //                         from that line as XML, locates. Reference coordinates show the captions of
 //                         the host's reference objects: without a host kernel they are left out and
 //                         the step says so;
+//   WriteProfileShapedLines the same lines in a store whose coordinate fields the line profile
+//                         gives before it opens (name, type, size), and in a data set the profile
+//                         gives its data and display fields (kind, class, label, default) with the
+//                         texts each shows for the lines; reference fields as in WriteBudgetLines;
+//   WriteGroupCodes       the code coordinates of the last line: code, parents from the top, the
+//                         trailing zero groups as dashes; then group-code inputs of a filter on a
+//                         mask of three groups or more, each valid or with the error it raises;
 //   WriteCalculatedAmounts the quarter amounts of the same lines beside the year amount that an
 //                         expression tree adds up from them, and the months of the year;
 //   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
@@ -47,6 +54,8 @@ void WriteBudgetMasks(THostSession& Session, std::ostream& Out);
 void WriteSystemParameters(THostSession& Session, std::ostream& Out);
 void WriteProfiles(THostSession& Session, std::ostream& Out);
 void WriteBudgetLines(THostSession& Session, std::ostream& Out);
+void WriteProfileShapedLines(THostSession& Session, std::ostream& Out);
+void WriteGroupCodes(THostSession& Session, std::ostream& Out);
 void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out);
 void WriteBudgetChecks(THostSession& Session, std::ostream& Out);
 void WriteServerErrors(THostSession& Session, std::ostream& Out);

@@ -264,6 +264,35 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     EXPECT_EQ(RowsStartingWith(located, {"ID", "14"}).size(), 1u) << located;
     EXPECT_EQ(RowsStartingWith(located, {"Q4_AMT", "3250000"}).size(), 1u) << located;
 
+    // A store and a data set given their coordinate fields by the KBK profile.
+    const String shaped = Section(run.Out, "A lines store shaped by the profile EXPENSE_KBK");
+    EXPECT_EQ(RowsStartingWith(shaped, {"KCSR_CODE", "text", "10", "yes"}).size(), 1u) << shaped;
+    EXPECT_EQ(RowsStartingWith(shaped, {"KADMR_CODE", "text", "3", "yes"}).size(), 1u) << shaped;
+    EXPECT_THAT(shaped, HasSubstr("opened: 14 lines of provider BUDGETLINE"));
+    const String dataSet = Section(run.Out, "The lines data set's fields from the profile EXPENSE_KBK");
+    EXPECT_EQ(RowsStartingWith(dataSet, {"KCSR_CODE", "data", "TWideStringField", "КЦСР", "9910000110",
+                                         "9910000190", "9940010010", "9930060010"})
+                  .size(),
+              1u)
+        << dataSet;
+    EXPECT_EQ(RowsStartingWith(dataSet, {"KCSR_CODE_LU", "lookup", "TNKBKStringFieldEx", "КЦСР",
+                                         "99.1.00.00110", "99.1.00.00190", "99.4.00.10010", "99.3.00.60010"})
+                  .size(),
+              1u)
+        << dataSet;
+
+    // Parents of the last line's codes, and group codes of a filter.
+    const String parents = Section(run.Out, "Parent codes of a budget line's codes");
+    EXPECT_EQ(RowsStartingWith(parents, {"KFSR_CODE", "99.99", "1401", "1401,1400", "14.01"}).size(), 1u)
+        << parents;
+    EXPECT_EQ(RowsStartingWith(parents, {"KDF_CODE", "999", "000", "---"}).size(), 1u) << parents;
+    const String groups = Section(run.Out, "Group codes of a filter, mask 99.9.99.A9999");
+    EXPECT_EQ(RowsStartingWith(groups, {"12.*.--.-----", "valid"}).size(), 1u) << groups;
+    EXPECT_THAT(groups, HasSubstr("--.*.**.*****  Ошибка ввода: символ (-) недопустим перед символом (*)."));
+    EXPECT_THAT(groups,
+                HasSubstr("-2.1.12.12345  Ошибка ввода [-2]: цифра/буква недопустима с (*) или (-) в одной "
+                          "группе маски"));
+
     // The year amount the expression adds up is the sum of the quarters shown beside it.
     const String amounts = Section(run.Out, "Year amounts calculated by an expression");
     const auto amountRows = RowsStartingWith(amounts, {});
