@@ -14,6 +14,7 @@
 #include "rtl/SysUtils.h"
 #include "sorpack/NReferenceField.h"
 #include "sorpack/StdDM.h"
+#include "testkit/Catalogues.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/DBFields.h"
 #include "vcl/Forms.h"
@@ -146,17 +147,7 @@ protected:
     // code 0305 of budget 78 (ID 9).
     void ServeExpense() {
         for (ril::TNDataStore* store : Expense->Stores()) Server().Provider(store->ProviderName());
-        auto& catalogue = Server().Provider("CODETYPE");
-        Integer id = 0;
-        for (const auto& [name, mask] : {std::pair{"KFSR", "99.99"}, std::pair{"KCSR", "999.99.99"}})
-            catalogue.AddRow({{"ID", rtl::IntToStr(++id)},
-                              {"VERSION", "1"},
-                              {"NAME", name},
-                              {"CAPTION", String("Классификатор ") + name},
-                              {"TREE_MASK", mask},
-                              {"CODE_LABEL", name},
-                              {"IS_COMMON", "0"},
-                              {"BUDGET_ID", "77"}});
+        testkit::ServeCodeTypes(Server(), {{"KFSR", "99.99"}, {"KCSR", "999.99.99"}}, "77");
         auto& kfsr = Server().Provider("KFSR");
         kfsr.AddRow(
             {{"ID", "1"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"CODE", "0102"}, {"DESCRIPTION", "a"}});

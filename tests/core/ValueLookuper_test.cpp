@@ -11,6 +11,7 @@
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
+#include "testkit/Catalogues.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
@@ -129,17 +130,7 @@ protected:
     // code in its store.
     void ServeExpense() {
         for (ril::TNDataStore* store : Expense->Stores()) Server().Provider(store->ProviderName());
-        auto& catalogue = Server().Provider("CODETYPE");
-        Integer id = 0;
-        for (const auto& [name, mask] : {std::pair{"KFSR", "99.99"}, std::pair{"KCSR", "999.99.99"}})
-            catalogue.AddRow({{"ID", rtl::IntToStr(++id)},
-                              {"VERSION", "1"},
-                              {"NAME", name},
-                              {"CAPTION", String("Классификатор ") + name},
-                              {"TREE_MASK", mask},
-                              {"CODE_LABEL", name},
-                              {"IS_COMMON", "0"},
-                              {"BUDGET_ID", "77"}});
+        testkit::ServeCodeTypes(Server(), {{"KFSR", "99.99"}, {"KCSR", "999.99.99"}}, "77");
         Server().Provider("KFSR").AddRow({{"ID", "1"},
                                           {"VERSION", "1"},
                                           {"BUDGET_ID", "77"},
