@@ -386,7 +386,7 @@ private:
     std::size_t HashRow(Integer Row) const;
     void MakeWhole() const;
     void DropWhole() const {
-        FWhole.clear();
+        if (!FWhole.empty()) FWhole = {};  // its memory goes with it
         FWholeSearches = 0;
     }
     mutable std::vector<TWholeSlot> FWhole;

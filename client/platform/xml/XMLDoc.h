@@ -135,7 +135,9 @@ public:
     bool TryGetAttribute(const rtl::String& Name, rtl::String& Value) const;
     // The values of the named attributes, in the order of Names (the empty text for an absent
     // one). Each search starts after the attribute found last, so names asked in the order the
-    // attributes stand cost one pass over them.
+    // attributes stand cost one pass over them. A name that stands twice in the element (a text
+    // that is no well-formed XML, which the parser lets through; SetAttribute never makes one) may
+    // answer its later value, where GetAttribute answers the first.
     rtl::TStringDynArray GetAttributes(const rtl::TStringDynArray& Names) const;
     bool HasAttribute(const rtl::String& Name) const;
     void SetAttribute(const rtl::String& Name, const rtl::String& Value) const;
