@@ -37,6 +37,8 @@
 //                         expression tree adds up from them, and the months of the year;
 //   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
 //                         checks, and the hint of one of them;
+//   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
+//                         currency, accounts and account actions (ClientScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
