@@ -64,7 +64,8 @@ String EchoText(const String& Text, Integer MaxChars) {
         } else if (cp == '\t') {
             piece = "\\t";
         } else if (Escaped(cp)) {
-            piece = cp < 0x80 ? Hex("\\x%02X", static_cast<unsigned>(cp)) : Hex("\\u%04X", static_cast<unsigned>(cp));
+            piece = cp < 0x80 ? Hex("\\x%02X", static_cast<unsigned>(cp))
+                              : Hex("\\u%04X", static_cast<unsigned>(cp));
         } else {
             out.append(Text, i, n);
             ++chars;

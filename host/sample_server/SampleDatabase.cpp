@@ -169,7 +169,8 @@ TSampleDatabase::TSampleDatabase(const String& Path, bool ACreate, Integer BusyT
         sqlite3_close(FDB);
         FDB = nullptr;
         throw ESampleServerError(
-            seDatabase, "Не удалось открыть базу данных примера «" + Path + "»: " + DescribeSqliteError(code, reason),
+            seDatabase,
+            "Не удалось открыть базу данных примера «" + Path + "»: " + DescribeSqliteError(code, reason),
             code);
     }
     sqlite3_extended_result_codes(FDB, 1);
@@ -188,7 +189,8 @@ void TSampleDatabase::ExecScript(const String& Sql) {
         sqlite3_free(message);
         const int code = sqlite3_extended_errcode(FDB);
         throw ESampleServerError(
-            seDatabase, "Ошибка базы данных примера «" + FPath + "»: " + DescribeSqliteError(code, reason), code);
+            seDatabase, "Ошибка базы данных примера «" + FPath + "»: " + DescribeSqliteError(code, reason),
+            code);
     }
 }
 
@@ -217,8 +219,8 @@ std::vector<String> TSampleDatabase::Columns(const String& Relation) {
 
 void TSampleDatabase::RaiseError(const String& What) const {
     const int code = sqlite3_extended_errcode(FDB);
-    throw ESampleServerError(seDatabase, What + " «" + FPath + "»: " + DescribeSqliteError(code, sqlite3_errmsg(FDB)),
-                             code);
+    throw ESampleServerError(
+        seDatabase, What + " «" + FPath + "»: " + DescribeSqliteError(code, sqlite3_errmsg(FDB)), code);
 }
 
 // ---------------------------------------------------------------------------------------------

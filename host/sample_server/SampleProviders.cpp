@@ -129,8 +129,8 @@ void BindParam(TSqlStatement& Statement, const TProviderDef& Provider, const Str
     if (index == 0) return;
     auto bad = [&](const char* What) {
         throw ESampleServerError(seBadParameter,
-                                 rtl::Format("Значение «%s» параметра %s провайдера %s не является %s", EchoText(Value),
-                                             Name, Provider.Name, What));
+                                 rtl::Format("Значение «%s» параметра %s провайдера %s не является %s",
+                                             EchoText(Value), Name, Provider.Name, What));
     };
     switch (ril::NormalizeDataType(static_cast<ril::TNDataType>(Type))) {
         case ril::ndtInteger:
@@ -206,9 +206,10 @@ const std::set<String> cFieldAttributes = {"name", "required"};
 void CheckAttributes(const xml::TXMLElement& Element, const std::set<String>& Known, const String& Provider) {
     for (const xml::TXMLAttribute& a : Element.Attributes())
         if (!Known.count(a.Name))
-            Malformed(rtl::Format("Неизвестный атрибут %s элемента %s в запросе провайдера %s (имена элементов "
-                                  "и атрибутов пишутся так, как их пишет описание запроса, с учётом регистра)",
-                                  EchoText(a.Name), Element.TagName(), Provider));
+            Malformed(
+                rtl::Format("Неизвестный атрибут %s элемента %s в запросе провайдера %s (имена элементов "
+                            "и атрибутов пишутся так, как их пишет описание запроса, с учётом регистра)",
+                            EchoText(a.Name), Element.TagName(), Provider));
 }
 
 // A 64-bit integer attribute; Default when absent. Text that is no integer, or one outside the
@@ -290,11 +291,11 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
                 Malformed("Параметр " + def->Name + " без типа в запросе провайдера " + providerName);
             const Int64 type = Int64Attr(e, "type", 0);
             if (type < ril::ndtString || type > ril::ndtMemo)
-                throw ESampleServerError(seBadParameter,
-                                         rtl::Format("Неизвестный тип %d параметра %s провайдера %s (известны "
-                                                     "типы от %d до %d)",
-                                                     type, def->Name, providerName, Integer(ril::ndtString),
-                                                     Integer(ril::ndtMemo)));
+                throw ESampleServerError(
+                    seBadParameter, rtl::Format("Неизвестный тип %d параметра %s провайдера %s (известны "
+                                                "типы от %d до %d)",
+                                                type, def->Name, providerName, Integer(ril::ndtString),
+                                                Integer(ril::ndtMemo)));
             const String value = ril::GetStrAttr(e, "value");
             if (value.empty() || def->Rule == prFlag) continue;
             if (def->Rule == prUnsupported)
@@ -306,8 +307,8 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
         } else {
             auto c = columns.ByUpperName.find(rtl::UpperCase(name));
             if (c == columns.ByUpperName.end())
-                throw ESampleServerError(seUnknownField, rtl::Format("У провайдера %s нет поля %s", providerName,
-                                                                     EchoText(name)));
+                throw ESampleServerError(
+                    seUnknownField, rtl::Format("У провайдера %s нет поля %s", providerName, EchoText(name)));
             fields.push_back({name, c->second, ril::GetStrAttr(e, "required") == "1"});
         }
     }
@@ -350,8 +351,9 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
             if (ValueText(rows, i, text))
                 row.SetAttribute(fields[i].Name, text);
             else if (fields[i].Required)
-                throw ESampleServerError(seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d",
-                                                                fields[i].Name, providerName, from + given + 1));
+                throw ESampleServerError(
+                    seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d", fields[i].Name,
+                                           providerName, from + given + 1));
         }
     }
     return doc.XML();

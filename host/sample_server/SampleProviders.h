@@ -69,7 +69,7 @@ public:
 
 private:
     struct TRelationColumns {
-        std::vector<String> Names;              // in the relation's order
+        std::vector<String> Names;             // in the relation's order
         std::map<String, String> ByUpperName;  // upper-cased name -> name
     };
     // The columns of the provider's relation.

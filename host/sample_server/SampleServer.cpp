@@ -169,10 +169,11 @@ String FingerprintOrRefuse(TSampleDatabase& Database, const String& Advice, bool
     } catch (const ESampleServerError& e) {
         if (e.SqlitePrimaryCode() != SQLITE_NOTADB) throw;
         throw rtl::Exception(
-            NotSampleDatabase(Database.Path(), DescribeSqliteError(e.SqliteCode(), String())) + "; " + Advice);
+            NotSampleDatabase(Database.Path(), DescribeSqliteError(e.SqliteCode(), String())) + "; " +
+            Advice);
     }
-    throw rtl::Exception(NotSampleDatabase(Database.Path(), "в ней нет таблицы " + String(cInfoTable)) + "; " +
-                         Advice);
+    throw rtl::Exception(NotSampleDatabase(Database.Path(), "в ней нет таблицы " + String(cInfoTable)) +
+                         "; " + Advice);
 }
 
 // A reset replaces only a sample database that no other process is writing; a file of anything
@@ -254,7 +255,8 @@ String TSampleServer::FindSqlFolder(const String& ProgramFolder, const String& I
     std::vector<fs::path> candidates;
     if (!ProgramFolder.empty())
         candidates.push_back((fs::path(ProgramFolder) / ".." / cSqlFolderBelowPrefix).lexically_normal());
-    if (!InstallPrefix.empty()) candidates.push_back((fs::path(InstallPrefix) / cSqlFolderBelowPrefix).lexically_normal());
+    if (!InstallPrefix.empty())
+        candidates.push_back((fs::path(InstallPrefix) / cSqlFolderBelowPrefix).lexically_normal());
     for (const fs::path& folder : candidates)
         if (HasSqlFiles(folder)) return folder.string();
     return candidates.empty() ? String() : candidates.front().string();
@@ -300,9 +302,10 @@ String TSampleServer::Dispatch(const String& Request) {
     if (handler == FHandlers.end()) {
         const auto known = FHandlers.lower_bound(std::make_pair(element, String()));
         if (known != FHandlers.end() && known->first.first == element)
-            throw ESampleServerError(seUnknownRequest, "Неизвестное действие «" + EchoText(action) + "» запроса " +
-                                                           element + " к серверу примера");
-        throw ESampleServerError(seUnknownRequest, "Неизвестный запрос " + EchoText(element) + " к серверу примера");
+            throw ESampleServerError(seUnknownRequest, "Неизвестное действие «" + EchoText(action) +
+                                                           "» запроса " + element + " к серверу примера");
+        throw ESampleServerError(seUnknownRequest,
+                                 "Неизвестный запрос " + EchoText(element) + " к серверу примера");
     }
     TSqlTransaction transaction(*FDatabase);
     String answer = handler->second(root, *FDatabase);

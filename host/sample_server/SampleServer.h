@@ -58,9 +58,9 @@ public:
     // rtl::Exception with the reason when the database cannot be built or opened, is no sample
     // database, was built from other sample files, or is busy. BusyTimeoutMs: how long the
     // database waits for another process's lock.
-    static std::shared_ptr<TSampleServer> Open(const String& Path, bool Reset,
-                                               const String& SqlFolder = DefaultSqlFolder(),
-                                               Integer BusyTimeoutMs = TSampleDatabase::cDefaultBusyTimeoutMs);
+    static std::shared_ptr<TSampleServer> Open(
+        const String& Path, bool Reset, const String& SqlFolder = DefaultSqlFolder(),
+        Integer BusyTimeoutMs = TSampleDatabase::cDefaultBusyTimeoutMs);
 
     // The sample database of the user for the sample files of SqlFolder:
     // $XDG_DATA_HOME/mub2sorpack/sample-FINGERPRINT.db (FINGERPRINT: 16 hexadecimal digits of the

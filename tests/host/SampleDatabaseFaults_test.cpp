@@ -66,7 +66,8 @@ TEST_F(SampleDatabaseFaultsTest, ResetReplacesNoFileButASampleDatabaseOrAnEmptyO
     const String foreign = Folder.File("foreign.db");
     {
         sample::TSampleDatabase db(foreign, true);
-        db.ExecScript("CREATE TABLE ACCOUNTS (ID INTEGER, NAME TEXT); INSERT INTO ACCOUNTS VALUES (1, 'мой');");
+        db.ExecScript(
+            "CREATE TABLE ACCOUNTS (ID INTEGER, NAME TEXT); INSERT INTO ACCOUNTS VALUES (1, 'мой');");
     }
     const struct {
         const char* Name;
@@ -107,8 +108,9 @@ TEST_F(SampleDatabaseFaultsTest, ADatabaseInUseIsBusyNeitherForeignNorToBeReset)
     {
         // Another process writing: it holds the database's lock.
         sample::TSampleDatabase other(path, false);
-        other.ExecScript("BEGIN EXCLUSIVE; UPDATE SYSPARAMS SET VALUE = 'другой процесс' WHERE NAME = "
-                         "'limdoc.controls.enabled'");
+        other.ExecScript(
+            "BEGIN EXCLUSIVE; UPDATE SYSPARAMS SET VALUE = 'другой процесс' WHERE NAME = "
+            "'limdoc.controls.enabled'");
         for (const bool reset : {false, true}) {
             SCOPED_TRACE(reset ? "--reset" : "open");
             const String error = OpenError(path, reset);
@@ -183,7 +185,8 @@ TEST_F(SampleDatabaseFaultsTest, TheSampleFilesAreFoundFromTheProgramsFolder) {
     // A program copied elsewhere alone finds the files of the prefix the build installs to.
     const String prefix = Folder.File("usr/local");
     CopySqlFiles(prefix + "/share/mub2sorpack/sample");
-    EXPECT_EQ(TSampleServer::FindSqlFolder(Folder.File("home/bin"), prefix), prefix + "/share/mub2sorpack/sample");
+    EXPECT_EQ(TSampleServer::FindSqlFolder(Folder.File("home/bin"), prefix),
+              prefix + "/share/mub2sorpack/sample");
     EXPECT_EQ(TSampleServer::FindSqlFolder(tree + "/host", prefix), tree + "/share/mub2sorpack/sample");
     // Neither has them: the place beside the program, which the failed build names.
     const String nowhere = TSampleServer::FindSqlFolder(Folder.File("bare/bin"), Folder.File("no-prefix"));

@@ -78,9 +78,9 @@ TEST_F(SampleFetchRulesTest, PacketBoundsAreSixtyFourBitAndOutOfRangeBoundsAreRe
 }
 
 TEST_F(SampleFetchRulesTest, AFetchThatNamesNoFieldAnswersEveryFieldOfTheProvider) {
-    const xml::TXMLDocument answer =
-        Answer(R"(<DATASTORE action="fetch" provider="BUDGETMASK"><PARAM name="BUDGET_ID" type="2" value="1"/>)"
-               R"(</DATASTORE>)");
+    const xml::TXMLDocument answer = Answer(
+        R"(<DATASTORE action="fetch" provider="BUDGETMASK"><PARAM name="BUDGET_ID" type="2" value="1"/>)"
+        R"(</DATASTORE>)");
     const std::vector<String> columns = Server->Database().Columns("BUDGETMASK");
     ASSERT_GE(columns.size(), 4u);
     sample::TSqlStatement expected(Server->Database(),
@@ -137,9 +137,10 @@ TEST_F(SampleFetchRulesTest, ElementAndAttributeNamesAreExactAndParameterAndFiel
         EXPECT_THAT(message, HasSubstr(c.Says));
     }
     // Parameter and field names in any case; the answer names the field as the request does.
-    const xml::TXMLDocument answer = Answer(R"(<DATASTORE action="fetch" provider="KFSR">)"
-                                            R"(<PARAM name="budget_id" type="2" value="2"/>)"
-                                            R"(<FIELD name="Code" required="1"/><FIELD name="budget_ID"/></DATASTORE>)");
+    const xml::TXMLDocument answer =
+        Answer(R"(<DATASTORE action="fetch" provider="KFSR">)"
+               R"(<PARAM name="budget_id" type="2" value="2"/>)"
+               R"(<FIELD name="Code" required="1"/><FIELD name="budget_ID"/></DATASTORE>)");
     EXPECT_EQ(answer.DocumentElement().GetAttribute("RECORD_COUNT"),
               rtl::IntToStr(QueryInt("SELECT COUNT(*) FROM KFSR WHERE BUDGET_ID = 2")));
     for (const xml::TXMLNode& node : answer.DocumentElement().ChildNodes()) {
@@ -175,12 +176,13 @@ TEST_F(SampleFetchRulesTest, MessagesCutWhatTheyEchoAndShowControlCharactersEsca
     EXPECT_THAT(message, HasSubstr(String(sample::cEchoMaxChars, 'K') + "…»"));
     // A value with a tab and line breaks (the characters XML lets through), and a long one.
     const String value = "1\t\n2" + String(1000, '9');
-    EXPECT_EQ(ErrorCodeOf(R"(<DATASTORE action="fetch" provider="KFSR"><PARAM name="BUDGET_ID" type="2" value=")" +
-                              rtl::StringReplace(rtl::StringReplace(value, "\t", "&#9;", {rtl::rfReplaceAll}), "\n",
-                                                 "&#10;", {rtl::rfReplaceAll}) +
-                              R"("/></DATASTORE>)",
-                          &message),
-              sample::seBadParameter);
+    EXPECT_EQ(
+        ErrorCodeOf(R"(<DATASTORE action="fetch" provider="KFSR"><PARAM name="BUDGET_ID" type="2" value=")" +
+                        rtl::StringReplace(rtl::StringReplace(value, "\t", "&#9;", {rtl::rfReplaceAll}), "\n",
+                                           "&#10;", {rtl::rfReplaceAll}) +
+                        R"("/></DATASTORE>)",
+                    &message),
+        sample::seBadParameter);
     EXPECT_THAT(message, HasSubstr("«1\\t\\n2999"));
     EXPECT_THAT(message, HasSubstr("…»"));
     EXPECT_LT(rtl::Length(message), 400);
@@ -196,14 +198,18 @@ TEST(EchoText, EscapesWhatDrivesATerminalAndCutsLongText) {
         {"plain Cyrillic", "Смета «2026»", 0, "Смета «2026»"},
         {"escape sequence", "bogus\x1b[2J\x1b]0;title\x07", 0, "bogus\\x1B[2J\\x1B]0;title\\x07"},
         {"line breaks and tabs", "a\nb\r\tc", 0, "a\\nb\\r\\tc"},
-        {"delete and C1 controls", "x\x7f\xc2\x9b" "1m", 0, "x\\x7F\\u009B1m"},
+        {"delete and C1 controls",
+         "x\x7f\xc2\x9b"
+         "1m",
+         0, "x\\x7F\\u009B1m"},
         {"direction overrides", "a\u202Eb\u2066c", 0, "a\\u202Eb\\u2066c"},
         {"invalid UTF-8", "\xff\xc3(\xed\xa0\x80", 0, "\\xFF\\xC3(\\xED\\xA0\\x80"},
         {"a backslash stays", "C:\\temp", 0, "C:\\temp"},
         {"cut after the limit", "абвгдеж", 5, "абвгд…"},
         {"at the limit: whole", "абвгд", 5, "абвгд"},
         {"an escape is not split", "abcd\x1b", 6, "abcd…"},
-        {"the default limit", String(500, 'z'), sample::cEchoMaxChars, String(sample::cEchoMaxChars, 'z') + "…"},
+        {"the default limit", String(500, 'z'), sample::cEchoMaxChars,
+         String(sample::cEchoMaxChars, 'z') + "…"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -255,7 +255,8 @@ TEST_F(SampleDatabaseTest, TheUsersDataFolderAsTheXdgRulesGiveItAndTheFileNamesI
     ::unsetenv("HOME");
     const passwd* pw = ::getpwuid(::getuid());
     ASSERT_NE(pw, nullptr);
-    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql), String(pw->pw_dir) + "/.local/share/mub2sorpack/" + name);
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql),
+              String(pw->pw_dir) + "/.local/share/mub2sorpack/" + name);
     // A folder without sample files names no fingerprint.
     ::setenv("XDG_DATA_HOME", "/srv/data/ivanova", 1);
     EXPECT_EQ(TSampleServer::DefaultDatabasePath(Folder.File("no-such-folder")),

@@ -82,12 +82,13 @@ TEST_F(SettingsFileTest, ValuesWrittenWithBlanksAndKeysWithSingleBackslashesRead
 }
 
 TEST_F(SettingsFileTest, LinesThatCannotBeReadAreNamedWithTheirNumbersAndKept) {
-    Write("orphan=1\n"
-          "[Software\\Mub2SorPack\\ClientParams]\n"
-          "ImportLog=1\n"
-          "это не настройка\n"
-          "[незакрытый раздел\n"
-          "BudgetEditorLog=0\n");
+    Write(
+        "orphan=1\n"
+        "[Software\\Mub2SorPack\\ClientParams]\n"
+        "ImportLog=1\n"
+        "это не настройка\n"
+        "[незакрытый раздел\n"
+        "BudgetEditorLog=0\n");
     TFileSettingsStore store(File());
     const auto& unread = store.UnreadLines();
     ASSERT_EQ(unread.size(), 3u);
@@ -116,7 +117,7 @@ TEST_F(SettingsFileTest, AWriteKeepsWhatThePersonWroteAndChangesOnlyTheValue) {
     store.WriteValue(cKey, "DisplayDotInCodes", "1");       // changed in its line
     store.WriteValue(cKey, "NewSetting", " с пробелами ");  // new: after the key's last line
     store.DeleteValue(cKey, "ImportLog");                   // deleted: its line goes
-    store.WriteValue("Новый раздел", "имя", "значение");     // a new key at the end
+    store.WriteValue("Новый раздел", "имя", "значение");    // a new key at the end
     EXPECT_EQ(Read(),
               "; Настройки клиента — правлю руками\n"
               "# вторая строка комментария\n"
@@ -146,12 +147,14 @@ TEST_F(SettingsFileTest, AWriteKeepsWhatThePersonWroteAndChangesOnlyTheValue) {
 }
 
 TEST_F(SettingsFileTest, EveryTextRoundTripsThroughTheFile) {
-    const String values[] = {"", " ", "\t", " a ", "\ta\t", "a=b", "[x]", "x]", "\\", "C:\\temp\\new", "a\nb\rc",
-                             "; не комментарий", "#1", "= ", "\\ "};
+    const String values[] = {"",    " ",  "\t", " a ",           "\ta\t",   "a=b",
+                             "[x]", "x]", "\\", "C:\\temp\\new", "a\nb\rc", "; не комментарий",
+                             "#1",  "= ", "\\ "};
     const String names[] = {" ", "\t", " a ", "a=b", "[x]", "x]", "\\", "C:\\temp", "a\nb", "= ", "\\ "};
     {
         TFileSettingsStore store(File());
-        for (std::size_t i = 0; i < std::size(values); ++i) store.WriteValue(cKey, "v" + std::to_string(i), values[i]);
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            store.WriteValue(cKey, "v" + std::to_string(i), values[i]);
         for (const String& name : names) store.WriteValue(cKey, name, "x");
     }
     TFileSettingsStore store(File());
@@ -205,7 +208,8 @@ TEST_F(SettingsFileTest, WithoutHomeTheFileGoesToTheAccountsHomeFolder) {
     ::unsetenv("HOME");
     const passwd* pw = ::getpwuid(::getuid());
     ASSERT_NE(pw, nullptr);
-    EXPECT_EQ(TFileSettingsStore::DefaultFileName(), String(pw->pw_dir) + "/.config/mub2sorpack/settings.ini");
+    EXPECT_EQ(TFileSettingsStore::DefaultFileName(),
+              String(pw->pw_dir) + "/.config/mub2sorpack/settings.ini");
 }
 
 }  // namespace

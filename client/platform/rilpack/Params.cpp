@@ -189,17 +189,19 @@ TFileSettingsStore::TFileSettingsStore(String FileName) : FFileName(std::move(Fi
     std::ifstream in(FFileName, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) return;
-        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName + "»: " + std::strerror(errno));
+        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad())
-        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName + "»: " + std::strerror(errno));
+        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
     ReadLines(text.str(), true);
 }
 
 TFileSettingsStore::TFileLine TFileSettingsStore::ParseLine(const String& Text, const String* Key,
-                                                             String& Reason) {
+                                                            String& Reason) {
     TFileLine line;
     line.Text = Text;
     std::size_t first = 0;
@@ -252,7 +254,8 @@ void TFileSettingsStore::ReadLines(const String& Text, bool Load) {
         }
         if (Load) {
             if (line.Kind == TFileLine::lkKey && !FindKey(line.Key)) FKeys.push_back(TKey{line.Key, {}});
-            if (line.Kind == TFileLine::lkValue) TMemorySettingsStore::WriteValue(line.Key, line.Name, line.Value);
+            if (line.Kind == TFileLine::lkValue)
+                TMemorySettingsStore::WriteValue(line.Key, line.Name, line.Value);
             if (!reason.empty()) FUnreadLines.push_back({number, text, reason});
         }
         FLines.push_back(std::move(line));
@@ -290,7 +293,8 @@ String TFileSettingsStore::FileText() const {
     std::ostringstream text;
     const auto writeNewValues = [&](const TKey& Key) {
         for (const auto& [name, value] : Key.Values)
-            if (!valueLine.count(MatchKey(Key.Name, name))) text << Escape(name) << '=' << Escape(value) << '\n';
+            if (!valueLine.count(MatchKey(Key.Name, name)))
+                text << Escape(name) << '=' << Escape(value) << '\n';
     };
     const auto keyOf = [&](const String& Name) -> const TKey* {
         for (const TKey& k : FKeys)
@@ -302,8 +306,9 @@ String TFileSettingsStore::FileText() const {
         if (line.Kind != TFileLine::lkValue || valueLine[MatchKey(line.Key, line.Name)] != i) {
             text << line.Text << '\n';
         } else if (const TKey* key = keyOf(line.Key)) {
-            const auto v = std::find_if(key->Values.begin(), key->Values.end(),
-                                        [&](const auto& Value) { return rtl::SameText(Value.first, line.Name); });
+            const auto v = std::find_if(key->Values.begin(), key->Values.end(), [&](const auto& Value) {
+                return rtl::SameText(Value.first, line.Name);
+            });
             if (v == key->Values.end()) {
                 // deleted: the line goes
             } else if (v->second == line.Value) {
@@ -330,7 +335,8 @@ void TFileSettingsStore::Save() {
     String temp = FFileName + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(errno));
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
     ::fchmod(fd, 0600);
     std::size_t done = 0;
     bool ok = true;

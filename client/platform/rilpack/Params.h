@@ -95,10 +95,10 @@ private:
     struct TFileLine {
         String Text;
         enum TKind { lkOther, lkKey, lkValue } Kind = lkOther;
-        String Key;   // of a key line, and the key a value line belongs to
-        String Name;  // of a value line
-        String Head;  // of a value line: its text up to its value (the name, "=" and the blanks)
-        String Value; // of a value line, as read
+        String Key;    // of a key line, and the key a value line belongs to
+        String Name;   // of a value line
+        String Head;   // of a value line: its text up to its value (the name, "=" and the blanks)
+        String Value;  // of a value line, as read
     };
     // The line as read after the lines before it, whose last key line gave Key (nullptr before the
     // first); a line that cannot be read is lkOther with the Reason.

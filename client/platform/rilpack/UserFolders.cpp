@@ -22,8 +22,8 @@ String UserHomeFolder(const char* Variable) {
     if (IsAbsolute(home)) return home;
     const passwd* pw = ::getpwuid(::getuid());
     if (pw && IsAbsolute(pw->pw_dir)) return pw->pw_dir;
-    throw rtl::Exception(String("Не удалось определить домашнюю папку пользователя: не заданы ни ") + Variable +
-                         ", ни HOME, и у учётной записи нет домашней папки");
+    throw rtl::Exception(String("Не удалось определить домашнюю папку пользователя: не заданы ни ") +
+                         Variable + ", ни HOME, и у учётной записи нет домашней папки");
 }
 
 }  // namespace
