@@ -34,12 +34,6 @@ constexpr TCodeTypeStore cCodeTypeStores[] = {
     {"INDUSTRYCODE", &TExpenseDM::IndustryCode, false, false},
 };
 
-// The data set, opened when it is closed (its store is fetched then when it is not loaded yet).
-ril::TNDataSet& Opened(ril::TNDataSet* DataSet) {
-    if (!DataSet->Active()) DataSet->Open();
-    return *DataSet;
-}
-
 void SetParam(ril::TNDataStore* Store, const char* Name, Int64 Value) {
     Store->Params().ParamByName(Name).SetAsInt64(Value);
 }
@@ -47,6 +41,11 @@ void SetParam(ril::TNDataStore* Store, const char* Name, Int64 Value) {
 }  // namespace
 
 TExpenseDM::TExpenseDM(vcl::TComponent* AOwner) : sor::TStdCachedDM(AOwner) {}
+
+ril::TNDataSet& TExpenseDM::Opened(ril::TNDataSet* DataSet) {
+    if (!DataSet->Active()) DataSet->Open();
+    return *DataSet;
+}
 
 TExpenseDM::~TExpenseDM() {
     if (ExpenseDM == this) ExpenseDM = nullptr;
