@@ -26,20 +26,38 @@ protected:
     void SetUp() override {
         ExpenseModuleTest::SetUp();
         AddRow("BUDGET", 77,
-               {{"CAPTION", "Бюджет района"}, {"FINYEAR", "2024"}, {"PPO_ID", "1"}, {"ORG_ID", "10"},
-                {"BUDGKIND", "1"}, {"PERIOD", "3"}, {"PLANKIND", "2"}, {"ACCESS_MODE", "3"}});
+               {{"CAPTION", "Бюджет района"},
+                {"FINYEAR", "2024"},
+                {"PPO_ID", "1"},
+                {"ORG_ID", "10"},
+                {"BUDGKIND", "1"},
+                {"PERIOD", "3"},
+                {"PLANKIND", "2"},
+                {"ACCESS_MODE", "3"}});
         AddRow("BUDGET", 78,
-               {{"CAPTION", "Бюджет поселения"}, {"FINYEAR", "2024"}, {"PPO_ID", "2"}, {"ORG_ID", "20"},
-                {"BUDGKIND", "0"}, {"PERIOD", "1"}, {"PARENT_ID", "77"}});
+               {{"CAPTION", "Бюджет поселения"},
+                {"FINYEAR", "2024"},
+                {"PPO_ID", "2"},
+                {"ORG_ID", "20"},
+                {"BUDGKIND", "0"},
+                {"PERIOD", "1"},
+                {"PARENT_ID", "77"}});
         AddRow("BUDGET", 79, {{"CAPTION", "Бюджет без органа"}, {"FINYEAR", "2024"}});
 
         Estimate(1, 77, "3", "10", "", {{"ACTUAL_FLAG", "1"}, {"USE_FIN_FLAG", "1"}});
         Estimate(2, 77, "3", "10", "", {{"ACTUAL_FLAG", "0"}});
         Estimate(3, 77, "3", "10", "", {{"ACTUAL_FLAG", "1"}});
         Estimate(4, 77, "2", "11", "1",
-                 {{"ACTUAL_FLAG", "1"}, {"USE_FIN_FLAG", "1"}, {"FINSOURCE_ID", "55"}, {"FACE_ACC", "7"},
-                  {"DEF_LINEGROUP_CODE", "2"}, {"DEF_MEMGROUP_CODE", "3"}, {"BUDGET_TYPE", "1"},
-                  {"PERSONAL_ACCOUNT_FLAG", "1"}, {"BRING_ASS_FLAG", "1"}, {"BRING_LIM_FLAG", "0"},
+                 {{"ACTUAL_FLAG", "1"},
+                  {"USE_FIN_FLAG", "1"},
+                  {"FINSOURCE_ID", "55"},
+                  {"FACE_ACC", "7"},
+                  {"DEF_LINEGROUP_CODE", "2"},
+                  {"DEF_MEMGROUP_CODE", "3"},
+                  {"BUDGET_TYPE", "1"},
+                  {"PERSONAL_ACCOUNT_FLAG", "1"},
+                  {"BRING_ASS_FLAG", "1"},
+                  {"BRING_LIM_FLAG", "0"},
                   {"INTER_BUDG_TRANS_FLAG", "1"}});
         Estimate(5, 77, "1", "11", "4", {{"USE_FIN_FLAG", "0"}});
         Estimate(6, 77, "1", "12", "5");
@@ -103,58 +121,59 @@ void Check(mub2::TExpenseDM& DM, const std::vector<TCase>& Cases) {
 TEST_F(BudgetsAndEstimatesTest, AttributeGettersAnswerTheFieldOrTheirDefault) {
     Load();
     using D = mub2::TExpenseDM;
-    Check(*DM, {
-                   {"budget caption", [](D& d) { return d.GetBudgetCaption(77); }, "Бюджет района"},
-                   {"caption of a budget not cached", [](D& d) { return d.GetBudgetCaption(999); }, ""},
-                   {"access mode", [](D& d) { return Text(d.GetBudgetAccessMode(77)); }, "3"},
-                   {"access mode unset", [](D& d) { return Text(d.GetBudgetAccessMode(78)); }, "0"},
-                   {"plan kind", [](D& d) { return Text(Int64(d.GetBudgetPlanKind(77))); }, "2"},
-                   {"parent", [](D& d) { return Text(d.GetBudgetParent(78)); }, "77"},
-                   {"no parent", [](D& d) { return Text(d.GetBudgetParent(77)); }, "-1"},
-                   {"fiscal year", [](D& d) { return Text(Int64(d.GetBudgetFinYear(77))); }, "2024"},
-                   {"fiscal year not cached", [](D& d) { return Text(Int64(d.GetBudgetFinYear(999))); }, "-1"},
-                   {"PPO", [](D& d) { return Text(Int64(d.GetBudgetPpo(78))); }, "2"},
-                   {"no PPO", [](D& d) { return Text(Int64(d.GetBudgetPpo(79))); }, "-1"},
-                   {"contract type", [](D& d) { return d.GetConTypeCaption(1); }, "Муниципальный контракт"},
-                   {"no contract type", [](D& d) { return d.GetConTypeCaption(9); }, ""},
-                   {"estimate of another budget", [](D& d) { return Text(d.GetEstimateBudget(20)); }, "78"},
-                   {"estimate not cached", [](D& d) { return Text(d.GetEstimateBudget(999)); }, "-1"},
-                   {"estimate caption", [](D& d) { return d.GetEstimateCaption(6); }, "Смета 6"},
-                   {"estimate kind", [](D& d) { return d.GetEstimateKind(4); }, "2"},
-                   {"no estimate kind", [](D& d) { return d.GetEstimateKind(14); }, ""},
-                   {"estimate organisation", [](D& d) { return Text(d.GetEstimateOrg(6)); }, "12"},
-                   {"organisation not cached", [](D& d) { return Text(d.GetEstimateOrg(999)); }, "-1"},
-                   {"estimate parent", [](D& d) { return Text(d.GetEstimateParent(6)); }, "5"},
-                   {"no estimate parent", [](D& d) { return Text(d.GetEstimateParent(1)); }, "-1"},
-                   {"line group", [](D& d) { return Text(d.GetEstimateDefLineGroupCode(4)); }, "2"},
-                   {"no line group", [](D& d) { return Text(d.GetEstimateDefLineGroupCode(5)); }, "-1"},
-                   {"memorial group", [](D& d) { return Text(d.GetEstimateDefMemGroupCode(4)); }, "3"},
-                   {"no memorial group", [](D& d) { return Text(d.GetEstimateDefMemGroupCode(5)); }, "-1"},
-                   {"face account", [](D& d) { return Text(d.GetEstimateFaceAcc(4)); }, "7"},
-                   {"no face account: -1", [](D& d) { return Text(d.GetEstimateFaceAcc(5)); }, "-1"},
-                   {"located face account", [](D& d) { return Text(d.GetFaceAcc(4)); }, "7"},
-                   {"no located face account: 0", [](D& d) { return Text(d.GetFaceAcc(5)); }, "0"},
-                   {"budget type", [](D& d) { return Text(Int64(d.GetBudgetType(4))); }, "1"},
-                   {"no budget type", [](D& d) { return Text(Int64(d.GetBudgetType(5))); }, "0"},
-                   {"financed", [](D& d) { return Text(d.GetUseFinFlag(4)); }, "True"},
-                   {"not financed", [](D& d) { return Text(d.GetUseFinFlag(5)); }, "False"},
-                   {"financed, not cached", [](D& d) { return Text(d.GetUseFinFlag(999)); }, "False"},
-                   {"no personal accounts",
-                    [](D& d) { return Text(d.IsEstimateRecipientsWOPersonalAccounts(4)); }, "True"},
-                   {"personal accounts", [](D& d) { return Text(d.IsEstimateRecipientsWOPersonalAccounts(5)); },
-                    "False"},
-                   {"assignments brought", [](D& d) { return Text(d.IsEstimateHasAssFlag(4)); }, "True"},
-                   {"limits not brought", [](D& d) { return Text(d.IsEstimateHasLimFlag(4)); }, "False"},
-                   {"inter-budget transfers", [](D& d) { return Text(d.IsEstimateInterBudgTrans(4)); }, "True"},
-                   {"inter-budget transfers unset", [](D& d) { return Text(d.IsEstimateInterBudgTrans(5)); },
-                    "False"},
-                   {"financing source", [](D& d) { return Text(d.GetFinSource(4)); }, "55"},
-                   {"no financing source", [](D& d) { return Text(d.GetFinSource(5)); }, "0"},
-                   {"financing source not cached", [](D& d) { return Text(d.GetFinSource(999)); }, "0"},
-                   {"financial body", [](D& d) { return Text(d.GetFOOrgID(77)); }, "10"},
-                   {"budget without organisation", [](D& d) { return Text(d.GetFOOrgID(79)); }, "-1"},
-                   {"financial body not cached", [](D& d) { return Text(d.GetFOOrgID(999)); }, "-1"},
-               });
+    Check(*DM,
+          {
+              {"budget caption", [](D& d) { return d.GetBudgetCaption(77); }, "Бюджет района"},
+              {"caption of a budget not cached", [](D& d) { return d.GetBudgetCaption(999); }, ""},
+              {"access mode", [](D& d) { return Text(d.GetBudgetAccessMode(77)); }, "3"},
+              {"access mode unset", [](D& d) { return Text(d.GetBudgetAccessMode(78)); }, "0"},
+              {"plan kind", [](D& d) { return Text(Int64(d.GetBudgetPlanKind(77))); }, "2"},
+              {"parent", [](D& d) { return Text(d.GetBudgetParent(78)); }, "77"},
+              {"no parent", [](D& d) { return Text(d.GetBudgetParent(77)); }, "-1"},
+              {"fiscal year", [](D& d) { return Text(Int64(d.GetBudgetFinYear(77))); }, "2024"},
+              {"fiscal year not cached", [](D& d) { return Text(Int64(d.GetBudgetFinYear(999))); }, "-1"},
+              {"PPO", [](D& d) { return Text(Int64(d.GetBudgetPpo(78))); }, "2"},
+              {"no PPO", [](D& d) { return Text(Int64(d.GetBudgetPpo(79))); }, "-1"},
+              {"contract type", [](D& d) { return d.GetConTypeCaption(1); }, "Муниципальный контракт"},
+              {"no contract type", [](D& d) { return d.GetConTypeCaption(9); }, ""},
+              {"estimate of another budget", [](D& d) { return Text(d.GetEstimateBudget(20)); }, "78"},
+              {"estimate not cached", [](D& d) { return Text(d.GetEstimateBudget(999)); }, "-1"},
+              {"estimate caption", [](D& d) { return d.GetEstimateCaption(6); }, "Смета 6"},
+              {"estimate kind", [](D& d) { return d.GetEstimateKind(4); }, "2"},
+              {"no estimate kind", [](D& d) { return d.GetEstimateKind(14); }, ""},
+              {"estimate organisation", [](D& d) { return Text(d.GetEstimateOrg(6)); }, "12"},
+              {"organisation not cached", [](D& d) { return Text(d.GetEstimateOrg(999)); }, "-1"},
+              {"estimate parent", [](D& d) { return Text(d.GetEstimateParent(6)); }, "5"},
+              {"no estimate parent", [](D& d) { return Text(d.GetEstimateParent(1)); }, "-1"},
+              {"line group", [](D& d) { return Text(d.GetEstimateDefLineGroupCode(4)); }, "2"},
+              {"no line group", [](D& d) { return Text(d.GetEstimateDefLineGroupCode(5)); }, "-1"},
+              {"memorial group", [](D& d) { return Text(d.GetEstimateDefMemGroupCode(4)); }, "3"},
+              {"no memorial group", [](D& d) { return Text(d.GetEstimateDefMemGroupCode(5)); }, "-1"},
+              {"face account", [](D& d) { return Text(d.GetEstimateFaceAcc(4)); }, "7"},
+              {"no face account: -1", [](D& d) { return Text(d.GetEstimateFaceAcc(5)); }, "-1"},
+              {"located face account", [](D& d) { return Text(d.GetFaceAcc(4)); }, "7"},
+              {"no located face account: 0", [](D& d) { return Text(d.GetFaceAcc(5)); }, "0"},
+              {"budget type", [](D& d) { return Text(Int64(d.GetBudgetType(4))); }, "1"},
+              {"no budget type", [](D& d) { return Text(Int64(d.GetBudgetType(5))); }, "0"},
+              {"financed", [](D& d) { return Text(d.GetUseFinFlag(4)); }, "True"},
+              {"not financed", [](D& d) { return Text(d.GetUseFinFlag(5)); }, "False"},
+              {"financed, not cached", [](D& d) { return Text(d.GetUseFinFlag(999)); }, "False"},
+              {"no personal accounts", [](D& d) { return Text(d.IsEstimateRecipientsWOPersonalAccounts(4)); },
+               "True"},
+              {"personal accounts", [](D& d) { return Text(d.IsEstimateRecipientsWOPersonalAccounts(5)); },
+               "False"},
+              {"assignments brought", [](D& d) { return Text(d.IsEstimateHasAssFlag(4)); }, "True"},
+              {"limits not brought", [](D& d) { return Text(d.IsEstimateHasLimFlag(4)); }, "False"},
+              {"inter-budget transfers", [](D& d) { return Text(d.IsEstimateInterBudgTrans(4)); }, "True"},
+              {"inter-budget transfers unset", [](D& d) { return Text(d.IsEstimateInterBudgTrans(5)); },
+               "False"},
+              {"financing source", [](D& d) { return Text(d.GetFinSource(4)); }, "55"},
+              {"no financing source", [](D& d) { return Text(d.GetFinSource(5)); }, "0"},
+              {"financing source not cached", [](D& d) { return Text(d.GetFinSource(999)); }, "0"},
+              {"financial body", [](D& d) { return Text(d.GetFOOrgID(77)); }, "10"},
+              {"budget without organisation", [](D& d) { return Text(d.GetFOOrgID(79)); }, "-1"},
+              {"financial body not cached", [](D& d) { return Text(d.GetFOOrgID(999)); }, "-1"},
+          });
 }
 
 TEST_F(BudgetsAndEstimatesTest, PlanKindOfAMissingBudgetIsAConversionError) {
@@ -182,7 +201,8 @@ TEST_F(BudgetsAndEstimatesTest, FinancialBodyEstimatesAreTheActualKindThreeOnesO
     Load();
     using D = mub2::TExpenseDM;
     // The Estimate store declares no index: the question makes the one it needs.
-    ASSERT_EQ(DM->Estimate->IndexDefs().FindKey("BUDGET_ID;ORG_ID;ESTKIND_ID;ACTUAL_FLAG;ID", false), nullptr);
+    ASSERT_EQ(DM->Estimate->IndexDefs().FindKey("BUDGET_ID;ORG_ID;ESTKIND_ID;ACTUAL_FLAG;ID", false),
+              nullptr);
     Check(*DM, {
                    {"current budget", [](D& d) { return Text(d.GetEstimateFO(77)); }, "1,3"},
                    {"another budget", [](D& d) { return Text(d.GetEstimateFO(78)); }, "20"},
@@ -209,8 +229,8 @@ TEST_F(BudgetsAndEstimatesTest, OnlyRecipientAsksTheServerAndTakesASingleChild) 
         Int64 Expected;
     } const cases[] = {
         {"one child", R"(<EXPBUDGETTREE><RECIPIENT_ID VALUE="15"/></EXPBUDGETTREE>)", 15},
-        {"two children", R"(<EXPBUDGETTREE><RECIPIENT_ID VALUE="15"/><RECIPIENT_ID VALUE="16"/></EXPBUDGETTREE>)",
-         -1},
+        {"two children",
+         R"(<EXPBUDGETTREE><RECIPIENT_ID VALUE="15"/><RECIPIENT_ID VALUE="16"/></EXPBUDGETTREE>)", -1},
         {"no child", R"(<EXPBUDGETTREE/>)", -1},
         {"a child of another name counts", R"(<R><NODE VALUE="3"/></R>)", 3},
     };
@@ -220,9 +240,10 @@ TEST_F(BudgetsAndEstimatesTest, OnlyRecipientAsksTheServerAndTakesASingleChild) 
         Server().ClearRequests();
         Server().On("EXPBUDGETTREE", "get_children", c.Answer);
         EXPECT_EQ(DM->GetEstimateRecipientIfOne(5), c.Expected);
-        EXPECT_EQ(Server().Requests(),
-                  std::vector<String>{
-                      R"(<EXPBUDGETTREE action="get_children" GET_CATEGORY="RECIPIENT_ID" ESTIMATE_ID="5"/>)"});
+        EXPECT_EQ(
+            Server().Requests(),
+            std::vector<String>{
+                R"(<EXPBUDGETTREE action="get_children" GET_CATEGORY="RECIPIENT_ID" ESTIMATE_ID="5"/>)"});
     }
 }
 
@@ -245,18 +266,19 @@ TEST_F(BudgetsAndEstimatesTest, OnlyRecipientRaisesForAValueThatIsNoIntegerAndFo
 TEST_F(BudgetsAndEstimatesTest, EstimatesOfAnOrganisationInTheCurrentBudget) {
     Load();
     using D = mub2::TExpenseDM;
-    Check(*DM, {
-                   {"highest", [](D& d) { return Text(d.GetOrgEstimate(11)); }, "5"},
-                   {"none: 0", [](D& d) { return Text(d.GetOrgEstimate(99)); }, "0"},
-                   {"lowest of kind 2", [](D& d) { return Text(d.GetOrgEstimate(11, 2)); }, "4"},
-                   {"lowest of kind 1", [](D& d) { return Text(d.GetOrgEstimate(12, 1)); }, "6"},
-                   {"of a kind it has none of: -1", [](D& d) { return Text(d.GetOrgEstimate(11, 3)); }, "-1"},
-                   {"none of the kind: -1", [](D& d) { return Text(d.GetOrgEstimate(99, 1)); }, "-1"},
-                   {"list", [](D& d) { return d.GetOrgEstimateList(12); }, "6,11,13"},
-                   {"list of the other budget's organisation", [](D& d) { return d.GetOrgEstimateList(20); }, ""},
-                   {"list of an organisation of both budgets", [](D& d) { return d.GetOrgEstimateList(11); },
-                    "4,5"},
-               });
+    Check(
+        *DM,
+        {
+            {"highest", [](D& d) { return Text(d.GetOrgEstimate(11)); }, "5"},
+            {"none: 0", [](D& d) { return Text(d.GetOrgEstimate(99)); }, "0"},
+            {"lowest of kind 2", [](D& d) { return Text(d.GetOrgEstimate(11, 2)); }, "4"},
+            {"lowest of kind 1", [](D& d) { return Text(d.GetOrgEstimate(12, 1)); }, "6"},
+            {"of a kind it has none of: -1", [](D& d) { return Text(d.GetOrgEstimate(11, 3)); }, "-1"},
+            {"none of the kind: -1", [](D& d) { return Text(d.GetOrgEstimate(99, 1)); }, "-1"},
+            {"list", [](D& d) { return d.GetOrgEstimateList(12); }, "6,11,13"},
+            {"list of the other budget's organisation", [](D& d) { return d.GetOrgEstimateList(20); }, ""},
+            {"list of an organisation of both budgets", [](D& d) { return d.GetOrgEstimateList(11); }, "4,5"},
+        });
 }
 
 TEST_F(BudgetsAndEstimatesTest, RangeQuestionsLeaveTheEstimatesInTheirOrderWithoutRange) {
@@ -315,14 +337,15 @@ TEST_F(BudgetsAndEstimatesTest, MainAdministratorIsTheFirstAncestorUnderTheFinan
 TEST_F(BudgetsAndEstimatesTest, FinancingRouteClimbsToFinancedEstimatesThatAreNotTheFinancialBodys) {
     Load();
     using D = mub2::TExpenseDM;
-    Check(*DM, {
-                   {"past an unfinanced one", [](D& d) { return Text(d.GetFinRouteEstimateParent(6)); }, "4"},
-                   {"the financial body's is passed", [](D& d) { return Text(d.GetFinRouteEstimateParent(4)); },
-                    "-1"},
-                   {"no kind counts as not 3", [](D& d) { return Text(d.GetFinRouteEstimateParent(15)); }, "14"},
-                   {"a cycle ends", [](D& d) { return Text(d.GetFinRouteEstimateParent(7)); }, "-1"},
-                   {"not cached", [](D& d) { return Text(d.GetFinRouteEstimateParent(999)); }, "-1"},
-               });
+    Check(*DM,
+          {
+              {"past an unfinanced one", [](D& d) { return Text(d.GetFinRouteEstimateParent(6)); }, "4"},
+              {"the financial body's is passed", [](D& d) { return Text(d.GetFinRouteEstimateParent(4)); },
+               "-1"},
+              {"no kind counts as not 3", [](D& d) { return Text(d.GetFinRouteEstimateParent(15)); }, "14"},
+              {"a cycle ends", [](D& d) { return Text(d.GetFinRouteEstimateParent(7)); }, "-1"},
+              {"not cached", [](D& d) { return Text(d.GetFinRouteEstimateParent(999)); }, "-1"},
+          });
 }
 
 TEST_F(BudgetsAndEstimatesTest, NextFinancingRouteEstimateComesFromTheRoutesLastLine) {
@@ -344,14 +367,15 @@ TEST_F(BudgetsAndEstimatesTest, NextFinancingRouteEstimateComesFromTheRoutesLast
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        ril::TNDataStore* route =
-            testkit::NewStore(&owner, {"LINE_NUMBER", "ESTIMATE_ID"}, c.Lines, {"LINE_NUMBER", "ESTIMATE_ID"});
+        ril::TNDataStore* route = testkit::NewStore(&owner, {"LINE_NUMBER", "ESTIMATE_ID"}, c.Lines,
+                                                    {"LINE_NUMBER", "ESTIMATE_ID"});
         Int64 id = 123;
         EXPECT_EQ(DM->GetNextFinRouteEstimate(id, route, c.Root), c.Result);
         EXPECT_EQ(id, c.NewId);
     }
     // The last line's estimate is located.
-    ril::TNDataStore* route = testkit::NewStore(&owner, {"LINE_NUMBER", "ESTIMATE_ID"}, {{"1", "15"}}, {"LINE_NUMBER", "ESTIMATE_ID"});
+    ril::TNDataStore* route = testkit::NewStore(&owner, {"LINE_NUMBER", "ESTIMATE_ID"}, {{"1", "15"}},
+                                                {"LINE_NUMBER", "ESTIMATE_ID"});
     Int64 id = 0;
     EXPECT_TRUE(DM->GetNextFinRouteEstimate(id, route, 6));
     EXPECT_EQ(id, 14);

@@ -77,7 +77,8 @@ const char* const cColumns =
     "<ACCCOL NAME=\"ACC2\" CAPTION=\"Кассовый расход\" HAS_MEMORDER_DOCS=\"yes\" VISIBLE=\"yes\"/>"
     "<GROUP><COL NAME=\"NESTED\" CAPTION=\"Вложенная\"/>"
     "<TERMCOL NAME=\"t_amt\" CAPTION=\"Сумма\" TERM_KIND=\"2\" VISIBLE=\"1\"/></GROUP>"
-    "<BUDGTERMCOL NAME=\"BUDG\" CAPTION=\"Бюджет\" TERM_KIND=\"1\" HAS_MEMORDER_DOCS=\"1\" CALC_FORMULA=\"A+B\"/>"
+    "<BUDGTERMCOL NAME=\"BUDG\" CAPTION=\"Бюджет\" TERM_KIND=\"1\" HAS_MEMORDER_DOCS=\"1\" "
+    "CALC_FORMULA=\"A+B\"/>"
     "<WOSPENDINGCOL NAME=\"wo_q_distrib_amt\" CAPTION=\"Без расходов\"/>"
     "<ACCTERMCOL NAME=\"ACCT\" CAPTION=\"Исполнено\"/>"
     "<WOSPENDINGCOL NAME=\"WO\" CAPTION=\"без расходов\" TERM_KIND=\"3\"/>"
@@ -171,7 +172,8 @@ TEST_F(PlanTermsAndColumnsTest, NoColumnsWithoutWellFormedXml) {
         const char* Text;
     } cases[] = {
         {"not XML", "<COLUMNS><COL NAME=\"A\"></COLUMNS>"},
-        {"a document type", "<!DOCTYPE C [<!ENTITY e \"x\">]><C><COL NAME=\"&e;\"/><TERMCOL NAME=\"B\"/></C>"},
+        {"a document type",
+         "<!DOCTYPE C [<!ENTITY e \"x\">]><C><COL NAME=\"&e;\"/><TERMCOL NAME=\"B\"/></C>"},
         {"empty", ""},
     };
     LoadWithTerms(77);

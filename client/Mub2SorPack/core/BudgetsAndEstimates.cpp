@@ -2,7 +2,6 @@
 #include <set>
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
-#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "rilpack/Servintf.h"
 #include "rilpack/Utils.h"
@@ -18,15 +17,6 @@ namespace {
 
 // The financial body's estimate kind.
 const char* const cFOKind = "3";
-
-sor::TSysDM& Sys() {
-    if (!sor::SysDM) throw rtl::EAssertionFailed("The expense module needs the system module (SysDM)");
-    return *sor::SysDM;
-}
-
-Int64 CurBudget() {
-    return Sys().CurBudgetID();
-}
 
 // The field of the row whose ID is Id, without moving the data set, as text; empty when there is no
 // such row or the field is empty.
@@ -85,97 +75,97 @@ String IdsText(ril::TNDataSet& DataSet) {
 // ---- Attributes ----
 
 String TExpenseDM::GetBudgetCaption(Int64 AId) {
-    return IdText(Opened(cds_Budget_), AId, "CAPTION");
+    return IdText(sor::OpenedDataSet(cds_Budget_), AId, "CAPTION");
 }
 
 Int64 TExpenseDM::GetBudgetAccessMode(Int64 AId) {
-    return IdInt64(Opened(cds_Budget_), AId, "ACCESS_MODE", 0);
+    return IdInt64(sor::OpenedDataSet(cds_Budget_), AId, "ACCESS_MODE", 0);
 }
 
 Integer TExpenseDM::GetBudgetPlanKind(Int64 AId) {
     // No default: a budget without a plan kind is a conversion error.
-    return rtl::StrToInt(IdText(Opened(cds_Budget_), AId, "PLANKIND"));
+    return rtl::StrToInt(IdText(sor::OpenedDataSet(cds_Budget_), AId, "PLANKIND"));
 }
 
 Int64 TExpenseDM::GetBudgetParent(Int64 AId) {
-    return IdInt64(Opened(cds_Budget_), AId, "PARENT_ID", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Budget_), AId, "PARENT_ID", -1);
 }
 
 Integer TExpenseDM::GetBudgetFinYear(Int64 AId) {
-    return IdInteger(Opened(cds_Budget_), AId, "FINYEAR", -1);
+    return IdInteger(sor::OpenedDataSet(cds_Budget_), AId, "FINYEAR", -1);
 }
 
 Integer TExpenseDM::GetBudgetPpo(Int64 AId) {
-    return IdInteger(Opened(cds_Budget_), AId, "PPO_ID", -1);
+    return IdInteger(sor::OpenedDataSet(cds_Budget_), AId, "PPO_ID", -1);
 }
 
 String TExpenseDM::GetConTypeCaption(Int64 AId) {
-    return IdText(Opened(cds_ConType_), AId, "CAPTION");
+    return IdText(sor::OpenedDataSet(cds_ConType_), AId, "CAPTION");
 }
 
 Int64 TExpenseDM::GetEstimateBudget(Int64 AId) {
-    return IdInt64(Opened(cds_Estimate_), AId, "BUDGET_ID", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), AId, "BUDGET_ID", -1);
 }
 
 String TExpenseDM::GetEstimateCaption(Int64 AId) {
-    return IdText(Opened(cds_Estimate_), AId, "CAPTION");
+    return IdText(sor::OpenedDataSet(cds_Estimate_), AId, "CAPTION");
 }
 
 String TExpenseDM::GetEstimateKind(Int64 AId) {
-    return IdText(Opened(cds_Estimate_), AId, "ESTKIND_ID");
+    return IdText(sor::OpenedDataSet(cds_Estimate_), AId, "ESTKIND_ID");
 }
 
 Int64 TExpenseDM::GetEstimateOrg(Int64 estimate_ID) {
-    return IdInt64(Opened(cds_Estimate_), estimate_ID, "ORG_ID", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), estimate_ID, "ORG_ID", -1);
 }
 
 Int64 TExpenseDM::GetEstimateParent(Int64 AId) {
-    return IdInt64(Opened(cds_Estimate_), AId, "PARENT_ID", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), AId, "PARENT_ID", -1);
 }
 
 Int64 TExpenseDM::GetEstimateDefLineGroupCode(Int64 AId) {
-    return IdInt64(Opened(cds_Estimate_), AId, "DEF_LINEGROUP_CODE", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), AId, "DEF_LINEGROUP_CODE", -1);
 }
 
 Int64 TExpenseDM::GetEstimateDefMemGroupCode(Int64 AId) {
-    return IdInt64(Opened(cds_Estimate_), AId, "DEF_MEMGROUP_CODE", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), AId, "DEF_MEMGROUP_CODE", -1);
 }
 
 Int64 TExpenseDM::GetEstimateFaceAcc(Int64 estimate_ID) {
-    return IdInt64(Opened(cds_Estimate_), estimate_ID, "FACE_ACC", -1);
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), estimate_ID, "FACE_ACC", -1);
 }
 
 Integer TExpenseDM::GetBudgetType(Int64 aEstimateID) {
-    return IdInteger(Opened(cds_Estimate_), aEstimateID, "BUDGET_TYPE", 0);
+    return IdInteger(sor::OpenedDataSet(cds_Estimate_), aEstimateID, "BUDGET_TYPE", 0);
 }
 
 bool TExpenseDM::GetUseFinFlag(Int64 aEstimateID) {
-    return IdInt64(Opened(cds_Estimate_), aEstimateID, "USE_FIN_FLAG", 0) == 1;
+    return IdInt64(sor::OpenedDataSet(cds_Estimate_), aEstimateID, "USE_FIN_FLAG", 0) == 1;
 }
 
 bool TExpenseDM::IsEstimateRecipientsWOPersonalAccounts(Int64 EstimateID) {
-    return IdText(Opened(cds_Estimate_), EstimateID, "PERSONAL_ACCOUNT_FLAG") == "1";
+    return IdText(sor::OpenedDataSet(cds_Estimate_), EstimateID, "PERSONAL_ACCOUNT_FLAG") == "1";
 }
 
 bool TExpenseDM::IsEstimateHasAssFlag(Int64 EstimateID) {
-    return IdText(Opened(cds_Estimate_), EstimateID, "BRING_ASS_FLAG") == "1";
+    return IdText(sor::OpenedDataSet(cds_Estimate_), EstimateID, "BRING_ASS_FLAG") == "1";
 }
 
 bool TExpenseDM::IsEstimateHasLimFlag(Int64 EstimateID) {
-    return IdText(Opened(cds_Estimate_), EstimateID, "BRING_LIM_FLAG") == "1";
+    return IdText(sor::OpenedDataSet(cds_Estimate_), EstimateID, "BRING_LIM_FLAG") == "1";
 }
 
 bool TExpenseDM::IsEstimateInterBudgTrans(Int64 EstimateID) {
-    return IdText(Opened(cds_Estimate_), EstimateID, "INTER_BUDG_TRANS_FLAG") == "1";
+    return IdText(sor::OpenedDataSet(cds_Estimate_), EstimateID, "INTER_BUDG_TRANS_FLAG") == "1";
 }
 
 Int64 TExpenseDM::GetFinSource(Int64 Estimate_ID) {
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
     return estimates.Locate("ID", Variant(Estimate_ID), {}) ? FieldInt64(estimates, "FINSOURCE_ID") : 0;
 }
 
 Int64 TExpenseDM::GetFaceAcc(Int64 Estimate_ID) {
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
     return estimates.Locate("ID", Variant(Estimate_ID), {}) ? FieldInt64(estimates, "FACE_ACC") : 0;
 }
 
@@ -194,7 +184,8 @@ TInt64Array TExpenseDM::GetEstimateFO(Int64 BudgetID) {
     TInt64Array result;
     const Int64 org = GetFOOrgID(BudgetID);
     if (org < 0) return result;
-    const ril::TNIndexDef& index = *Estimate->IndexDefs().FindKey("BUDGET_ID;ORG_ID;ESTKIND_ID;ACTUAL_FLAG;ID", true);
+    const ril::TNIndexDef& index =
+        *Estimate->IndexDefs().FindKey("BUDGET_ID;ORG_ID;ESTKIND_ID;ACTUAL_FLAG;ID", true);
     const std::vector<Variant> key = {Variant(BudgetID), Variant(org), Variant(cFOKind), Variant(1)};
     const Integer id = Estimate->FieldIndexByName("ID");
     for (Integer pos = index.FindByKeyWithCheck(key); pos >= 0 && pos < index.Count(); ++pos) {
@@ -228,32 +219,33 @@ Int64 TExpenseDM::GetEstimateRecipientIfOne(Int64 estimate_id) {
 }
 
 Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID) {
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
-    return WithinRange(estimates, "ORG_ID;BUDGET_ID;ID", {Variant(Org_ID), Variant(CurBudget())}, [&] {
-        if (estimates.IsEmpty()) return Int64(0);
-        estimates.Last();
-        return FieldInt64(estimates, "ID");
-    });
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
+    return WithinRange(estimates, "ORG_ID;BUDGET_ID;ID", {Variant(Org_ID), Variant(Sys().CurBudgetID())},
+                       [&] {
+                           if (estimates.IsEmpty()) return Int64(0);
+                           estimates.Last();
+                           return FieldInt64(estimates, "ID");
+                       });
 }
 
 Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID, Integer EstKind) {
     const ril::TNIndexDef& index = *Estimate->IndexDefs().FindKey("ORG_ID;BUDGET_ID;ESTKIND_ID;ID", true);
-    const Integer pos =
-        index.FindByKeyWithCheck({Variant(Org_ID), Variant(rtl::IntToStr(CurBudget())), Variant(EstKind)});
+    const Integer pos = index.FindByKeyWithCheck(
+        {Variant(Org_ID), Variant(rtl::IntToStr(Sys().CurBudgetID())), Variant(EstKind)});
     return pos < 0 ? -1 : Estimate->GetAsLong(index.Get(pos), Estimate->FieldIndexByName("ID"));
 }
 
 String TExpenseDM::GetOrgEstimateList(Int64 Org_ID) {
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
-    return WithinRange(estimates, "ORG_ID;BUDGET_ID;ID", {Variant(Org_ID), Variant(CurBudget())},
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
+    return WithinRange(estimates, "ORG_ID;BUDGET_ID;ID", {Variant(Org_ID), Variant(Sys().CurBudgetID())},
                        [&] { return IdsText(estimates); });
 }
 
 String TExpenseDM::GetEstimateDownsList(const String& EstimateList) {
     rtl::TStringList list;
     list.SetCommaText(EstimateList);
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
-    return WithinRange(estimates, "BUDGET_ID;ID", {Variant(CurBudget())}, [&] {
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
+    return WithinRange(estimates, "BUDGET_ID;ID", {Variant(Sys().CurBudgetID())}, [&] {
         for (estimates.First(); !estimates.Eof(); estimates.Next()) {
             const String id = estimates.FieldByName("ID")->AsString();
             if (list.IndexOf(estimates.FieldByName("PARENT_ID")->AsString()) >= 0 && list.IndexOf(id) < 0)
@@ -265,8 +257,8 @@ String TExpenseDM::GetEstimateDownsList(const String& EstimateList) {
 
 bool TExpenseDM::IsOrgAccountBelongsToEstimate(Int64 OrgAccount_ID, Int64 Estimate_ID) {
     if (!sor::StdDM) throw rtl::EAssertionFailed("The expense module needs the organisation module (StdDM)");
-    ril::TNDataSet& accounts = Opened(sor::StdDM->cds_OrgAccount_);
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
+    ril::TNDataSet& accounts = sor::OpenedDataSet(sor::StdDM->cds_OrgAccount_);
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
     const bool account = accounts.Locate("ID", Variant(OrgAccount_ID), {});
     const bool estimate = estimates.Locate("ID", Variant(Estimate_ID), {});
     return account && estimate && FieldInt64(accounts, "ORG_ID") == FieldInt64(estimates, "ORG_ID");
@@ -292,11 +284,12 @@ bool TExpenseDM::IsGRBS(Int64 Estimate_id) {
 }
 
 Int64 TExpenseDM::GetGRBS(Int64 Estimate_id) {
-    ril::TNDataSet& estimates = Opened(cds_Estimate_);
-    return WithinRange(estimates, "BUDGET_ID;ID", {Variant(CurBudget())}, [&] {
+    ril::TNDataSet& estimates = sor::OpenedDataSet(cds_Estimate_);
+    return WithinRange(estimates, "BUDGET_ID;ID", {Variant(Sys().CurBudgetID())}, [&] {
         if (IsGRBS(Estimate_id)) return Int64(-1);
         std::set<Int64> passed = {Estimate_id};
-        for (Int64 estimate = GetEstimateParent(Estimate_id); estimate != -1; estimate = GetEstimateParent(estimate)) {
+        for (Int64 estimate = GetEstimateParent(Estimate_id); estimate != -1;
+             estimate = GetEstimateParent(estimate)) {
             if (!passed.insert(estimate).second) return Int64(-1);
             if (IsGRBS(estimate)) return estimate;
         }
@@ -306,7 +299,8 @@ Int64 TExpenseDM::GetGRBS(Int64 Estimate_id) {
 
 Int64 TExpenseDM::GetFinRouteEstimateParent(Int64 aEstimate) {
     std::set<Int64> passed = {aEstimate};
-    for (Int64 estimate = GetEstimateParent(aEstimate); estimate != -1; estimate = GetEstimateParent(estimate)) {
+    for (Int64 estimate = GetEstimateParent(aEstimate); estimate != -1;
+         estimate = GetEstimateParent(estimate)) {
         if (!passed.insert(estimate).second) return -1;
         if (GetEstimateKind(estimate) != cFOKind && GetUseFinFlag(estimate)) return estimate;
     }
@@ -324,28 +318,28 @@ bool TExpenseDM::GetNextFinRouteEstimate(Int64& ANewEstimate_ID, ril::TNDataStor
     const Integer last = BackRouteStore->FindFirstRow("LINE_NUMBER", {Variant(lines)});
     if (last < 0) return false;
     const Int64 estimate = BackRouteStore->GetAsLong(last, BackRouteStore->FieldIndexByName("ESTIMATE_ID"));
-    ANewEstimate_ID =
-        Opened(cds_Estimate_).Locate("ID", Variant(estimate), {}) ? GetFinRouteEstimateParent(estimate) : -1;
+    ANewEstimate_ID = sor::OpenedDataSet(cds_Estimate_).Locate("ID", Variant(estimate), {})
+                          ? GetFinRouteEstimateParent(estimate)
+                          : -1;
     return ANewEstimate_ID > 0;
 }
 
 // ---- Budget kind and settings ----
 
 bool TExpenseDM::IsPlanningBudget(Int64 aBudget_ID) {
-    ril::TNDataSet& budgets = Opened(cds_Budget_);
+    ril::TNDataSet& budgets = sor::OpenedDataSet(cds_Budget_);
     if (!budgets.Locate("ID", Variant(aBudget_ID), {}))
         throw rtl::Exception(rtl::Format("Budget (id=%s) not found.", rtl::IntToStr(aBudget_ID)));
     return FieldInt64(budgets, "BUDGKIND") == 1;
 }
 
 bool TExpenseDM::IsCurrBudgPlanning() {
-    return IsPlanningBudget(CurBudget());
+    return IsPlanningBudget(Sys().CurBudgetID());
 }
 
 bool TExpenseDM::IsBudgetOneYear(Int64 AId) {
     (void)AId;  // the current budget's period answers for every budget
-    if (!BudgetDM) throw rtl::EAssertionFailed("The expense module needs the profile module (BudgetDM)");
-    return BudgetDM->GetBudgetPeriod() == 1;
+    return CurBudgetPeriod() == 1;
 }
 
 Integer TExpenseDM::GetSysYearLimPeriod() {
@@ -355,15 +349,16 @@ Integer TExpenseDM::GetSysYearLimPeriod() {
 // ---- Contract groups ----
 
 String TExpenseDM::GetCongroupCaption(Int64 aCongroupID) {
-    ril::TNDataSet& groups = Opened(cds_Congroup_);
+    ril::TNDataSet& groups = sor::OpenedDataSet(cds_Congroup_);
     if (!groups.Locate("ID", Variant(aCongroupID), {})) return "<Не найдено в справочнике>";
-    return FormatCode(NormalizeMask(GetCongroupCodeMask(), U'A'), groups.FieldByName("CODE")->AsString(), U'0',
-                      true) +
+    return FormatCode(NormalizeMask(GetCongroupCodeMask(), U'A'), groups.FieldByName("CODE")->AsString(),
+                      U'0', true) +
            " " + groups.FieldByName("CAPTION")->AsString();
 }
 
 String GetCongroupCodeMask() {
-    const String mask = Sys().GetSysParamValue("contract.congroup.code_mask", false, "");
+    if (!sor::SysDM) throw rtl::EAssertionFailed("The contract-group mask needs the system module (SysDM)");
+    const String mask = sor::SysDM->GetSysParamValue("contract.congroup.code_mask", false, "");
     return mask.empty() ? String("3") : mask;
 }
 

@@ -46,6 +46,10 @@
 #include "sorpack/StdCachedDM.h"
 #include "vcl/DBFields.h"
 
+namespace sor {
+class TSysDM;
+}
+
 namespace mub2 {
 
 class TValueLookuper;
@@ -535,7 +539,8 @@ public:
     // GetFinRouteEstimateParent, True (also for -1). Otherwise from the line numbered as the store
     // has rows (none: False, ANewEstimate_ID unchanged): its estimate is located and ANewEstimate_ID
     // := its GetFinRouteEstimateParent (-1 for an estimate not cached); True when above 0.
-    bool GetNextFinRouteEstimate(Int64& ANewEstimate_ID, ril::TNDataStore* BackRouteStore, Int64 RootEstimate);
+    bool GetNextFinRouteEstimate(Int64& ANewEstimate_ID, ril::TNDataStore* BackRouteStore,
+                                 Int64 RootEstimate);
     // BUDGKIND of the budget, located (cds_Budget_ moves to it), is 1; rtl::Exception "Budget (id=N)
     // not found." when it is not cached.
     bool IsPlanningBudget(Int64 aBudget_ID);
@@ -584,8 +589,10 @@ protected:
     void ReadResource() override;
 
 private:
-    // The data set, opened when it is closed (its store is fetched then when it is not loaded yet).
-    static ril::TNDataSet& Opened(ril::TNDataSet* DataSet);
+    // The system module (sor::SysDM) and the current budget's period (BudgetDM); the module cannot
+    // answer without them (rtl::EAssertionFailed).
+    static sor::TSysDM& Sys();
+    static Integer CurBudgetPeriod();
     // GetTerms of every kind (TermKind nullptr) or of one.
     TTerms ReadTerms(const Integer* TermKind);
     std::unique_ptr<TValueLookuper> FExpenseLineLookuper;

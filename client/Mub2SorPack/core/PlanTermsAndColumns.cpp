@@ -1,6 +1,5 @@
 #include "Mub2SorPack/core/PlanTermsAndColumns.h"
 
-#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
@@ -13,21 +12,9 @@ namespace {
 
 const char* const cTermKey = "%TERM%";
 
-sor::TSysDM& Sys() {
-    if (!sor::SysDM) throw rtl::EAssertionFailed("The expense module needs the system module (SysDM)");
-    return *sor::SysDM;
-}
-
-// The current budget's period (1 for a one-year budget).
-Integer BudgetPeriod() {
-    if (!BudgetDM) throw rtl::EAssertionFailed("The expense module needs the profile module (BudgetDM)");
-    return BudgetDM->GetBudgetPeriod();
-}
-
 // The root element of the provider's column XML; null when the provider has none or its text is no
 // XML document.
-xml::TXMLElement ColumnsRoot(const String& AProviderName) {
-    sor::TSysDM& sys = Sys();
+xml::TXMLElement ColumnsRoot(const sor::TSysDM& sys, const String& AProviderName) {
     const String text = sys.GetSysParamValue(sys.GetProviderParams(AProviderName), false, "");
     const xml::TXMLDocument doc;
     if (!doc.LoadXML(text)) return {};
@@ -69,7 +56,7 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
     ril::TNDataSet& terms = *cds_PlanTerm_;
     terms.SetIndexFields("TERM_KIND;TERM_START;TERM");
     terms.Open();
-    const bool oneYear = BudgetPeriod() == 1;
+    const bool oneYear = CurBudgetPeriod() == 1;
     TTerms result;
     result.reserve(static_cast<std::size_t>(terms.RecordCount()));
     for (terms.First(); !terms.Eof(); terms.Next()) {
@@ -78,8 +65,8 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
         if (TermKind && kind != *TermKind) continue;
         // A one-year budget has only the first term of kind 1.
         if (kind == 1 && oneYear && term != 1) continue;
-        result.push_back({cds_PlanTerm_CAPTION->AsString(), cds_PlanTerm_TERM_START->AsDateTime(), term, kind,
-                          false});
+        result.push_back(
+            {cds_PlanTerm_CAPTION->AsString(), cds_PlanTerm_TERM_START->AsDateTime(), term, kind, false});
     }
     return result;
 }
@@ -88,15 +75,15 @@ TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
     static const TColumnElement cElements[] = {
         {"ACCCOL", ckAccounting}, {"BUDGRESTCOL", ckAccounting}, {"COL", ckNone}};
     TProviderColumns result;
-    const xml::TXMLElement root = ColumnsRoot(AProviderName);
+    const xml::TXMLElement root = ColumnsRoot(Sys(), AProviderName);
     if (!root) return result;
-    const bool oneYear = BudgetPeriod() == 1;
+    const bool oneYear = CurBudgetPeriod() == 1;
     for (const TColumnElement& e : cElements) {
         for (const xml::TXMLElement& element : root.ChildElements(e.Name)) {
             if (oneYear && ril::GetStrAttr(element, "BUDGET_PERIOD") == "3") continue;
             String caption = ril::GetStrAttr(element, "CAPTION");
             if (rtl::ContainsStr(caption, cTermKey)) {
-                ril::TNDataSet& terms = Opened(cds_PlanTerm_);
+                ril::TNDataSet& terms = sor::OpenedDataSet(cds_PlanTerm_);
                 const Variant key = rtl::VarArrayOf(
                     {Variant(Sys().CurBudgetID()), Variant(ril::GetStrAttr(element, "TERM"))});
                 if (!terms.Locate("BUDGET_ID;TERM", key, {})) continue;
@@ -107,8 +94,9 @@ TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
             column.Caption = caption;
             ReadCommon(element, e.Kind, column);
             String memorder;
-            column.HasMemorderDocs =
-                element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder) ? memorder == "1" : e.Kind == ckAccounting;
+            column.HasMemorderDocs = element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder)
+                                         ? memorder == "1"
+                                         : e.Kind == ckAccounting;
             result.push_back(column);
         }
     }
@@ -121,7 +109,7 @@ TTermColumns TExpenseDM::GetTermColumns(const String& AProviderName) {
                                                {"TERMCOL", ckNone},
                                                {"ACCTERMCOL", ckAccounting}};
     TTermColumns result;
-    const xml::TXMLElement root = ColumnsRoot(AProviderName);
+    const xml::TXMLElement root = ColumnsRoot(Sys(), AProviderName);
     if (!root) return result;
     for (const TColumnElement& e : cElements) {
         const bool quarters = Sys().GetSysParamValue("budget.expassignment.quart", false, "") == "1";
