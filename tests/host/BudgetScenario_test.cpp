@@ -31,15 +31,7 @@ protected:
     sampletest::TempFolder Folder;
 };
 
-// The text of the section "== Title ==" up to the next section.
-String Section(const String& Out, const String& Title) {
-    const String head = "== " + Title + " ==\n";
-    const std::size_t from = Out.find(head);
-    if (from == String::npos) return String();
-    const std::size_t begin = from + head.size();
-    const std::size_t end = Out.find("\n== ", begin);
-    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
-}
+using sampletest::Section;
 
 TEST_F(BudgetScenarioTest, ShowsTheBudgetItsEstimateTreeAndTheFinancingRoute) {
     const String out = RunStep();
