@@ -15,6 +15,7 @@
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/EchoText.h"
+#include "sample_server/EstimateTreeHandler.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -271,6 +272,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterHandler("DATASTORE", "fetch", [this](const xml::TXMLElement& Request, TSampleDatabase&) {
         return FFetcher.Fetch(Request);
     });
+    RegisterEstimateTreeHandler(*this);
 }
 
 TSampleServer::~TSampleServer() = default;
