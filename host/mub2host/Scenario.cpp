@@ -695,6 +695,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
     WriteClientModule(Session, Out);
+    WriteGrantsPricesAndRequirements(Session, Out);
     WriteServerErrors(Session, Out);
 }
 
