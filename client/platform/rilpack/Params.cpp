@@ -92,6 +92,14 @@ String Escape(const String& s) {
     return out;
 }
 
+// A name is escaped as a value is, and a leading ";" or "#" too, which would make its line read as
+// a comment.
+String EscapeName(const String& s) {
+    String out = Escape(s);
+    if (!out.empty() && (out[0] == ';' || out[0] == '#')) out.insert(0, 1, '\\');
+    return out;
+}
+
 String Unescape(const String& s) {
     String out;
     out.reserve(s.size());
@@ -135,9 +143,30 @@ void MakeFolders(const String& folder) {
         throw rtl::Exception("Cannot create the settings folder \"" + folder + "\": " + std::strerror(errno));
 }
 
+// The settings live only in a regular file: a link would be read through, then replaced by a
+// regular file at the next write, behind its owner's back.
+void RefuseLink(const String& fileName) {
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw rtl::Exception("The settings file \"" + fileName + "\" is a link; settings are kept only in a regular file");
+}
+
+// Makes the folder's entries durable: a rename is kept across a crash only once its folder is
+// synced. A file system that cannot sync a folder (EINVAL) keeps its entries its own way.
+bool SyncFolder(const String& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
 }  // namespace
 
 TFileSettingsStore::TFileSettingsStore(String FileName) : FFileName(std::move(FileName)) {
+    RefuseLink(FFileName);
     std::ifstream in(FFileName, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) return;
@@ -186,11 +215,12 @@ void TFileSettingsStore::Save() {
     std::ostringstream text;
     for (const TKey& key : FKeys) {
         text << '[' << Escape(key.Name) << "]\n";
-        for (const auto& v : key.Values) text << Escape(v.first) << '=' << Escape(v.second) << '\n';
+        for (const auto& v : key.Values) text << EscapeName(v.first) << '=' << Escape(v.second) << '\n';
     }
     const String data = text.str();
     const String folder = ParentFolder(FFileName);
     MakeFolders(folder);
+    RefuseLink(FFileName);
     String temp = FFileName + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -215,6 +245,8 @@ void TFileSettingsStore::Save() {
         ::unlink(temp.c_str());
         throw rtl::Exception("Cannot write the settings file \"" + FFileName + "\": " + std::strerror(e));
     }
+    if (!SyncFolder(folder))
+        throw rtl::Exception("Cannot write the settings file \"" + FFileName + "\": " + std::strerror(errno));
 }
 
 // ---- The process's store ----

@@ -50,10 +50,13 @@ protected:
 };
 
 // Values in an INI-style text file: "[key]" lines, then "name=value" lines. "\", line breaks, "="
-// and "[" inside names and values are written as "\\", "\n", "\r", "\=" and "\[". The file is read
-// once when the store is made (a missing file is an empty store; an unreadable one raises) and
-// written again after every change, atomically: into a new file beside it (mode 0600), which then
-// replaces the old one.
+// and "[" inside names and values are written as "\\", "\n", "\r", "\=" and "\[", and a ";" or
+// "#" that begins a name as "\;" or "\#" (a line that begins with either is a comment). The file is
+// read once when the store is made (a missing file is an empty store; an unreadable one raises) and
+// written again after every change, atomically and durably: into a new file beside it (mode
+// 0600), synced, which then replaces the old one, and the folder synced. A path that is a link
+// (to a file or to nothing) is refused, when the store is made and at every write, with an
+// rtl::Exception: the link is neither read through nor replaced.
 class TFileSettingsStore : public TMemorySettingsStore {
 public:
     explicit TFileSettingsStore(String FileName);
