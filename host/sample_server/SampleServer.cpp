@@ -14,6 +14,7 @@
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EstimateTreeHandler.h"
 
 #ifndef MUB_SAMPLE_SQL_DIR
 #error "MUB_SAMPLE_SQL_DIR must name the folder of the sample's SQL files"
@@ -199,6 +200,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterHandler("DATASTORE", "fetch", [this](const xml::TXMLElement& Request, TSampleDatabase&) {
         return FFetcher.Fetch(Request);
     });
+    RegisterEstimateTreeHandler(*this);
 }
 
 TSampleServer::~TSampleServer() = default;

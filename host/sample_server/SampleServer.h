@@ -15,6 +15,7 @@
 // that is committed when it answers and rolled back when it fails, so a failed request changes
 // nothing. The server itself handles:
 //     DATASTORE fetch   store fetches (SampleProviders.h)
+//     EXPBUDGETTREE get_children   recipients of an estimate (EstimateTreeHandler.h)
 // and further handlers are registered with RegisterHandler. Text that is no XML, an element or
 // action without a handler, and every failure of a handler are answered in the error form
 // <ERROR code=".." message=".."/> (codes in SampleDatabase.h), which Servintf raises as ENError;

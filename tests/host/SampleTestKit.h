@@ -22,6 +22,17 @@ namespace sampletest {
 using rtl::Integer;
 using rtl::String;
 
+// The text of the section "== Title ==" of the host's output up to the next section; empty when
+// there is none.
+inline String Section(const String& Out, const String& Title) {
+    const String head = "== " + Title + " ==\n";
+    const std::size_t from = Out.find(head);
+    if (from == String::npos) return String();
+    const std::size_t begin = from + head.size();
+    const std::size_t end = Out.find("\n== ", begin);
+    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
+
 // A folder of its own below the test's temporary folder, removed with everything in it.
 class TempFolder {
 public:
