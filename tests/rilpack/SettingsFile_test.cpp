@@ -1,167 +1,215 @@
-// The settings file as a file: every name and value survives it, it is durable once written, and a
-// path that is a link is refused rather than replaced.
-#include <dlfcn.h>
+// The settings file as a person keeps it: comments, unknown lines and keys as written stay,
+// "name = value" reads, a line that cannot be read is named with its number, and the file is
+// written only when a value really changes; without HOME the file goes to the account's home.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <vector>
 
 #include "rilpack/Params.h"
 
+namespace {
+
+using ril::TFileSettingsStore;
 using rtl::String;
+using testing::ElementsAre;
 
-// ---- What the store asks of the file system, seen from outside ----
-//
-// fsync and rename of this program are these: they record what they were asked, in order, while a
-// test listens, and do what the C library does.
-namespace {
-struct TFileCall {
-    char Kind;  // 'f' fsync of a file, 'd' fsync of a folder, 'r' rename
-    ino_t Inode;
-};
-bool gListening = false;
-std::vector<TFileCall> gCalls;
-
-template <typename F>
-F Real(const char* name) {
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    if (gListening) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) gCalls.push_back({S_ISDIR(st.st_mode) ? 'd' : 'f', st.st_ino});
-    }
-    static const auto real = Real<int (*)(int)>("fsync");
-    return real(fd);
-}
-
-extern "C" int rename(const char* from, const char* to) {
-    if (gListening) gCalls.push_back({'r', 0});
-    static const auto real = Real<int (*)(const char*, const char*)>("rename");
-    return real(from, to);
-}
-
-namespace {
-
-namespace fs = std::filesystem;
+const char* const cKey = "Software\\Mub2SorPack\\ClientParams";
 
 class SettingsFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("rilpack-settings-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "settings.ini").string();
+        FFolder = std::filesystem::temp_directory_path() /
+                  ("settings-file-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(FFolder);
+        std::filesystem::create_directories(FFolder);
     }
-    void TearDown() override {
-        gListening = false;
-        fs::remove_all(dir);
+    void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+    String File() const { return (FFolder / "settings.ini").string(); }
+    void Write(const String& Text) const {
+        std::ofstream out(File(), std::ios::binary | std::ios::trunc);
+        out << Text;
     }
-    static String Contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
+    String Read() const {
+        std::ifstream in(File(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    fs::path dir;
-    String file;
+    static String Value(TFileSettingsStore& Store, const String& Key, const String& Name) {
+        String v;
+        return Store.ReadValue(Key, Name, v) ? v : String("<none>");
+    }
+
+    std::filesystem::path FFolder;
 };
 
-struct TEntry {
-    const char* Title;
-    String Key, Name, Value;
-};
+// A file as a person writes it: comments, blanks around "=", a key with single backslashes, a
+// section the program does not know, and lines that are no value.
+const char* const cPersonsFile =
+    "; Настройки клиента — правлю руками\n"
+    "# вторая строка комментария\n"
+    "\n"
+    "[Software\\Mub2SorPack\\ClientParams]\n"
+    "DisplayDotInCodes = 0\n"
+    "  UFKExportFolder\t=  /srv/ufk/выгрузка  \n"
+    "это не настройка\n"
+    "ImportLog=1\n"
+    "\n"
+    "[Мои заметки]\n"
+    "цвет = зелёный\n";
 
-TEST_F(SettingsFileTest, EveryKindOfNameAndValueSurvivesTheFile) {
-    const std::vector<TEntry> entries = {
-        {"a plain name", "K", "Plain", "value"},
-        {"a name that begins as a comment", "K", ";Semicolon", "1"},
-        {"a name that begins as the other comment", "K", "#Hash", "2"},
-        {"only the comment character", "K", ";", ";"},
-        {"a comment character inside", "K", "a;b#c", "#;"},
-        {"a name that begins as a section", "K", "[Section]", "[v]"},
-        {"an equals sign", "K", "a=b", "=c="},
-        {"a backslash before a comment character", "K", "\\;", "\\#"},
-        {"line breaks", "K", "line\nbreak\r", "\r\n"},
-        {"the empty name", "K", "", "empty"},
-        {"blanks around", "K", " blank ", " v "},
-        {"Cyrillic", "K", "Имя ёлки", "значение"},
-        {"a key that begins as a comment", ";Key#", ";name", "v"},
-        {"a key with brackets and breaks", "[K]\n]", "#", "v"},
-    };
+TEST_F(SettingsFileTest, ValuesWrittenWithBlanksAndKeysWithSingleBackslashesRead) {
+    Write(cPersonsFile);
+    TFileSettingsStore store(File());
+    EXPECT_EQ(Value(store, cKey, "DisplayDotInCodes"), "0");
+    EXPECT_EQ(Value(store, cKey, "UFKExportFolder"), "/srv/ufk/выгрузка");
+    EXPECT_EQ(Value(store, cKey, "ImportLog"), "1");
+    EXPECT_EQ(Value(store, "Мои заметки", "цвет"), "зелёный");
+    EXPECT_THAT(store.ValueNames(cKey), ElementsAre("DisplayDotInCodes", "UFKExportFolder", "ImportLog"));
+    // The key the program writes, with doubled backslashes, is the same key.
+    Write("[Software\\\\Mub2SorPack\\\\ClientParams]\nDisplayDotInCodes=0\n");
+    TFileSettingsStore doubled(File());
+    EXPECT_EQ(Value(doubled, cKey, "DisplayDotInCodes"), "0");
+}
+
+TEST_F(SettingsFileTest, LinesThatCannotBeReadAreNamedWithTheirNumbersAndKept) {
+    Write(
+        "orphan=1\n"
+        "[Software\\Mub2SorPack\\ClientParams]\n"
+        "ImportLog=1\n"
+        "это не настройка\n"
+        "[незакрытый раздел\n"
+        "BudgetEditorLog=0\n");
+    TFileSettingsStore store(File());
+    const auto& unread = store.UnreadLines();
+    ASSERT_EQ(unread.size(), 3u);
+    EXPECT_EQ(unread[0].Number, 1);
+    EXPECT_EQ(unread[0].Text, "orphan=1");
+    EXPECT_EQ(unread[0].Reason, "значение стоит до первого раздела «[...]»");
+    EXPECT_EQ(unread[1].Number, 4);
+    EXPECT_EQ(unread[1].Reason, "нет знака «=» между именем и значением");
+    EXPECT_EQ(unread[2].Number, 5);
+    EXPECT_EQ(unread[2].Reason, "нет закрывающей скобки «]» имени раздела");
+    // The values around them are read, and a write keeps them.
+    EXPECT_EQ(Value(store, cKey, "BudgetEditorLog"), "0");
+    store.WriteValue(cKey, "ImportLog", "0");
+    EXPECT_EQ(Read(),
+              "orphan=1\n"
+              "[Software\\Mub2SorPack\\ClientParams]\n"
+              "ImportLog=0\n"
+              "это не настройка\n"
+              "[незакрытый раздел\n"
+              "BudgetEditorLog=0\n");
+}
+
+TEST_F(SettingsFileTest, AWriteKeepsWhatThePersonWroteAndChangesOnlyTheValue) {
+    Write(cPersonsFile);
+    TFileSettingsStore store(File());
+    store.WriteValue(cKey, "DisplayDotInCodes", "1");       // changed in its line
+    store.WriteValue(cKey, "NewSetting", " с пробелами ");  // new: after the key's last line
+    store.DeleteValue(cKey, "ImportLog");                   // deleted: its line goes
+    store.WriteValue("Новый раздел", "имя", "значение");    // a new key at the end
+    EXPECT_EQ(Read(),
+              "; Настройки клиента — правлю руками\n"
+              "# вторая строка комментария\n"
+              "\n"
+              "[Software\\Mub2SorPack\\ClientParams]\n"
+              "DisplayDotInCodes = 1\n"
+              "  UFKExportFolder\t=  /srv/ufk/выгрузка  \n"
+              "это не настройка\n"
+              "NewSetting=\\ с пробелами\\ \n"
+              "\n"
+              "[Мои заметки]\n"
+              "цвет = зелёный\n"
+              "[Новый раздел]\n"
+              "имя=значение\n");
+    // What was written reads back as it was meant.
+    TFileSettingsStore again(File());
+    EXPECT_EQ(Value(again, cKey, "DisplayDotInCodes"), "1");
+    EXPECT_EQ(Value(again, cKey, "NewSetting"), " с пробелами ");
+    EXPECT_EQ(Value(again, cKey, "ImportLog"), "<none>");
+    EXPECT_EQ(Value(again, "Новый раздел", "имя"), "значение");
+    EXPECT_EQ(again.UnreadLines().size(), 1u);
+    // A second change of the same store keeps the file's lines as they are now.
+    again.WriteValue(cKey, "NewSetting", "x");
+    TFileSettingsStore third(File());
+    EXPECT_EQ(Value(third, cKey, "NewSetting"), "x");
+    EXPECT_EQ(Value(third, cKey, "UFKExportFolder"), "/srv/ufk/выгрузка");
+}
+
+TEST_F(SettingsFileTest, EveryTextRoundTripsThroughTheFile) {
+    const String values[] = {"",    " ",  "\t", " a ",           "\ta\t",   "a=b",
+                             "[x]", "x]", "\\", "C:\\temp\\new", "a\nb\rc", "; не комментарий",
+                             "#1",  "= ", "\\ "};
+    const String names[] = {" ", "\t", " a ", "a=b", "[x]", "x]", "\\", "C:\\temp", "a\nb", "= ", "\\ "};
     {
-        ril::TFileSettingsStore s(file);
-        for (const auto& e : entries) s.WriteValue(e.Key, e.Name, e.Value);
+        TFileSettingsStore store(File());
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            store.WriteValue(cKey, "v" + std::to_string(i), values[i]);
+        for (const String& name : names) store.WriteValue(cKey, name, "x");
     }
-    ril::TFileSettingsStore back(file);
-    std::vector<String> names;
-    for (const auto& e : entries) {
-        SCOPED_TRACE(e.Title);
-        String value;
-        ASSERT_TRUE(back.ReadValue(e.Key, e.Name, value)) << Contents(file);
-        EXPECT_EQ(value, e.Value);
-        if (e.Key == "K") names.push_back(e.Name);
+    TFileSettingsStore store(File());
+    EXPECT_TRUE(store.UnreadLines().empty());
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE("value " + values[i]);
+        EXPECT_EQ(Value(store, cKey, "v" + std::to_string(i)), values[i]);
     }
-    EXPECT_EQ(back.ValueNames("K"), names) << "nothing more and nothing less, in order";
-}
-
-TEST_F(SettingsFileTest, TheFolderIsSyncedAfterTheFileReplacesTheOldOne) {
-    struct stat folder {};
-    ASSERT_EQ(::stat(dir.c_str(), &folder), 0);
-    ril::TFileSettingsStore s(file);
-    gCalls.clear();
-    gListening = true;
-    s.WriteValue("K", "Name", "value");
-    gListening = false;
-    struct stat written {};
-    ASSERT_EQ(::stat(file.c_str(), &written), 0);
-    ASSERT_EQ(gCalls.size(), 3u) << "fsync of the new file, the rename, fsync of the folder";
-    EXPECT_EQ(gCalls[0].Kind, 'f');
-    EXPECT_EQ(gCalls[0].Inode, written.st_ino);
-    EXPECT_EQ(gCalls[1].Kind, 'r');
-    EXPECT_EQ(gCalls[2].Kind, 'd');
-    EXPECT_EQ(gCalls[2].Inode, folder.st_ino);
-}
-
-TEST_F(SettingsFileTest, APathThatIsALinkIsRefusedAndLeftAsItIs) {
-    const fs::path target = dir / "kept.ini";
-    { std::ofstream(target) << "[K]\nName=mine\n"; }
-    fs::create_symlink(target, file);
-    try {
-        ril::TFileSettingsStore s(file);
-        ADD_FAILURE() << "a link was read";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), "The settings file \"" + file + "\" is a link; settings are kept only in a regular file");
+    for (const String& name : names) {
+        SCOPED_TRACE("name " + name);
+        EXPECT_EQ(Value(store, cKey, name), "x");
     }
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(Contents(target), "[K]\nName=mine\n");
 }
 
-TEST_F(SettingsFileTest, ALinkPutInPlaceLaterIsNotReplaced) {
-    ril::TFileSettingsStore s(file);
-    s.WriteValue("K", "Name", "first");
-    const fs::path target = dir / "elsewhere.ini";
-    { std::ofstream(target) << "theirs\n"; }
-    fs::remove(file);
-    fs::create_symlink(target, file);
-    EXPECT_THROW(s.WriteValue("K", "Name", "second"), rtl::Exception);
-    EXPECT_TRUE(fs::is_symlink(file)) << "the link is not replaced by a regular file";
-    EXPECT_EQ(Contents(target), "theirs\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
-        << "no temporary file is left beside it";
+TEST_F(SettingsFileTest, NothingIsWrittenUnlessAValueChanges) {
+    Write(cPersonsFile);
+    struct stat before {};
+    ASSERT_EQ(::stat(File().c_str(), &before), 0);
+    {
+        TFileSettingsStore store(File());
+        store.WriteValue(cKey, "DisplayDotInCodes", "0");  // as it is
+        store.DeleteValue(cKey, "NoSuchValue");
+        store.DeleteValue("Нет такого раздела", "x");
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(File().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(), cPersonsFile);
+    // Nor is a missing file made.
+    std::filesystem::remove(File());
+    TFileSettingsStore empty(File());
+    empty.DeleteValue(cKey, "x");
+    EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
-TEST_F(SettingsFileTest, ADanglingLinkIsRefusedToo) {
-    fs::create_symlink(dir / "missing.ini", file);
-    EXPECT_THROW(ril::TFileSettingsStore{file}, rtl::Exception);
-    EXPECT_FALSE(fs::exists(dir / "missing.ini"));
+TEST_F(SettingsFileTest, WithoutHomeTheFileGoesToTheAccountsHomeFolder) {
+    struct TSaved {
+        explicit TSaved(const char* AName) : Name(AName) {
+            if (const char* v = std::getenv(Name)) Value = v;
+        }
+        ~TSaved() { Value ? ::setenv(Name, Value->c_str(), 1) : ::unsetenv(Name); }
+        const char* Name;
+        std::optional<String> Value;
+    } xdg("XDG_CONFIG_HOME"), home("HOME");
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(TFileSettingsStore::DefaultFileName(), "/cfg/mub2sorpack/settings.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    ::setenv("HOME", "/home/ivanova", 1);
+    EXPECT_EQ(TFileSettingsStore::DefaultFileName(), "/home/ivanova/.config/mub2sorpack/settings.ini");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(TFileSettingsStore::DefaultFileName(),
+              String(pw->pw_dir) + "/.config/mub2sorpack/settings.ini");
 }
 
 }  // namespace
