@@ -17,6 +17,7 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetScenario.h"
 #include "mub2host/Console.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -691,6 +692,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteGroupCodes(Session, Out);
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
+    WriteBudgetsAndEstimates(Session, Out);
     WriteServerErrors(Session, Out);
 }
 
