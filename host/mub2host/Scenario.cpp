@@ -691,6 +691,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteGroupCodes(Session, Out);
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
+    WriteOrganisations(Session, Out);
     WriteServerErrors(Session, Out);
 }
 
