@@ -14,9 +14,10 @@
 //      manager in load order: the system module (mub2::TMub2SysDM, set as sor::SysDM and
 //      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026, working date
 //      16.03.2026), the profile module (mub2::BudgetDM), the organisation module
-//      (mub2::TMUB2StdDM, set as sor::StdDM and mub2::MUB2StdDM: the expense module's account data
-//      set shows its account store), then the expense module (mub2::ExpenseDM); then the manager
-//      loads them.
+//      (mub2::TMUB2StdDM, set as sor::StdDM and mub2::MUB2StdDM: the expense and client modules'
+//      account data sets show its account store), the expense module (mub2::ExpenseDM), then the
+//      client module (mub2::ClientDM, after the expense module, whose catalogue its code types are
+//      registered from); then the manager loads them.
 // A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
 // the error passes to the caller.
 //
@@ -52,6 +53,7 @@ class TMub2SysDM;
 class TBudgetDM;
 class TExpenseDM;
 class TMUB2StdDM;
+class TClientDM;
 }  // namespace mub2
 
 namespace mub2host {
@@ -97,6 +99,7 @@ public:
     mub2::TBudgetDM& Budget() const;
     mub2::TExpenseDM& Expense() const;
     mub2::TMUB2StdDM& Org() const;
+    mub2::TClientDM& Client() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
     // The data modules, in load order.
@@ -126,6 +129,7 @@ private:
     mub2::TBudgetDM* FBudget = nullptr;
     mub2::TExpenseDM* FExpense = nullptr;
     mub2::TMUB2StdDM* FOrg = nullptr;
+    mub2::TClientDM* FClient = nullptr;
 };
 
 }  // namespace mub2host

@@ -17,7 +17,10 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetScenario.h"
+#include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -691,6 +694,8 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteGroupCodes(Session, Out);
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
+    WriteBudgetsAndEstimates(Session, Out);
+    WriteClientModule(Session, Out);
     WriteOrganisations(Session, Out);
     WriteServerErrors(Session, Out);
 }

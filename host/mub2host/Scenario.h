@@ -37,10 +37,13 @@
 //                         expression tree adds up from them, and the months of the year;
 //   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
 //                         checks, and the hint of one of them;
-//   WriteOrganisations    the organisation module: an organisation's card (its OKATO and OKTMO under
-//                         their labels), the accounts of a few organisations with their numbers as
-//                         stored and as shown through their masks, types, kinds, close dates and
-//                         filials, the masks of the account types, and the only account of each;
+//   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates
+//                         of its organisations, contract groups, plan terms and provider columns
+//                         (BudgetScenario.h);
+//   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
+//                         currency, accounts and account actions (ClientScenario.h);
+//   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
+//                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
@@ -62,7 +65,6 @@ void WriteProfileShapedLines(THostSession& Session, std::ostream& Out);
 void WriteGroupCodes(THostSession& Session, std::ostream& Out);
 void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out);
 void WriteBudgetChecks(THostSession& Session, std::ostream& Out);
-void WriteOrganisations(THostSession& Session, std::ostream& Out);
 void WriteServerErrors(THostSession& Session, std::ostream& Out);
 
 // Every step above, in that order.

@@ -9,7 +9,6 @@
 #include <functional>
 #include <sstream>
 
-#include "ConsoleTestKit.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "SampleTestKit.h"
@@ -40,8 +39,8 @@ struct TRun {
     String Err;
 };
 
-using hosttest::RowsStartingWith;
-using hosttest::Section;
+using sampletest::RowsStartingWith;
+using sampletest::Section;
 
 class HostTest : public testing::Test {
 protected:

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +25,36 @@ namespace sampletest {
 
 using rtl::Integer;
 using rtl::String;
+
+// The text of the section "== Title ==" of the host's output up to the next section; empty when
+// there is none.
+inline String Section(const String& Out, const String& Title) {
+    const String head = "== " + Title + " ==\n";
+    const std::size_t from = Out.find(head);
+    if (from == String::npos) return String();
+    const std::size_t begin = from + head.size();
+    const std::size_t end = Out.find("\n== ", begin);
+    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
+
+// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
+inline std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {
+    std::vector<std::vector<String>> rows;
+    std::istringstream in(Text);
+    String line;
+    while (std::getline(in, line)) {
+        std::vector<String> cells;
+        std::size_t i = line.find_first_not_of(' ');
+        while (i != String::npos && i < line.size()) {
+            std::size_t end = line.find("  ", i);
+            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
+            i = end == String::npos ? end : line.find_first_not_of(' ', end);
+        }
+        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
+            rows.push_back(cells);
+    }
+    return rows;
+}
 
 // A folder of its own below the test's temporary folder, removed with everything in it.
 class TempFolder {
@@ -42,6 +76,23 @@ public:
 
 private:
     String FPath;
+};
+
+// An environment variable of the process, put back as it was when the object goes.
+struct TSavedVariable {
+    explicit TSavedVariable(const char* AName) : Name(AName) {
+        if (const char* v = std::getenv(Name)) Value = v;
+    }
+    ~TSavedVariable() {
+        if (Value)
+            ::setenv(Name, Value->c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    TSavedVariable(const TSavedVariable&) = delete;
+    TSavedVariable& operator=(const TSavedVariable&) = delete;
+    const char* Name;
+    std::optional<String> Value;
 };
 
 struct TDef {

@@ -1,11 +1,11 @@
-// The organisation step of the host's scenario (WriteOrganisations, Scenario.h).
+#include "mub2host/OrganisationScenario.h"
+
 #include <algorithm>
 #include <ostream>
 #include <vector>
 
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "mub2host/Console.h"
-#include "mub2host/Scenario.h"
 #include "rilpack/NDataSet.h"
 #include "rtl/DateUtils.h"
 #include "rtl/SysUtils.h"

@@ -6,18 +6,17 @@
 
 #include <sstream>
 
-#include "ConsoleTestKit.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "SampleTestKit.h"
 #include "mub2host/HostSession.h"
-#include "mub2host/Scenario.h"
+#include "mub2host/OrganisationScenario.h"
 #include "sorpack/StdDM.h"
 
 namespace {
 
-using hosttest::RowsStartingWith;
-using hosttest::Section;
+using sampletest::RowsStartingWith;
+using sampletest::Section;
 using rtl::String;
 
 class OrganisationStepTest : public testing::Test {
