@@ -17,6 +17,8 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetScenario.h"
+#include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -691,6 +693,8 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteGroupCodes(Session, Out);
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
+    WriteBudgetsAndEstimates(Session, Out);
+    WriteClientModule(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

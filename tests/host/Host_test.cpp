@@ -39,15 +39,7 @@ struct TRun {
     String Err;
 };
 
-// The text of the section "== Title ==" up to the next section; empty when there is none.
-String Section(const String& Out, const String& Title) {
-    const String head = "== " + Title + " ==\n";
-    const std::size_t from = Out.find(head);
-    if (from == String::npos) return String();
-    const std::size_t begin = from + head.size();
-    const std::size_t end = Out.find("\n== ", begin);
-    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
-}
+using sampletest::Section;
 
 // The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
 std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {

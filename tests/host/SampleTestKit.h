@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,17 @@ namespace sampletest {
 
 using rtl::Integer;
 using rtl::String;
+
+// The text of the section "== Title ==" of the host's output up to the next section; empty when
+// there is none.
+inline String Section(const String& Out, const String& Title) {
+    const String head = "== " + Title + " ==\n";
+    const std::size_t from = Out.find(head);
+    if (from == String::npos) return String();
+    const std::size_t begin = from + head.size();
+    const std::size_t end = Out.find("\n== ", begin);
+    return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
 
 // A folder of its own below the test's temporary folder, removed with everything in it.
 class TempFolder {
@@ -42,6 +55,23 @@ public:
 
 private:
     String FPath;
+};
+
+// An environment variable of the process, put back as it was when the object goes.
+struct TSavedVariable {
+    explicit TSavedVariable(const char* AName) : Name(AName) {
+        if (const char* v = std::getenv(Name)) Value = v;
+    }
+    ~TSavedVariable() {
+        if (Value)
+            ::setenv(Name, Value->c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    TSavedVariable(const TSavedVariable&) = delete;
+    TSavedVariable& operator=(const TSavedVariable&) = delete;
+    const char* Name;
+    std::optional<String> Value;
 };
 
 struct TDef {

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"BadHeader", "<ROWS RECORD_COUNT=\"many\"><ROW ID=\"1\"/></ROWS>", {"RECORD_COUNT"}, -1},
         BadAnswer{"Doctype",
                   "<!DOCTYPE ROWS [<!ENTITY x \"y\">]><ROWS><ROW ID=\"1\"/></ROWS>",
-                  {"not valid XML"},
+                  {"not valid XML", "(DTD)"},
                   -1},
         BadAnswer{"ServerError",
                   "<ERROR code=\"2529\" message=\"Провайдер KFSR_PROV не найден\"/>",

@@ -1,5 +1,6 @@
 #include "Mub2SorPack/core/Expense_DM.h"
 
+#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/SysDM.h"
@@ -34,12 +35,6 @@ constexpr TCodeTypeStore cCodeTypeStores[] = {
     {"INDUSTRYCODE", &TExpenseDM::IndustryCode, false, false},
 };
 
-// The data set, opened when it is closed (its store is fetched then when it is not loaded yet).
-ril::TNDataSet& Opened(ril::TNDataSet* DataSet) {
-    if (!DataSet->Active()) DataSet->Open();
-    return *DataSet;
-}
-
 void SetParam(ril::TNDataStore* Store, const char* Name, Int64 Value) {
     Store->Params().ParamByName(Name).SetAsInt64(Value);
 }
@@ -50,6 +45,16 @@ TExpenseDM::TExpenseDM(vcl::TComponent* AOwner) : sor::TStdCachedDM(AOwner) {}
 
 TExpenseDM::~TExpenseDM() {
     if (ExpenseDM == this) ExpenseDM = nullptr;
+}
+
+sor::TSysDM& TExpenseDM::Sys() {
+    if (!sor::SysDM) throw rtl::EAssertionFailed("The expense module needs the system module (SysDM)");
+    return *sor::SysDM;
+}
+
+Integer TExpenseDM::CurBudgetPeriod() {
+    if (!BudgetDM) throw rtl::EAssertionFailed("The expense module needs the profile module (BudgetDM)");
+    return BudgetDM->GetBudgetPeriod();
 }
 
 void TExpenseDM::ReadResource() {
@@ -64,8 +69,7 @@ void TExpenseDM::Init(sor::TCacheManager& Manager) {
     for (ril::TNDataStore* store : {KFSR, KCSR, KVR, KDF, KDE, KDR, KES, KADM, PlanTerm, LineGroup})
         SetParam(store, "BUDGET_ID", budgetID);
 
-    if (!sor::SysDM) throw rtl::EAssertionFailed("The expense module needs the system module (SysDM)");
-    SetParam(Estimate, "FINYEAR", static_cast<Int64>(sor::SysDM->FinYear()));
+    SetParam(Estimate, "FINYEAR", static_cast<Int64>(Sys().FinYear()));
 
     SetParam(CodeType, "BUDGET_ID", budgetID);
     SetParam(Indicator, "BUDGET_ID", budgetID);
@@ -147,26 +151,27 @@ String TExpenseDM::getCodeDescription(const String& aCodeType, const String& aCo
 
 String TExpenseDM::getCodeLabel(const String& CodeName) {
     const String name = CodeName == "KADMR" ? String("KADM") : CodeName == "KESR" ? String("KES") : CodeName;
-    return rtl::VarToStr(Opened(cds_CodeType_).Lookup("NAME", name, "CODE_LABEL"));
+    return rtl::VarToStr(sor::OpenedDataSet(cds_CodeType_).Lookup("NAME", name, "CODE_LABEL"));
 }
 
 String TExpenseDM::getCodetypeMask(const String& CodeName) {
-    return rtl::VarToStr(Opened(cds_CodeType_).Lookup("NAME", CodeName, "TREE_MASK"));
+    return rtl::VarToStr(sor::OpenedDataSet(cds_CodeType_).Lookup("NAME", CodeName, "TREE_MASK"));
 }
 
 Integer TExpenseDM::GetBudgetPeriod(Int64 AId) {
-    const Variant period = Opened(cds_Budget_).Lookup("ID", AId, "PERIOD");
+    const Variant period = sor::OpenedDataSet(cds_Budget_).Lookup("ID", AId, "PERIOD");
     return period.IsNull() ? -1 : period.AsInteger();
 }
 
 // ---- The registry's catalogue ----
 
 bool TExpenseDM::CodeTypeCatalogueIsEmpty() {
-    return Opened(cds_CodeType_).IsEmpty();
+    return sor::OpenedDataSet(cds_CodeType_).IsEmpty();
 }
 
 bool TExpenseDM::FindCodeTypeRow(const String& Name, TCodeTypeRow& Row) {
-    const Variant values = Opened(cds_CodeType_).Lookup("NAME", Name, "TREE_MASK;CODE_LABEL;CAPTION");
+    const Variant values =
+        sor::OpenedDataSet(cds_CodeType_).Lookup("NAME", Name, "TREE_MASK;CODE_LABEL;CAPTION");
     if (values.IsNull()) return false;
     Row.TreeMask = rtl::VarToStr(values[0]);
     Row.CodeLabel = rtl::VarToStr(values[1]);
@@ -177,7 +182,7 @@ bool TExpenseDM::FindCodeTypeRow(const String& Name, TCodeTypeRow& Row) {
 void TExpenseDM::RefreshCodeTypeCatalogue() {
     // Opening a data set over a store that is not loaded fetches it; a loaded one is fetched again.
     const bool loaded = cds_CodeType_->DataStore() && cds_CodeType_->DataStore()->Active();
-    Opened(cds_CodeType_);
+    sor::OpenedDataSet(cds_CodeType_);
     if (loaded) cds_CodeType_->Refresh();
 }
 

@@ -26,6 +26,10 @@
 //   destroy      DataModuleDestroy frees what CacheLoaded made, then runs the base's handler; the
 //                registered code types stay in the registry until the package is unloaded.
 //
+// Besides its life cycle and code types (Expense_DM.cpp) the module answers questions about budgets
+// and estimates (BudgetsAndEstimates.cpp) and gives the plan terms of the current budget and the
+// grid columns of a provider (PlanTermsAndColumns.cpp).
+//
 // The module is the registry's code-type catalogue (ICodeTypeCatalogue): the rows of cds_CodeType_,
 // one per code type of the current budget, read by exact NAME.
 //
@@ -34,11 +38,17 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/PlanTermsAndColumns.h"
 #include "rilpack/NDataSet.h"
 #include "sorpack/StdCachedDM.h"
 #include "vcl/DBFields.h"
+
+namespace sor {
+class TSysDM;
+}
 
 namespace mub2 {
 
@@ -47,6 +57,8 @@ class TValueLookuper;
 using rtl::Int64;
 using rtl::Integer;
 using rtl::String;
+
+using TInt64Array = std::vector<Int64>;
 
 class TExpenseDM : public sor::TStdCachedDM, public ICodeTypeCatalogue {
 public:
@@ -440,6 +452,124 @@ public:
     // no such row or the field is empty.
     Integer GetBudgetPeriod(Int64 AId);
 
+    // ---- Budgets and estimates (BudgetsAndEstimates.cpp) ----
+    // Budgets are the rows of cds_Budget_ (store ExpBudget), estimates those of cds_Estimate_ (store
+    // Estimate), cached for every budget of the fiscal year: what concerns the current budget (the
+    // system module's) restricts them by BUDGET_ID. Kind 3 (ESTKIND_ID) is the financial body's
+    // estimate; an estimate whose parent is of kind 3 is a main administrator's. Getters look the row
+    // up by ID without moving the data set, unless they say they locate it; a missing row or an empty
+    // field (or text that is no number) answers the default given.
+
+    // CAPTION; empty.
+    String GetBudgetCaption(Int64 AId);
+    // ACCESS_MODE; 0.
+    Int64 GetBudgetAccessMode(Int64 AId);
+    // PLANKIND; rtl::EConvertError when the budget or its PLANKIND is missing.
+    Integer GetBudgetPlanKind(Int64 AId);
+    // PARENT_ID; -1.
+    Int64 GetBudgetParent(Int64 AId);
+    // FINYEAR; -1.
+    Integer GetBudgetFinYear(Int64 AId);
+    // PPO_ID; -1.
+    Integer GetBudgetPpo(Int64 AId);
+    // CAPTION of the contract type (cds_ConType_); empty.
+    String GetConTypeCaption(Int64 AId);
+    // Fields of the estimate: BUDGET_ID -1, CAPTION empty, ESTKIND_ID as decimal text (empty),
+    // ORG_ID -1, PARENT_ID -1, DEF_LINEGROUP_CODE -1, DEF_MEMGROUP_CODE -1, FACE_ACC -1,
+    // BUDGET_TYPE 0.
+    Int64 GetEstimateBudget(Int64 AId);
+    String GetEstimateCaption(Int64 AId);
+    String GetEstimateKind(Int64 AId);
+    Int64 GetEstimateOrg(Int64 estimate_ID);
+    Int64 GetEstimateParent(Int64 AId);
+    Int64 GetEstimateDefLineGroupCode(Int64 AId);
+    Int64 GetEstimateDefMemGroupCode(Int64 AId);
+    Int64 GetEstimateFaceAcc(Int64 estimate_ID);
+    Integer GetBudgetType(Int64 aEstimateID);
+    // USE_FIN_FLAG is 1; PERSONAL_ACCOUNT_FLAG, BRING_ASS_FLAG, BRING_LIM_FLAG, INTER_BUDG_TRANS_FLAG
+    // are "1". False when missing.
+    bool GetUseFinFlag(Int64 aEstimateID);
+    bool IsEstimateRecipientsWOPersonalAccounts(Int64 EstimateID);
+    bool IsEstimateHasAssFlag(Int64 EstimateID);
+    bool IsEstimateHasLimFlag(Int64 EstimateID);
+    bool IsEstimateInterBudgTrans(Int64 EstimateID);
+    // FINSOURCE_ID and FACE_ACC of the estimate, located (cds_Estimate_ moves to it); 0 when missing.
+    Int64 GetFinSource(Int64 Estimate_ID);
+    Int64 GetFaceAcc(Int64 Estimate_ID);
+    // ORG_ID of the budget, through the ExpBudget store's index on ID; -1.
+    Int64 GetFOOrgID(Int64 BudgetID);
+
+    // The IDs of the financial body's actual estimates of the budget (kind 3, ACTUAL_FLAG 1, of the
+    // budget's organisation), ascending; none when the budget or its organisation is missing.
+    TInt64Array GetEstimateFO(Int64 BudgetID);
+    // Some estimate has AId as its parent.
+    bool IsEstimateHasChildren(Int64 AId);
+    // The only recipient of the estimate as the server gives it (EXPBUDGETTREE get_children,
+    // GET_CATEGORY RECIPIENT_ID): the VALUE of the answer's only child element; -1 when the answer
+    // has none or more than one. A VALUE that is no integer raises rtl::EConvertError; server errors
+    // pass on.
+    Int64 GetEstimateRecipientIfOne(Int64 estimate_id);
+    // The organisation's estimates in the current budget: the highest ID, 0 when none.
+    Int64 GetOrgEstimate(Int64 Org_ID);
+    // The lowest ID of the organisation's estimates of kind EstKind in the current budget; -1.
+    Int64 GetOrgEstimate(Int64 Org_ID, Integer EstKind);
+    // The IDs of the organisation's estimates in the current budget, ascending, as comma text.
+    String GetOrgEstimateList(Int64 Org_ID);
+    // The comma text EstimateList followed by the current budget's estimates whose parent is in the
+    // list, taken in one walk in ascending ID order (so a descendant with a lower ID than the
+    // ancestor it is reached through is not found).
+    String GetEstimateDownsList(const String& EstimateList);
+    // The account (StdDM's cds_OrgAccount_) and the estimate (cds_Estimate_) are located by ID and
+    // belong to one organisation; False when either is missing. Both cursors stay on the rows found.
+    bool IsOrgAccountBelongsToEstimate(Int64 OrgAccount_ID, Int64 Estimate_ID);
+    // The kind IDs of the EstKind store, in store order, that are in the comma text id (with_out
+    // False) or not (with_out True), as comma text.
+    String getEstKindList(const String& id, bool with_out);
+    // The estimate's parent is of kind 3.
+    bool IsGRBS(Int64 Estimate_id);
+    // The main administrator's estimate above the estimate, in the current budget: the first one
+    // reached from it, parent by parent, for which IsGRBS holds; -1 when the estimate is itself one,
+    // when the chain ends without one, or when it comes back to an estimate it has passed.
+    Int64 GetGRBS(Int64 Estimate_id);
+    // The first ancestor of the estimate whose kind is not 3 and whose USE_FIN_FLAG is 1; -1 when
+    // there is none (the chain ends, or comes back to an estimate it has passed).
+    Int64 GetFinRouteEstimateParent(Int64 aEstimate);
+    // The next estimate of a financing route climbing from RootEstimate. BackRouteStore holds the
+    // route's lines so far (LINE_NUMBER from 1, ESTIMATE_ID). Empty: ANewEstimate_ID := the root's
+    // GetFinRouteEstimateParent, True (also for -1). Otherwise from the line numbered as the store
+    // has rows (none: False, ANewEstimate_ID unchanged): its estimate is located and ANewEstimate_ID
+    // := its GetFinRouteEstimateParent (-1 for an estimate not cached); True when above 0.
+    bool GetNextFinRouteEstimate(Int64& ANewEstimate_ID, ril::TNDataStore* BackRouteStore,
+                                 Int64 RootEstimate);
+    // BUDGKIND of the budget, located (cds_Budget_ moves to it), is 1; rtl::Exception "Budget (id=N)
+    // not found." when it is not cached.
+    bool IsPlanningBudget(Int64 aBudget_ID);
+    bool IsCurrBudgPlanning();
+    // The current budget's period (BudgetDM) is 1; AId takes no part.
+    bool IsBudgetOneYear(Int64 AId);
+    // The system parameter "budget.year_lim_period" as an integer; 0 when unset or no number.
+    Integer GetSysYearLimPeriod();
+    // The organisation module's cash-plan period of "cashplan.expense.period" is "1".
+    bool ExpCashPlanByQuarter();
+    // The contract group's CODE, formatted by the contract-group mask, a blank and its CAPTION
+    // (located: cds_Congroup_ moves to it); "<Не найдено в справочнике>" when there is none.
+    String GetCongroupCaption(Int64 aCongroupID);
+
+    // ---- Plan terms and provider columns (PlanTermsAndColumns.cpp) ----
+    // The plan terms of the loaded PlanTerm rows in the order TERM_KIND, TERM_START, TERM (all kinds,
+    // or those of TermKind); a one-year budget (period 1) keeps only term 1 of kind 1. The data set
+    // cds_PlanTerm_ is left ordered so, its cursor past the last row.
+    TTerms GetTerms();
+    TTerms GetTerms(Integer TermKind);
+    // The per-term column templates of the provider, from the column XML of the system parameter
+    // that the provider's parameters name (BUDGTERMCOL, WOSPENDINGCOL, TERMCOL, ACCTERMCOL at any
+    // depth, in this order, each in document order). TERM_KIND that is no integer raises
+    // rtl::EConvertError.
+    TTermColumns GetTermColumns(const String& AProviderName);
+    // The fixed grid columns of the provider from the same XML (ACCCOL, BUDGRESTCOL, COL below the
+    // root, in this order, each in document order). Text that is no XML gives none.
+    TProviderColumns GetProviderColumns(const String& AProviderName);
+
     // ---- The registry's catalogue (cds_CodeType_) ----
     bool CodeTypeCatalogueIsEmpty() override;
     bool FindCodeTypeRow(const String& Name, TCodeTypeRow& Row) override;
@@ -459,11 +589,23 @@ protected:
     void ReadResource() override;
 
 private:
+    // The system module (sor::SysDM) and the current budget's period (BudgetDM); the module cannot
+    // answer without them (rtl::EAssertionFailed).
+    static sor::TSysDM& Sys();
+    static Integer CurBudgetPeriod();
+    // GetTerms of every kind (TermKind nullptr) or of one.
+    TTerms ReadTerms(const Integer* TermKind);
     std::unique_ptr<TValueLookuper> FExpenseLineLookuper;
 };
 
 // The resource of TExpenseDM: its stores, data sets and fields, and the handlers' bindings.
 void TExpenseDM_Resource(TExpenseDM& Self);
+
+// The group lengths of contract-group codes (one digit per group): the system parameter
+// "contract.congroup.code_mask", "3" when it is empty.
+String GetCongroupCodeMask();
+// The sum of the digits of GetCongroupCodeMask (other characters count 0).
+Integer GetCongroupCodeMaskLength();
 
 // The expense module of the process; set by the host.
 extern TExpenseDM* ExpenseDM;

@@ -52,7 +52,6 @@
 // headers and state as they were.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +75,9 @@ using rtl::TDateTime;
 using rtl::Variant;
 
 class TNDataStore;
+namespace detail {
+class TNIndexOrder;
+}
 
 // Field and parameter types. 0..5 are the values the resources pass; any other value is taken as
 // text. ndtDateTime and ndtMemo (text without a length limit) are the store's own additions.
@@ -278,6 +280,7 @@ class TNIndexDef {
 public:
     TNIndexDef(const TNIndexDef&) = delete;
     TNIndexDef& operator=(const TNIndexDef&) = delete;
+    ~TNIndexDef();
 
     // The ";"-list as given ("ID;BEGIN_DATE"); names are trimmed when used.
     const String& Fields() const { return FFields; }
@@ -315,82 +318,10 @@ private:
     friend class TNDataStore;
     TNIndexDef(TNDataStore* Store, const String& Fields);
 
-    // A search key: one item per field, in the field's type.
-    using TKey = std::span<const TNRowItem* const>;
-
-    void Resolve() const;
-    void Ensure() const;
-    // The key of Values: a value already in its field's form (a non-empty text for a text field,
-    // Null) is taken where it stands, the others converted into Converted. False when a value does
-    // not convert.
-    bool MakeKey(const std::vector<Variant>& Values, std::vector<const TNRowItem*>& Key,
-                 std::vector<TNRowItem>& Converted) const;
-    // The bound of the values' key (see KeyBound); False when a value does not convert. Found: the
-    // row at Pos has the key (asked for a lower bound, Pos then matters only when it has).
-    bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr) const;
-    Integer CompareKeyRow(TKey Key, Integer Row) const;
-    // First index position whose key prefix is not below Key (Upper: above Key).
-    Integer KeyBound(TKey Key, bool Upper) const;
-    bool LessRows(Integer A, Integer B) const;
-    // The first field's key of a row (see FFirstKeys); False for Null.
-    bool FirstKeyOf(Integer Row, Int64& Key) const;
-    // FOrder changes one position at a time, FFirstKeys and FFirstNulls with it.
-    void OrderInsert(std::size_t Pos, Integer Row) const;
-    void OrderErase(std::size_t Pos) const;
-    void TakeFirstKeys() const;
-    void Invalidate() {
-        FValid = false;
-        FPending.clear();
-        DropWhole();
-    }
-    void RowAppended(Integer Row);
-    void RowDeleting(Integer Row);
-    bool KeyChanges(Integer Row, const TNRowItems& Items) const;
-    void RowUpdating(Integer Row);
-    void RowUpdated(Integer Row);
-    bool CountChange();
-    void FlushPending() const;
-
-    TNDataStore* FStore;
     String FFields;
     rtl::TStringDynArray FFieldNames;
-    mutable std::vector<Integer> FFieldIdx;
-    mutable std::vector<TNDataType> FFieldTypes;
-    mutable bool FResolved = false;
-    mutable bool FValid = false;
-    mutable std::vector<Integer> FOrder;  // store positions in index order
-    // When the first field is an integer or currency field, its keys in index order, beside FOrder:
-    // the searches run over them without touching the rows. Int64 values, currency as its raw
-    // four-decimal value; the first FFirstNulls positions hold Null (their entries are 0).
-    mutable bool FTypedFirst = false;
-    mutable std::vector<Int64> FFirstKeys;
-    mutable std::size_t FFirstNulls = 0;
-    mutable std::vector<Integer> FPending;  // appended rows not yet placed
-    mutable Integer FChanges = 0;           // updates and deletions kept since the last use
-    static constexpr Integer cKeptChanges = 16;
-
-    // Searches of a whole key (a value for every field) while the order stands still are answered
-    // from a hash table of the keys: each distinct key's first index position, under its hash's
-    // tag. The table is made once as many such searches have run as a sixteenth of the rows (at
-    // least cWholeSearches), so a loop that changes rows between searches never pays for it; any
-    // change of the order drops it. Not for indexes with a date field (their keys compare as
-    // numbers that may not hash alike) nor for those of one integer or currency field.
-    struct TWholeSlot {
-        std::uint32_t Tag = 0;
-        Integer Pos = -1;
-    };
-    static constexpr Integer cWholeSearches = 64;
-    // The index position of the first row with the whole Key; -1 for none; -2 when no table answers.
-    Integer FindWhole(TKey Key) const;
-    std::size_t HashKey(TKey Key) const;
-    std::size_t HashRow(Integer Row) const;
-    void MakeWhole() const;
-    void DropWhole() const {
-        if (!FWhole.empty()) FWhole = {};  // its memory goes with it
-        FWholeSearches = 0;
-    }
-    mutable std::vector<TWholeSlot> FWhole;
-    mutable Integer FWholeSearches = 0;
+    // The order of the rows and the searches over it (NDataStoreImpl.h).
+    std::unique_ptr<detail::TNIndexOrder> FOrder;
 };
 
 class TNIndexDefs : public TNOwnedList<TNIndexDef> {
@@ -584,16 +515,11 @@ public:
     // The store's name for messages: its component name, or its class name when it has none.
     String DisplayName() const;
 
-public:
-    // Reading of fetch answers (inside the store's unit).
-    class TAnswerReader;
-
 private:
     friend class TNFieldDefs;
     friend class TNParams;
-    friend class TNIndexDef;
     friend class TNIndexDefs;
-    struct TFetchResult;
+    friend class detail::TNIndexOrder;
     struct TListener {
         Integer Handle;
         Integer Priority;
@@ -617,7 +543,6 @@ private:
     // Fetching.
     void Fetch(bool Append, bool All);
     String BuildFetchRequest(Integer From, Integer Count) const;
-    void ReadAnswer(const String& Answer, TFetchResult& Result) const;
 
     // Events.
     void Changed(std::vector<Integer> RowIDs);

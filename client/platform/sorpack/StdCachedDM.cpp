@@ -70,6 +70,11 @@ void AddStoreFields(ril::TNDataSet& DataSet, vcl::TComponent* Owner) {
     }
 }
 
+ril::TNDataSet& OpenedDataSet(ril::TNDataSet* DataSet) {
+    if (!DataSet->Active()) DataSet->Open();
+    return *DataSet;
+}
+
 // ---- TCacheManager ----
 
 TCacheManager::~TCacheManager() {

@@ -145,4 +145,7 @@ void SetupCachedStore(ril::TNDataStore& Store, const String& Provider);
 // (ril::CreateFieldForStoreField). For resources, while the data set is closed.
 void AddStoreFields(ril::TNDataSet& DataSet, vcl::TComponent* Owner);
 
+// The data set, opened when it is closed (its store is fetched then when it is not loaded yet).
+ril::TNDataSet& OpenedDataSet(ril::TNDataSet* DataSet);
+
 }  // namespace sor

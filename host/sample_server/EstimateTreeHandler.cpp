@@ -1,0 +1,44 @@
+#include "sample_server/EstimateTreeHandler.h"
+
+#include "rilpack/Utils.h"
+#include "rtl/SysUtils.h"
+#include "sample_server/SampleServer.h"
+
+namespace sample {
+
+namespace {
+
+// The attribute as a decimal integer; a server error naming the request otherwise.
+Int64 IdAttribute(const xml::TXMLElement& Request, const String& Name) {
+    const String text = ril::GetStrAttr(Request, Name);
+    Int64 value = 0;
+    const bool decimal = !text.empty() && text.find_first_not_of("-0123456789") == String::npos;
+    if (!decimal || !rtl::TryStrToInt64(text, value))
+        throw ESampleServerError(seBadParameter, "Атрибут " + Name + " запроса " + Request.TagName() +
+                                                     " должен быть целым числом, а не «" + text + "»");
+    return value;
+}
+
+String Children(const xml::TXMLElement& Request, TSampleDatabase& Database) {
+    const String category = ril::GetStrAttr(Request, "GET_CATEGORY");
+    if (category != "RECIPIENT_ID")
+        throw ESampleServerError(seMalformedRequest, "Сервер примера не отдаёт категорию «" + category +
+                                                         "» дерева бланков расходов");
+    TSqlStatement recipients(
+        Database,
+        "SELECT DISTINCT ORG_ID FROM ESTIMATE WHERE PARENT_ID = ?1 AND ORG_ID IS NOT NULL "
+        "ORDER BY ORG_ID");
+    recipients.BindInt64(1, IdAttribute(Request, "ESTIMATE_ID"));
+    xml::TXMLDocument answer;
+    const xml::TXMLElement root = answer.AppendChild(answer.CreateElement("EXPBUDGETTREE"));
+    while (recipients.Step()) root.AppendElement(category).SetAttribute("VALUE", recipients.ColumnText(0));
+    return answer.XML();
+}
+
+}  // namespace
+
+void RegisterEstimateTreeHandler(TSampleServer& Server) {
+    Server.RegisterHandler("EXPBUDGETTREE", "get_children", Children);
+}
+
+}  // namespace sample

@@ -1,0 +1,113 @@
+// The expense module loaded as the host loads it, over rows the test hands the scripted server:
+// the system module (system parameters and provider parameters), the organisation module, the
+// profile module (no profiles) and the expense module, in that order, through one cache manager.
+// The modules are made in SetUp; every provider of their stores answers no rows unless the test
+// adds some before it calls Load.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Mub2Client_Params.h"
+#include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "rtl/SysUtils.h"
+#include "sorpack/StdDM.h"
+#include "testkit/PackageFixture.h"
+#include "vcl/Forms.h"
+
+namespace expensetest {
+
+using rtl::Int64;
+using rtl::Integer;
+using rtl::String;
+using rtl::Variant;
+using TRow = testkit::ScriptedServer::TTable::TRow;
+
+inline constexpr Int64 cBudget = 77;
+inline constexpr Integer cFinYear = 2024;
+
+// The organisation module as the package's descendant shapes its account store: with BUDGET_FLAG,
+// which the expense module's cds_OrgAccount shows.
+class TOrganisationDM : public sor::TStdDM {
+public:
+    using TStdDM::TStdDM;
+
+protected:
+    void ReadResource() override {
+        TStdDM::ReadResource();
+        OrgAccount->AddFieldDef("BUDGET_FLAG", ril::ndtLargeInt);
+    }
+};
+
+class ExpenseModuleTest : public testkit::PackageFixture {
+protected:
+    void SetUp() override {
+        mub2::InitClientParams();
+        Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
+        sor::SysDM = Sys;
+        mub2::Mub2SysDM = Sys;
+        Std = vcl::Create<TOrganisationDM>(vcl::Application);
+        sor::StdDM = Std;
+        Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
+        mub2::BudgetDM = Budget;
+        DM = vcl::Create<mub2::TExpenseDM>(vcl::Application);
+        mub2::ExpenseDM = DM;
+        for (sor::TStdCachedDM* module : Modules())
+            for (ril::TNDataStore* store : module->Stores()) Server().Provider(store->ProviderName());
+    }
+
+    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM}; }
+
+    // Loads the modules with Budget as the current budget of the fiscal year Year.
+    void Load(Int64 CurBudget = cBudget, Integer Year = cFinYear) {
+        Sys->SetCurBudgetID(CurBudget);
+        Sys->SetFinYear(Year);
+        for (sor::TStdCachedDM* module : Modules()) Manager.LoadModule(*module);
+    }
+
+    // A row of the provider with the given ID (VERSION 1) and fields; an empty value is Null.
+    void AddRow(const String& Provider, Int64 Id, TRow Fields) {
+        TRow row = {{"ID", rtl::IntToStr(Id)}, {"VERSION", "1"}};
+        for (auto& field : Fields)
+            if (!field.second.empty()) row.push_back(std::move(field));
+        Server().Provider(Provider).AddRow(std::move(row));
+    }
+    void SysParam(const String& Name, const String& Value) {
+        AddRow("SYSPARAMS", ++FSysParams, {{"NAME", Name}, {"VALUE", Value}});
+    }
+    void ProviderParams(const String& Provider, const String& Params) {
+        AddRow("PROVIDER", ++FProviders, {{"NAME", Provider}, {"PARAMS", Params}});
+    }
+
+    // The value of the system parameter in the loaded parameter store, added when missing.
+    void SetSysParam(const String& Name, const String& Value) {
+        ril::TNDataStore& params = *Sys->SysParams;
+        const Integer row = params.FindFirstRow("NAME", {Variant(Name)});
+        if (row >= 0)
+            params.SetValue(row, params.FieldIndexByName("VALUE"), Variant(Value));
+        else {
+            ril::TNRowItems items(static_cast<std::size_t>(params.FieldCount()));
+            items[params.FieldIndexByName("ID")] = Variant(Int64(1000 + params.RowCount()));
+            items[params.FieldIndexByName("VERSION")] = Variant(Int64(1));
+            items[params.FieldIndexByName("NAME")] = Variant(Name);
+            items[params.FieldIndexByName("VALUE")] = Variant(Value);
+            params.AddRow(items);
+        }
+    }
+
+    sor::TCacheManager Manager;
+    mub2::TMub2SysDM* Sys = nullptr;
+    sor::TStdDM* Std = nullptr;
+    mub2::TBudgetDM* Budget = nullptr;
+    mub2::TExpenseDM* DM = nullptr;
+
+private:
+    Int64 FSysParams = 0;
+    Int64 FProviders = 0;
+};
+
+}  // namespace expensetest
