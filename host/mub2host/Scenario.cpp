@@ -20,6 +20,7 @@
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -695,6 +696,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
     WriteClientModule(Session, Out);
+    WriteOrganisations(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

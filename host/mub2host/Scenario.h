@@ -42,6 +42,8 @@
 //                         (BudgetScenario.h);
 //   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
 //                         currency, accounts and account actions (ClientScenario.h);
+//   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
+//                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
