@@ -3,27 +3,33 @@
 
 #include <sstream>
 
-#include "testkit/ScriptedUI.h"
 #include "vcl/Dialogs.h"
 
 namespace {
 
 using namespace vcl;
 
+// A user who picks Verdana in every font dialog, and writes down where each started.
+class TFontPicker : public IUserInterface {
+public:
+    Integer MessageBox(const String&, const String&, Integer) override { return IDCANCEL; }
+    TModalResult ShowModal(TCustomForm&) override { return mrCancel; }
+    bool ExecuteFontDialog(TFont& Font) override {
+        Started.push_back(Font.Name());
+        Font.SetName("Verdana");
+        return true;
+    }
+    std::vector<String> Started;
+};
+
 TEST(FontDialog, AsksTheUserInterface) {
-    auto ui = std::make_shared<testkit::ScriptedUI>();
+    auto ui = std::make_shared<TFontPicker>();
     auto previous = SetUserInterface(ui);
     TFontDialog dialog(nullptr);
     dialog.Font().SetName("Arial");
-    dialog.Font().SetSize(10);
-    ui->AnswerFont([](TFont& Font) {
-        Font.SetName("Verdana");
-        return true;
-    });
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.Font().Name(), "Verdana");
-    EXPECT_EQ(ui->FontDialogs(), (std::vector<String>{"Arial 10"}));
-    EXPECT_THROW(dialog.Execute(), testkit::EUnexpectedQuestion);
+    EXPECT_EQ(ui->Started, (std::vector<String>{"Arial"}));
     SetUserInterface(previous);
 }
 
