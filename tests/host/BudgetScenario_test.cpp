@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 
 namespace {
@@ -16,17 +17,7 @@ using testing::HasSubstr;
 class BudgetScenarioTest : public testing::Test {
 protected:
     // The step's output in a session over the test's database.
-    String RunStep() {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        mub2host::WriteBudgetsAndEstimates(session, out);
-        session.Shutdown();
-        return out.str();
-    }
+    String RunStep() { return sampletest::RunHostStep(Folder, mub2host::WriteBudgetsAndEstimates); }
 
     sampletest::TempFolder Folder;
 };
