@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
@@ -98,10 +99,15 @@ void THostSession::StartSteps(const THostConfig& Config) {
     mub2::BudgetDM = FBudget;
     FExpense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
     mub2::ExpenseDM = FExpense;
+    // The client module after the expense module: its CacheLoaded registers code types from the
+    // expense module's catalogue.
+    FClient = vcl::Create<mub2::TClientDM>(vcl::Application);
+    mub2::ClientDM = FClient;
 
     FManager.RegisterModule(*FSys);
     FManager.RegisterModule(*FBudget);
     FManager.RegisterModule(*FExpense);
+    FManager.RegisterModule(*FClient);
     FManager.Load();
 }
 
@@ -113,10 +119,12 @@ void THostSession::Shutdown() {
         FPackageLoaded = false;
         ShutdownStep(error, [] { mub2::FinalizePackage(); });
     }
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FClient); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
+    mub2::ClientDM = nullptr;
     mub2::ExpenseDM = nullptr;
     mub2::BudgetDM = nullptr;
     mub2::Mub2SysDM = nullptr;
@@ -171,11 +179,17 @@ mub2::TExpenseDM& THostSession::Expense() const {
     return *FExpense;
 }
 
+mub2::TClientDM& THostSession::Client() const {
+    rtl::Assert(FStarted && FClient, "The host session is not started");
+    return *FClient;
+}
+
 std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
     if (FBudget) modules.push_back(FBudget);
     if (FExpense) modules.push_back(FExpense);
+    if (FClient) modules.push_back(FClient);
     return modules;
 }
 

@@ -12,8 +12,10 @@
 //      the code types format their codes as DisplayDotInCodes says while they are registered;
 //   4. the data modules, owned by the application object and registered with the session's cache
 //      manager in load order: the system module (mub2::TMub2SysDM, set as sor::SysDM and
-//      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026), then the
-//      expense module (mub2::ExpenseDM); then the manager loads them.
+//      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026), the profile
+//      module (mub2::BudgetDM), the expense module (mub2::ExpenseDM), then the client module
+//      (mub2::ClientDM, after the expense module, whose catalogue its code types are registered
+//      from); then the manager loads them.
 // A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
 // the error passes to the caller.
 //
@@ -47,6 +49,7 @@ namespace mub2 {
 class TMub2SysDM;
 class TBudgetDM;
 class TExpenseDM;
+class TClientDM;
 }  // namespace mub2
 
 namespace mub2host {
@@ -89,6 +92,7 @@ public:
     mub2::TMub2SysDM& Sys() const;
     mub2::TBudgetDM& Budget() const;
     mub2::TExpenseDM& Expense() const;
+    mub2::TClientDM& Client() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
     // The data modules, in load order.
@@ -117,6 +121,7 @@ private:
     mub2::TMub2SysDM* FSys = nullptr;
     mub2::TBudgetDM* FBudget = nullptr;
     mub2::TExpenseDM* FExpense = nullptr;
+    mub2::TClientDM* FClient = nullptr;
 };
 
 }  // namespace mub2host

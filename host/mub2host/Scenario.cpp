@@ -18,6 +18,7 @@
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
 #include "mub2host/BudgetScenario.h"
+#include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -693,6 +694,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
+    WriteClientModule(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

@@ -40,6 +40,8 @@
 //   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates
 //                         of its organisations, contract groups, plan terms and provider columns
 //                         (BudgetScenario.h);
+//   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
+//                         currency, accounts and account actions (ClientScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

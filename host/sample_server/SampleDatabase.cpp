@@ -18,6 +18,45 @@ int SizeOf(const String& Value, TSampleDatabase& Database) {
 
 }  // namespace
 
+String DescribeSqliteError(Integer SqliteCode, const String& SqliteMessage) {
+    const char* meaning = nullptr;
+    switch (SqliteCode & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            meaning = "база данных занята другим процессом, повторите позже";
+            break;
+        case SQLITE_CORRUPT:
+            meaning = "база данных повреждена";
+            break;
+        case SQLITE_NOTADB:
+            meaning = "файл не является базой данных SQLite";
+            break;
+        case SQLITE_IOERR:
+            meaning = "ошибка ввода-вывода";
+            break;
+        case SQLITE_CANTOPEN:
+            meaning = "файл не удаётся открыть";
+            break;
+        case SQLITE_READONLY:
+            meaning = "база данных доступна только для чтения";
+            break;
+        case SQLITE_FULL:
+            meaning = "на диске нет места";
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            meaning = "нет доступа к базе данных";
+            break;
+        case SQLITE_NOMEM:
+            meaning = "не хватает памяти";
+            break;
+        default:
+            break;
+    }
+    if (!meaning) return SqliteMessage;
+    return SqliteMessage.empty() ? String(meaning) : String(meaning) + " (SQLite: " + SqliteMessage + ")";
+}
+
 // ---------------------------------------------------------------------------------------------
 // TSqlStatement
 
@@ -121,19 +160,21 @@ String TSqlStatement::ColumnText(Integer Column) const {
 // ---------------------------------------------------------------------------------------------
 // TSampleDatabase
 
-TSampleDatabase::TSampleDatabase(const String& Path, bool ACreate) : FPath(Path) {
+TSampleDatabase::TSampleDatabase(const String& Path, bool ACreate, Integer BusyTimeoutMs) : FPath(Path) {
     const int flags = SQLITE_OPEN_READWRITE | (ACreate ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(Path.c_str(), &FDB, flags, nullptr) != SQLITE_OK) {
-        const String reason = FDB ? String(sqlite3_errmsg(FDB)) : String("нет памяти");
+    const int rc = sqlite3_open_v2(Path.c_str(), &FDB, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = FDB ? sqlite3_extended_errcode(FDB) : rc;
+        const String reason = FDB ? String(sqlite3_errmsg(FDB)) : String();
         sqlite3_close(FDB);
         FDB = nullptr;
-        throw ESampleServerError(seDatabase,
-                                 "Не удалось открыть базу данных примера «" + Path + "»: " + reason);
+        throw ESampleServerError(
+            seDatabase,
+            "Не удалось открыть базу данных примера «" + Path + "»: " + DescribeSqliteError(code, reason),
+            code);
     }
     sqlite3_extended_result_codes(FDB, 1);
-    // Another process using the same file (a second host) holds its lock for the length of one
-    // request; wait for it rather than fail at once.
-    sqlite3_busy_timeout(FDB, 5000);
+    sqlite3_busy_timeout(FDB, BusyTimeoutMs);
     ExecScript("PRAGMA foreign_keys = ON");
 }
 
@@ -146,7 +187,10 @@ void TSampleDatabase::ExecScript(const String& Sql) {
     if (sqlite3_exec(FDB, Sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const String reason = message ? String(message) : String(sqlite3_errmsg(FDB));
         sqlite3_free(message);
-        throw ESampleServerError(seDatabase, "Ошибка базы данных примера «" + FPath + "»: " + reason);
+        const int code = sqlite3_extended_errcode(FDB);
+        throw ESampleServerError(
+            seDatabase, "Ошибка базы данных примера «" + FPath + "»: " + DescribeSqliteError(code, reason),
+            code);
     }
 }
 
@@ -174,7 +218,9 @@ std::vector<String> TSampleDatabase::Columns(const String& Relation) {
 }
 
 void TSampleDatabase::RaiseError(const String& What) const {
-    throw ESampleServerError(seDatabase, What + " «" + FPath + "»: " + sqlite3_errmsg(FDB));
+    const int code = sqlite3_extended_errcode(FDB);
+    throw ESampleServerError(
+        seDatabase, What + " «" + FPath + "»: " + DescribeSqliteError(code, sqlite3_errmsg(FDB)), code);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 // from a request is given to Bind. Identifiers (tables, columns) that a request names are checked
 // against the database's own catalogue before they are written into a statement (QuoteIdent).
 //
-// Errors: every SQLite failure raises ESampleServerError with the code seDatabase and SQLite's
-// message; the server answers it as an error answer.
+// Errors: every SQLite failure raises ESampleServerError with the code seDatabase, SQLite's result
+// code (SqliteCode) and a message that says what failed as a person reads it ("база данных занята
+// другим процессом, повторите позже", "повреждена", "не является базой данных SQLite", "ошибка
+// ввода-вывода", ...) followed by SQLite's own text; the server answers it as an error answer.
 #pragma once
 
 #include <sqlite3.h>
@@ -39,12 +41,22 @@ enum TSampleErrorCode : Integer {
 // A failure that the server answers with <ERROR code=".." message=".."/>.
 class ESampleServerError : public rtl::Exception {
 public:
-    ESampleServerError(Integer Code, String Message) : rtl::Exception(std::move(Message)), FCode(Code) {}
+    ESampleServerError(Integer Code, String Message, Integer SqliteCode = SQLITE_OK)
+        : rtl::Exception(std::move(Message)), FCode(Code), FSqliteCode(SqliteCode) {}
     Integer Code() const noexcept { return FCode; }
+    // The extended SQLite result code of a database failure; SQLITE_OK for the server's own errors.
+    Integer SqliteCode() const noexcept { return FSqliteCode; }
+    // The primary result code (SQLITE_BUSY, SQLITE_CORRUPT, ...).
+    Integer SqlitePrimaryCode() const noexcept { return FSqliteCode & 0xFF; }
 
 private:
     Integer FCode;
+    Integer FSqliteCode;
 };
+
+// What a SQLite result code means to the person who reads the message, then SQLite's own text in
+// parentheses; SQLite's text alone for a code without a reading of its own.
+String DescribeSqliteError(Integer SqliteCode, const String& SqliteMessage);
 
 class TSampleDatabase;
 
@@ -93,8 +105,13 @@ private:
 class TSampleDatabase {
 public:
     // Opens an existing database file (read and write); ESampleServerError when it cannot.
-    // ACreate: the file is made when missing.
-    TSampleDatabase(const String& Path, bool ACreate);
+    // ACreate: the file is made when missing. BusyTimeoutMs: how long a statement waits for another
+    // connection's lock before it fails as busy.
+    TSampleDatabase(const String& Path, bool ACreate, Integer BusyTimeoutMs = cDefaultBusyTimeoutMs);
+
+    // Another process using the same file (a second host) holds its lock for the length of one
+    // request; a statement waits that long for it rather than fail at once.
+    static constexpr Integer cDefaultBusyTimeoutMs = 5000;
     ~TSampleDatabase();
     TSampleDatabase(const TSampleDatabase&) = delete;
     TSampleDatabase& operator=(const TSampleDatabase&) = delete;
@@ -112,7 +129,8 @@ public:
     // The column names of a table or view, in their order; empty when there is none of that name.
     std::vector<String> Columns(const String& Relation);
 
-    // Raises the database's last error as ESampleServerError (seDatabase), with What before it.
+    // Raises the database's last error as ESampleServerError (seDatabase): What, the file, and
+    // DescribeSqliteError of the error.
     [[noreturn]] void RaiseError(const String& What) const;
 
 private:

@@ -6,6 +6,8 @@
 #include "rilpack/Utils.h"
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
+#include "sample_server/SampleClientProviders.h"
 
 namespace sample {
 
@@ -35,7 +37,7 @@ TProviderDef Common(const char* Name, const char* Source = nullptr) {
 }
 
 std::vector<TProviderDef> MakeProviders() {
-    return {
+    std::vector<TProviderDef> providers = {
         // Expense classification and the expense module's catalogues.
         Codes("KFSR"),
         Codes("KCSR"),
@@ -46,11 +48,7 @@ std::vector<TProviderDef> MakeProviders() {
         Codes("KES"),
         Codes("KADM"),
         // Estimates are cached for every budget of a fiscal year.
-        {"ESTIMATE",
-         "ESTIMATE",
-         {Filter("BUDGET_ID"), Filter("ORG_ID"),
-          Filter("FINYEAR",
-                 "\"BUDGET_ID\" IN (SELECT \"ID\" FROM \"BUDGET\" WHERE \"FINYEAR\" = :FINYEAR)")}},
+        {"ESTIMATE", "ESTIMATE", {Filter("BUDGET_ID"), Filter("ORG_ID"), FinYearFilter()}},
         Common("CONGROUP"),
         Common("CONTYPE"),
         Common("FINTYPE"),
@@ -88,7 +86,8 @@ std::vector<TProviderDef> MakeProviders() {
         OfBudget("TARIFFONSERVICE", "TARIFFONSERVICE_VIEW"),
         // The document-type codes allowed for a goods item; the sample has no goods catalogue.
         {"DOCTYPECODE", "DOCTYPECODE", {Unsupported("GOODS_ID")}, "\"CODE\", \"ID\""},
-        {"FUNDSOURCE", "FUNDSOURCE", {Filter("BUDGET_ID")}, "\"CODE\", \"ID\""},
+        // The client module asks for the sources of the budgets of a fiscal year.
+        {"FUNDSOURCE", "FUNDSOURCE", {Filter("BUDGET_ID"), FinYearFilter()}, "\"CODE\", \"ID\""},
 
         // Budget lines of the estimates.
         {"BUDGETLINE", "BUDGETLINE", {Filter("BUDGET_ID"), Filter("ESTIMATE_ID")}},
@@ -114,6 +113,9 @@ std::vector<TProviderDef> MakeProviders() {
         Common("APPOINTMENT"),
         Common("FILIAL"),
     };
+    // The client module's catalogues.
+    for (TProviderDef& def : ClientProviders()) providers.push_back(std::move(def));
+    return providers;
 }
 
 [[noreturn]] void Malformed(const String& Message) {
@@ -128,8 +130,8 @@ void BindParam(TSqlStatement& Statement, const TProviderDef& Provider, const Str
     if (index == 0) return;
     auto bad = [&](const char* What) {
         throw ESampleServerError(seBadParameter,
-                                 rtl::Format("Значение «%s» параметра %s провайдера %s не является %s", Value,
-                                             Name, Provider.Name, What));
+                                 rtl::Format("Значение «%s» параметра %s провайдера %s не является %s",
+                                             EchoText(Value), Name, Provider.Name, What));
     };
     switch (ril::NormalizeDataType(static_cast<ril::TNDataType>(Type))) {
         case ril::ndtInteger:
@@ -196,13 +198,30 @@ struct TGivenParam {
     String Value;
 };
 
-Integer IntAttr(const xml::TXMLElement& Element, const char* Name, Integer Default) {
+// The attributes each element of a fetch may carry; names compare exactly.
+const std::set<String> cRequestAttributes = {"action", "provider", "from", "packet"};
+const std::set<String> cParamAttributes = {"name", "type", "value"};
+const std::set<String> cFieldAttributes = {"name", "required"};
+
+// Refuses an attribute of the element that is not among Known.
+void CheckAttributes(const xml::TXMLElement& Element, const std::set<String>& Known, const String& Provider) {
+    for (const xml::TXMLAttribute& a : Element.Attributes())
+        if (!Known.count(a.Name))
+            Malformed(
+                rtl::Format("Неизвестный атрибут %s элемента %s в запросе провайдера %s (имена элементов "
+                            "и атрибутов пишутся так, как их пишет описание запроса, с учётом регистра)",
+                            EchoText(a.Name), Element.TagName(), Provider));
+}
+
+// A 64-bit integer attribute; Default when absent. Text that is no integer, or one outside the
+// 64-bit range, is a malformed request.
+Int64 Int64Attr(const xml::TXMLElement& Element, const char* Name, Int64 Default) {
     String text;
     if (!Element.TryGetAttribute(Name, text)) return Default;
-    Integer v = 0;
-    if (!rtl::TryStrToInt(text, v))
-        Malformed(
-            rtl::Format("Неверное значение «%s» атрибута %s в запросе %s", text, Name, Element.TagName()));
+    Int64 v = 0;
+    if (!rtl::TryStrToInt64(text, v))
+        Malformed(rtl::Format("Неверное значение «%s» атрибута %s в запросе %s", EchoText(text), Name,
+                              Element.TagName()));
     return v;
 }
 
@@ -219,12 +238,13 @@ const TProviderDef* FindSampleProvider(const String& Name) {
     return nullptr;
 }
 
-const std::map<String, String>& TSampleFetcher::ColumnsOf(const TProviderDef& Provider) {
+const TSampleFetcher::TRelationColumns& TSampleFetcher::ColumnsOf(const TProviderDef& Provider) {
     auto it = FColumns.find(Provider.Source);
     if (it != FColumns.end()) return it->second;
-    std::map<String, String> columns;
-    for (const String& c : FDatabase.Columns(Provider.Source)) columns.emplace(rtl::UpperCase(c), c);
-    if (columns.empty())
+    TRelationColumns columns;
+    columns.Names = FDatabase.Columns(Provider.Source);
+    for (const String& c : columns.Names) columns.ByUpperName.emplace(rtl::UpperCase(c), c);
+    if (columns.Names.empty())
         throw ESampleServerError(seDatabase, rtl::Format("В базе данных примера нет таблицы %s провайдера %s",
                                                          Provider.Source, Provider.Name));
     return FColumns.emplace(Provider.Source, std::move(columns)).first->second;
@@ -235,15 +255,17 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
     if (providerName.empty()) Malformed("В запросе DATASTORE не указан провайдер данных");
     const TProviderDef* provider = FindSampleProvider(providerName);
     if (!provider)
-        throw ESampleServerError(seUnknownProvider, "Неизвестный провайдер данных «" + providerName + "»");
-    const Integer from = IntAttr(Request, "from", 0);
-    const Integer packet = IntAttr(Request, "packet", -1);
+        throw ESampleServerError(seUnknownProvider,
+                                 "Неизвестный провайдер данных «" + EchoText(providerName) + "»");
+    CheckAttributes(Request, cRequestAttributes, providerName);
+    const Int64 from = Int64Attr(Request, "from", 0);
+    const Int64 packet = Int64Attr(Request, "packet", -1);
     if (from < 0 || packet == 0 || packet < -1)
         Malformed(rtl::Format("Неверная порция строк (from=%d, packet=%d) в запросе провайдера %s", from,
                               packet, providerName));
 
     // The content: parameters and fields, each named once.
-    const std::map<String, String>& columns = ColumnsOf(*provider);
+    const TRelationColumns& columns = ColumnsOf(*provider);
     std::vector<TGivenParam> params;
     std::vector<TRequestedField> fields;
     std::set<String> seen;
@@ -251,38 +273,49 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
         if (!node.IsElement()) Malformed("Текст в запросе провайдера " + providerName);
         const xml::TXMLElement e = node.AsElement();
         const String tag = e.TagName();
-        const String name = ril::GetStrAttr(e, "name");
         if (tag != "PARAM" && tag != "FIELD")
-            Malformed("Неизвестный элемент " + tag + " в запросе провайдера " + providerName);
+            Malformed("Неизвестный элемент " + EchoText(tag) + " в запросе провайдера " + providerName);
+        CheckAttributes(e, tag == "PARAM" ? cParamAttributes : cFieldAttributes, providerName);
+        const String name = ril::GetStrAttr(e, "name");
         if (name.empty()) Malformed("Элемент " + tag + " без имени в запросе провайдера " + providerName);
         if (!seen.insert(tag + ":" + rtl::UpperCase(name)).second)
-            Malformed(rtl::Format("%s %s указан дважды в запросе провайдера %s", tag, name, providerName));
+            Malformed(rtl::Format("%s %s указан дважды в запросе провайдера %s", tag, EchoText(name),
+                                  providerName));
         if (tag == "PARAM") {
             const TProviderParam* def = nullptr;
             for (const TProviderParam& p : provider->Params)
                 if (rtl::SameText(p.Name, name)) def = &p;
             if (!def)
-                throw ESampleServerError(
-                    seBadParameter, rtl::Format("Провайдер %s не знает параметра %s", providerName, name));
+                throw ESampleServerError(seBadParameter, rtl::Format("Провайдер %s не знает параметра %s",
+                                                                     providerName, EchoText(name)));
             if (!e.HasAttribute("type"))
-                Malformed("Параметр " + name + " без типа в запросе провайдера " + providerName);
-            const Integer type = IntAttr(e, "type", 0);
+                Malformed("Параметр " + def->Name + " без типа в запросе провайдера " + providerName);
+            const Int64 type = Int64Attr(e, "type", 0);
+            if (type < ril::ndtString || type > ril::ndtMemo)
+                throw ESampleServerError(
+                    seBadParameter, rtl::Format("Неизвестный тип %d параметра %s провайдера %s (известны "
+                                                "типы от %d до %d)",
+                                                type, def->Name, providerName, Integer(ril::ndtString),
+                                                Integer(ril::ndtMemo)));
             const String value = ril::GetStrAttr(e, "value");
             if (value.empty() || def->Rule == prFlag) continue;
             if (def->Rule == prUnsupported)
                 throw ESampleServerError(
                     seBadParameter,
                     rtl::Format("Сервер примера не отбирает строки провайдера %s по параметру %s",
-                                providerName, name));
-            params.push_back({def, type, value});
+                                providerName, def->Name));
+            params.push_back({def, static_cast<Integer>(type), value});
         } else {
-            auto c = columns.find(rtl::UpperCase(name));
-            if (c == columns.end())
-                throw ESampleServerError(seUnknownField,
-                                         rtl::Format("У провайдера %s нет поля %s", providerName, name));
+            auto c = columns.ByUpperName.find(rtl::UpperCase(name));
+            if (c == columns.ByUpperName.end())
+                throw ESampleServerError(
+                    seUnknownField, rtl::Format("У провайдера %s нет поля %s", providerName, EchoText(name)));
             fields.push_back({name, c->second, ril::GetStrAttr(e, "required") == "1"});
         }
     }
+    // A fetch that names no field asks for every field of the provider.
+    if (fields.empty())
+        for (const String& column : columns.Names) fields.push_back({column, column, false});
 
     // The statements: the conditions are the provider's own text, the values are bound.
     String where;
@@ -296,7 +329,6 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
     const String source = " FROM " + QuoteIdent(provider->Source) + where;
     String select;
     for (const TRequestedField& f : fields) select += (select.empty() ? "" : ", ") + QuoteIdent(f.Column);
-    if (select.empty()) select = "1";
 
     TSqlStatement count(FDatabase, "SELECT COUNT(*)" + source);
     TSqlStatement rows(FDatabase, "SELECT " + select + source + " ORDER BY " + provider->OrderBy +
@@ -313,14 +345,16 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
     if (!count.Step()) FDatabase.RaiseError("Не удалось сосчитать строки провайдера " + providerName);
     root.SetAttribute("RECORD_COUNT", rtl::IntToStr(count.ColumnInt64(0)));
     String text;
-    for (Integer r = from + 1; rows.Step(); ++r) {
+    // The rows given so far; from + given stays below the relation's row count, so within 64 bits.
+    for (Int64 given = 0; rows.Step(); ++given) {
         const xml::TXMLElement row = root.AppendElement("ROW");
         for (Integer i = 0; i < static_cast<Integer>(fields.size()); ++i) {
             if (ValueText(rows, i, text))
                 row.SetAttribute(fields[i].Name, text);
             else if (fields[i].Required)
-                throw ESampleServerError(seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d",
-                                                                fields[i].Name, providerName, r));
+                throw ESampleServerError(
+                    seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d", fields[i].Name,
+                                           providerName, from + given + 1));
         }
     }
     return doc.XML();

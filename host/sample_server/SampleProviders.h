@@ -3,18 +3,25 @@
 // A provider is a table or view of the sample database and the parameters it takes. A fetch
 // (<DATASTORE action="fetch" provider=".." from=".." packet="..">, rilpack/Servintf.h) answers
 // the rows of the provider's relation that its parameters select, in the provider's order, with
-// the fields the request lists:
+// the fields the request lists (every field of the relation, in its column order, when the
+// request lists none):
 //  - a filter parameter with a value adds its condition (by default: the column of the same name
 //    equals the value); without a value (empty or not sent) it selects nothing away;
 //  - a flag parameter is taken and changes nothing in the sample data (its rows are all shown
 //    whatever the flag says);
 //  - a parameter the sample server has no rule for is taken only without a value;
 //  - every value is checked against the type the request gives it (integers, amounts, dates,
-//    base64) and bound to the statement as a value, never written into its text;
+//    base64) and bound to the statement as a value, never written into its text; a type outside
+//    the store's types (0..7, rilpack/NDataStore.h) is refused;
 //  - a parameter the provider does not take, a field its relation does not have, an unknown
-//    provider, or content that is no PARAM or FIELD element is answered with a server error.
+//    provider, content that is no PARAM or FIELD element, or an attribute an element does not
+//    have is answered with a server error.
+// Names follow the wire's case rule (rilpack/Servintf.h): element and attribute names, the action
+// and the provider compare exactly; names of parameters and fields ignore ASCII case, and the
+// answer names a field as the request does.
 // RECORD_COUNT is the number of rows the parameters select; "from" rows are skipped and at most
-// "packet" rows given (-1: all). A row without a value in a field the request marks required is a
+// "packet" rows given (-1: all); both are 64-bit integers, and text that is none (or out of that
+// range) is a server error. A row without a value in a field the request marks required is a
 // server error rather than an answer the store would refuse.
 #pragma once
 
@@ -61,11 +68,15 @@ public:
     String Fetch(const xml::TXMLElement& Request);
 
 private:
-    // Upper-cased column name -> column name, of the provider's relation.
-    const std::map<String, String>& ColumnsOf(const TProviderDef& Provider);
+    struct TRelationColumns {
+        std::vector<String> Names;             // in the relation's order
+        std::map<String, String> ByUpperName;  // upper-cased name -> name
+    };
+    // The columns of the provider's relation.
+    const TRelationColumns& ColumnsOf(const TProviderDef& Provider);
 
     TSampleDatabase& FDatabase;
-    std::map<String, std::map<String, String>> FColumns;
+    std::map<String, TRelationColumns> FColumns;
 };
 
 }  // namespace sample

@@ -1,23 +1,25 @@
 #include "sample_server/SampleServer.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/ClientRequests.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
 
-#ifndef MUB_SAMPLE_SQL_DIR
-#error "MUB_SAMPLE_SQL_DIR must name the folder of the sample's SQL files"
+#ifndef MUB_INSTALL_PREFIX
+#error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
 #endif
 
 namespace sample {
@@ -29,6 +31,12 @@ namespace {
 // The table in which a sample database keeps what it was built from; no provider reads it.
 constexpr const char* cInfoTable = "SAMPLE_INFO";
 constexpr const char* cResetHint = "пересоздайте её (параметр --reset)";
+constexpr const char* cOtherFile = "укажите другой файл (параметр --db)";
+constexpr const char* cNotReplaced =
+    "параметр --reset заменяет только базу данных примера или пустой файл: укажите другой файл "
+    "(параметр --db) или удалите этот сами";
+// Where the sample's SQL files lie below an installation's prefix (and below the build tree).
+constexpr const char* cSqlFolderBelowPrefix = "share/mub2sorpack/sample";
 
 struct TSqlFile {
     String Name;
@@ -135,21 +143,60 @@ void BuildDatabase(const String& Path, const String& SqlFolder) {
     }
 }
 
+// The sample database's fingerprint when the database is one (it has the table cInfoTable); False
+// when it is a SQLite database without that table. A database failure (busy, corrupt, no SQLite
+// database, I/O) passes as ESampleServerError.
+bool ReadFingerprint(TSampleDatabase& Database, String& Fingerprint) {
+    Fingerprint.clear();
+    if (!Database.HasRelation(cInfoTable)) return false;
+    TSqlStatement s(Database, rtl::Format("SELECT VALUE FROM %s WHERE NAME = ?1", QuoteIdent(cInfoTable)));
+    s.BindText(1, "SOURCE_FINGERPRINT");
+    if (s.Step()) Fingerprint = s.ColumnText(0);
+    return true;
+}
+
+String NotSampleDatabase(const String& Path, const String& Reason) {
+    return "«" + Path + "» не является базой данных примера (" + Reason + ")";
+}
+
+// Reads the fingerprint of the database; a file that is no sample database raises rtl::Exception
+// with NotSampleDatabase and Advice, any other failure passes as it is. Lock: the reading is done in
+// a write transaction (rolled back), which fails as busy while another process writes.
+String FingerprintOrRefuse(TSampleDatabase& Database, const String& Advice, bool Lock) {
+    String fingerprint;
+    try {
+        std::optional<TSqlTransaction> transaction;
+        if (Lock) transaction.emplace(Database);
+        if (ReadFingerprint(Database, fingerprint)) return fingerprint;
+    } catch (const ESampleServerError& e) {
+        if (e.SqlitePrimaryCode() != SQLITE_NOTADB) throw;
+        throw rtl::Exception(
+            NotSampleDatabase(Database.Path(), DescribeSqliteError(e.SqliteCode(), String())) + "; " +
+            Advice);
+    }
+    throw rtl::Exception(NotSampleDatabase(Database.Path(), "в ней нет таблицы " + String(cInfoTable)) +
+                         "; " + Advice);
+}
+
+// A reset replaces only a sample database that no other process is writing; a file of anything
+// else is the user's and stays as it is.
+void CheckReplaceable(const String& Path, Integer BusyTimeoutMs) {
+    try {
+        TSampleDatabase db(Path, false, BusyTimeoutMs);
+        FingerprintOrRefuse(db, cNotReplaced, true);
+    } catch (const ESampleServerError& e) {
+        // Busy: the file is in use, to be tried again later. Anything else (corrupt, I/O): it cannot
+        // be told to be a sample database.
+        const Integer code = e.SqlitePrimaryCode();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw;
+        throw rtl::Exception(e.Message() + "; " + cNotReplaced);
+    }
+}
+
 // Checks that the database is a sample database and, when the folder holds the sample's files,
 // that it was built from them.
 void CheckDatabase(TSampleDatabase& Database, const String& SqlFolder) {
-    String fingerprint;
-    try {
-        if (!Database.HasRelation(cInfoTable))
-            throw ESampleServerError(seDatabase, "в ней нет таблицы " + String(cInfoTable));
-        TSqlStatement s(Database,
-                        rtl::Format("SELECT VALUE FROM %s WHERE NAME = ?1", QuoteIdent(cInfoTable)));
-        s.BindText(1, "SOURCE_FINGERPRINT");
-        if (s.Step()) fingerprint = s.ColumnText(0);
-    } catch (const ESampleServerError& e) {
-        throw rtl::Exception("«" + Database.Path() + "» не является базой данных примера (" + e.Message() +
-                             "); " + cResetHint);
-    }
+    const String fingerprint = FingerprintOrRefuse(Database, cOtherFile, false);
     const std::vector<TSqlFile> files = ReadSqlFiles(SqlFolder);
     if (!files.empty() && Fingerprint(files) != fingerprint)
         throw rtl::Exception("База данных примера «" + Database.Path() +
@@ -157,42 +204,68 @@ void CheckDatabase(TSampleDatabase& Database, const String& SqlFolder) {
                              ", изменения, сохранённые в ней, при этом пропадут");
 }
 
+// What lies at the path of the database: nothing, an empty file, or a file with content; anything
+// else (a folder, a device) raises.
+enum class TDatabaseFile { Missing, Empty, Present };
+
+TDatabaseFile DatabaseFileAt(const String& Path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(Path, ec);
+    if (!fs::exists(st)) return TDatabaseFile::Missing;
+    if (!fs::is_regular_file(st)) throw rtl::Exception("«" + Path + "» не является файлом базы данных");
+    return fs::file_size(Path, ec) == 0 && !ec ? TDatabaseFile::Empty : TDatabaseFile::Present;
+}
+
+// The folder of the program running this process; empty when the system does not say.
+String ProgramFolder() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? String() : program.parent_path().string();
+}
+
+bool HasSqlFiles(const fs::path& Folder) {
+    std::error_code ec;
+    if (!fs::is_directory(Folder, ec)) return false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder, ec))
+        if (entry.path().extension() == ".sql" && entry.is_regular_file(ec)) return true;
+    return false;
+}
+
 }  // namespace
 
-std::shared_ptr<TSampleServer> TSampleServer::Open(const String& Path, bool Reset, const String& SqlFolder) {
-    const String path = Path.empty() ? DefaultDatabasePath() : Path;
+std::shared_ptr<TSampleServer> TSampleServer::Open(const String& Path, bool Reset, const String& SqlFolder,
+                                                   Integer BusyTimeoutMs) {
+    const String path = Path.empty() ? DefaultDatabasePath(SqlFolder) : Path;
     EnsureFolder(fs::path(path).parent_path());
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    const bool exists = fs::exists(st);
-    if (exists && !fs::is_regular_file(st))
-        throw rtl::Exception("«" + path + "» не является файлом базы данных");
-    const bool create = Reset || !exists;
+    const TDatabaseFile file = DatabaseFileAt(path);
+    if (Reset && file == TDatabaseFile::Present) CheckReplaceable(path, BusyTimeoutMs);
+    // An empty file is taken for a missing one: it holds nothing to lose.
+    const bool create = Reset || file != TDatabaseFile::Present;
     if (create) BuildDatabase(path, SqlFolder);
-    auto db = std::make_unique<TSampleDatabase>(path, false);
+    auto db = std::make_unique<TSampleDatabase>(path, false, BusyTimeoutMs);
     CheckDatabase(*db, create ? String() : SqlFolder);
     return std::shared_ptr<TSampleServer>(new TSampleServer(std::move(db), create));
 }
 
-String TSampleServer::DefaultDatabasePath() {
-    String base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!home || !home[0]) throw rtl::Exception("Не удалось определить домашнюю папку пользователя");
-        base = String(home) + "/.local/share";
-    }
-    return base + "/mub2sorpack/sample.db";
+String TSampleServer::DefaultDatabasePath(const String& SqlFolder) {
+    const std::vector<TSqlFile> files = ReadSqlFiles(SqlFolder);
+    const String name = files.empty() ? String("sample") : "sample-" + Fingerprint(files);
+    return ril::XdgUserFolder("XDG_DATA_HOME", ".local/share") + "/mub2sorpack/" + name + ".db";
+}
+
+String TSampleServer::FindSqlFolder(const String& ProgramFolder, const String& InstallPrefix) {
+    std::vector<fs::path> candidates;
+    if (!ProgramFolder.empty())
+        candidates.push_back((fs::path(ProgramFolder) / ".." / cSqlFolderBelowPrefix).lexically_normal());
+    if (!InstallPrefix.empty())
+        candidates.push_back((fs::path(InstallPrefix) / cSqlFolderBelowPrefix).lexically_normal());
+    for (const fs::path& folder : candidates)
+        if (HasSqlFiles(folder)) return folder.string();
+    return candidates.empty() ? String() : candidates.front().string();
 }
 
 String TSampleServer::DefaultSqlFolder() {
-    return MUB_SAMPLE_SQL_DIR;
+    return FindSqlFolder(ProgramFolder(), MUB_INSTALL_PREFIX);
 }
 
 TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Created)
@@ -201,6 +274,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
         return FFetcher.Fetch(Request);
     });
     RegisterEstimateTreeHandler(*this);
+    RegisterClientRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;
@@ -232,9 +306,10 @@ String TSampleServer::Dispatch(const String& Request) {
     if (handler == FHandlers.end()) {
         const auto known = FHandlers.lower_bound(std::make_pair(element, String()));
         if (known != FHandlers.end() && known->first.first == element)
-            throw ESampleServerError(seUnknownRequest, "Неизвестное действие «" + action + "» запроса " +
-                                                           element + " к серверу примера");
-        throw ESampleServerError(seUnknownRequest, "Неизвестный запрос " + element + " к серверу примера");
+            throw ESampleServerError(seUnknownRequest, "Неизвестное действие «" + EchoText(action) +
+                                                           "» запроса " + element + " к серверу примера");
+        throw ESampleServerError(seUnknownRequest,
+                                 "Неизвестный запрос " + EchoText(element) + " к серверу примера");
     }
     TSqlTransaction transaction(*FDatabase);
     String answer = handler->second(root, *FDatabase);

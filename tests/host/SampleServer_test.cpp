@@ -5,7 +5,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -183,19 +185,22 @@ TEST_F(SampleDatabaseTest, ADatabaseBuiltFromOtherSampleFilesIsRefusedUntilReset
     EXPECT_EQ(OpenError(path, false, Folder.File("no-such-folder")), "");
 }
 
-TEST_F(SampleDatabaseTest, AFileThatIsNoSampleDatabaseIsRefusedAndResetReplacesIt) {
+TEST_F(SampleDatabaseTest, AFileThatIsNoSampleDatabaseIsRefused) {
     const String garbage = Folder.File("garbage.db");
     WriteFile(garbage, String(4096, 'x'));
     EXPECT_THAT(OpenError(garbage, false, TSampleServer::DefaultSqlFolder()),
-                HasSubstr("не является базой данных примера"));
+                HasSubstr("не является базой данных примера (файл не является базой данных SQLite)"));
     // A SQLite database of something else.
     const String foreign = Folder.File("foreign.db");
     {
         sample::TSampleDatabase db(foreign, true);
         db.ExecScript("CREATE TABLE T (X INTEGER)");
     }
-    EXPECT_THAT(OpenError(foreign, false, TSampleServer::DefaultSqlFolder()), HasSubstr("--reset"));
-    EXPECT_EQ(OpenError(garbage, true, TSampleServer::DefaultSqlFolder()), "");
+    const String error = OpenError(foreign, false, TSampleServer::DefaultSqlFolder());
+    EXPECT_THAT(error, HasSubstr("не является базой данных примера (в ней нет таблицы SAMPLE_INFO)"));
+    // The advice is another file: a reset does not replace someone else's file.
+    EXPECT_THAT(error, HasSubstr("--db"));
+    EXPECT_THAT(error, testing::Not(HasSubstr("пересоздайте")));
     EXPECT_EQ(OpenError(Folder.Path(), false, TSampleServer::DefaultSqlFolder()),
               "«" + Folder.Path() + "» не является файлом базы данных");
 }
@@ -231,30 +236,31 @@ TEST_F(SampleDatabaseTest, TheFolderOfTheDatabaseIsMadePrivateToTheUser) {
     }
 }
 
-TEST(SampleDefaultPath, TheUsersDataFolderAsTheXdgRulesGiveIt) {
-    // The environment is the process's; it is put back as it was.
-    struct TSavedVariable {
-        explicit TSavedVariable(const char* AName) : Name(AName) {
-            if (const char* v = std::getenv(Name)) Value = v;
-        }
-        ~TSavedVariable() {
-            if (Value)
-                ::setenv(Name, Value->c_str(), 1);
-            else
-                ::unsetenv(Name);
-        }
-        const char* Name;
-        std::optional<String> Value;
-    } xdg("XDG_DATA_HOME"), home("HOME");
+TEST_F(SampleDatabaseTest, TheUsersDataFolderAsTheXdgRulesGiveItAndTheFileNamesItsSampleFiles) {
+    sampletest::TSavedVariable xdg("XDG_DATA_HOME"), home("HOME");
+    const String sql = TSampleServer::DefaultSqlFolder();
+    const String name = TSampleServer::DefaultDatabasePath(sql).substr(
+        TSampleServer::DefaultDatabasePath(sql).find_last_of('/') + 1);
+    EXPECT_THAT(name, testing::MatchesRegex("sample-[0-9A-F]{16}\\.db"));
     ::setenv("HOME", "/home/ivanova", 1);
     ::setenv("XDG_DATA_HOME", "/srv/data/ivanova", 1);
-    EXPECT_EQ(TSampleServer::DefaultDatabasePath(), "/srv/data/ivanova/mub2sorpack/sample.db");
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql), "/srv/data/ivanova/mub2sorpack/" + name);
     ::setenv("XDG_DATA_HOME", "relative/data", 1);
-    EXPECT_EQ(TSampleServer::DefaultDatabasePath(), "/home/ivanova/.local/share/mub2sorpack/sample.db");
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql), "/home/ivanova/.local/share/mub2sorpack/" + name);
     ::setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(TSampleServer::DefaultDatabasePath(), "/home/ivanova/.local/share/mub2sorpack/sample.db");
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql), "/home/ivanova/.local/share/mub2sorpack/" + name);
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(TSampleServer::DefaultDatabasePath(), "/home/ivanova/.local/share/mub2sorpack/sample.db");
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql), "/home/ivanova/.local/share/mub2sorpack/" + name);
+    // Without HOME: the home folder of the user's account.
+    ::unsetenv("HOME");
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(sql),
+              String(pw->pw_dir) + "/.local/share/mub2sorpack/" + name);
+    // A folder without sample files names no fingerprint.
+    ::setenv("XDG_DATA_HOME", "/srv/data/ivanova", 1);
+    EXPECT_EQ(TSampleServer::DefaultDatabasePath(Folder.File("no-such-folder")),
+              "/srv/data/ivanova/mub2sorpack/sample.db");
 }
 
 // ---------------------------------------------------------------------------------------------

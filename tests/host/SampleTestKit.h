@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,23 @@ public:
 
 private:
     String FPath;
+};
+
+// An environment variable of the process, put back as it was when the object goes.
+struct TSavedVariable {
+    explicit TSavedVariable(const char* AName) : Name(AName) {
+        if (const char* v = std::getenv(Name)) Value = v;
+    }
+    ~TSavedVariable() {
+        if (Value)
+            ::setenv(Name, Value->c_str(), 1);
+        else
+            ::unsetenv(Name);
+    }
+    TSavedVariable(const TSavedVariable&) = delete;
+    TSavedVariable& operator=(const TSavedVariable&) = delete;
+    const char* Name;
+    std::optional<String> Value;
 };
 
 struct TDef {

@@ -239,6 +239,95 @@ public:
     ril::TNDataSet* cds_LiquidAccBudgetParam_ = nullptr;
     ril::TNDataSet* cds_DebitCard_ = nullptr;
 
+    // ---- Life cycle ----
+    // Bound to the module's creation: installs OnCurDateChange as the system module's (sor::SysDM)
+    // working-date-change handler when there is a system module (it holds one handler: the one
+    // before is replaced), and sets the account-action refetch flag.
+    void DataModuleCreate(rtl::TObject* Sender);
+    // Before the fetch: BUDGET_ID := the manager's budget id through the currency setter (the id as a
+    // whole amount; rtl::EOverflow beyond the range of an amount) on Currency, Asset, PN, PayNote,
+    // FixAss, KDT, KD, KDD, KI, KDI, KSD, KSI, AccAction, AccBook, CarryName, Account, BudgAccount,
+    // DirectionType, PlanLimReference, CarryKBK, PermissionTypeAcc, PayIndex, KBK_EXP_BUDGET,
+    // KBK_INC_BUDGET, KBK_SRC_BUDGET and LiquidAccBudgetParam, and through the 64-bit setter on
+    // RepDataSrc, UniRepForm, UniAnRepFormTemplate, StateService and IBInc; FINYEAR := the system
+    // module's fiscal year on Direction, AssignSource, PurposefulGrant, PurposefulGrantDefCodes,
+    // SourceIndoc, srcSourceSrcDoc, FundSource and Receiver. The parameters of the other stores are
+    // left to their users. rtl::EAssertionFailed without a system module.
+    void Init(sor::TCacheManager& Manager) override;
+    // After the fetch: registers the code types KI, KDI, KD, KDT, KDD, KSD and KSI over the stores of
+    // the same names, in this order, each with its codes checked for uniqueness (the registry reads
+    // the expense module's catalogue, so that module loads first; an error of the registry ends
+    // CacheLoaded where it happens); then sets the account-action refetch flag.
+    void CacheLoaded(sor::TCacheManager& Manager) override;
+    // True when the base says so; for AccAction also when the refetch flag is set or its header
+    // FORWARD is above 0; for any other store False.
+    bool NeedRefetch(ril::TNDataStore* Store) override;
+    // True when the base says so, and for AccAction.
+    bool StoreServerAlterVersion(ril::TNDataStore* Store) override;
+    // The working date changed to NewDate (OldDate is not read): the registry value
+    // "PreviousWorkDate" under ril::RegRootKeyPath() is read (missing or unreadable: the zero date);
+    // when NewDate is earlier than it, or AccAction's header FORWARD is above 0, the refetch flag is
+    // set and an active AccAction is fetched again at once; then NewDate is written as
+    // "PreviousWorkDate". A failed write (or refetch) passes to the caller.
+    void OnCurDateChange(rtl::TDateTime OldDate, rtl::TDateTime NewDate);
+    // Bound to the module's destruction: the working-date handler leaves the system module, then
+    // the base's handler runs.
+    void DataModuleDestroy(rtl::TObject* Sender) override;
+    // Whether the cache manager fetches AccAction again at its next ask. The flag is set at creation,
+    // after every load and by a working-date change that calls for it, and is never cleared: the
+    // account actions carry balances that the server changes by itself, so they are fetched again at
+    // every load.
+    bool NeedRefetchAccAction() const { return FNeedRefetchAccAction; }
+
+    // ---- Receivers, accounts, currencies, territories ----
+    // The receiver located by ID in cds_Receiver_: its ORG_ID (0), CAPTION (empty), the caption and
+    // the description of its organisation as the organisation module sor::StdDM gives them (empty;
+    // rtl::EAssertionFailed when a receiver is found and there is no organisation module).
+    Int64 GetReceiverOrg(Int64 Receiver_ID);
+    String GetReceiverCaption(Int64 Receiver_ID);
+    String GetReceiverOrgCaption(Int64 Receiver_ID);
+    String GetReceiverOrgDescription(Int64 Receiver_ID);
+    // The ID of the first receiver (in ID order) of the organisation, located; 0 when none.
+    Int64 GetOrgByReceiver(Int64 orgId);
+    // The receiver of a payer in the current budget: cds_Receiver_ is ordered by
+    // "BUDGET_ID;ORG_ID;ID" and restricted to the budget and the payer; the first receiver with
+    // ISDEFAULT above 0, else the first one; 0 when none. The range is removed afterwards (also
+    // when an error passes); the order stays "BUDGET_ID;ORG_ID;ID".
+    Int64 GetReceiverFromPayer(Int64 aPayer);
+    // The IDs of the payer's receivers in every budget, in ID order, joined by ","; empty when none.
+    // The order and range of cds_Receiver_ are put back afterwards (also when an error passes).
+    String GetReceiversFromPayer(Int64 aPayer);
+    // ACCOUNT_NUMBER of the account looked up by ID (empty); the ID of the account located by its
+    // number (0).
+    String GetAccountNumber(Int64 Account_ID);
+    Int64 GetAccountIdByNumber(const String& Account_Number);
+    // The organisation account bound to the accounting account in cds_BudgetAccount: walking from
+    // the first row, the first binding's ORGACCOUNT_ID; a second binding met after a non-zero one
+    // makes it 0 and ends the walk there (bindings [0, 7] give 7, [7, 0] give 0). 0 without a
+    // binding. The data set stays where the walk ended.
+    Int64 GetOrgAccountID(Int64 AccountID);
+    // ASSETKIND_ID of the asset located by ID (0).
+    Int64 GetAssetKind(Int64 AssetID);
+    // DESCRIPTION of the bank operation located by ID (empty).
+    String GetBankOperDescription(Int64 Id);
+    // CAPTION and CODE of the territory looked up by ID (empty); a Null id is looked up as the empty
+    // text.
+    String GetTerritoryCaption(Int64 Territory_ID);
+    String GetTerritoryCode(const rtl::Variant& Territory_ID);
+    // CAPTION of the PPO located by ID (empty); its ACCESS_MODE looked up (0).
+    String GetPpoCaption(Int64 ID);
+    Integer GetOrgAccessToPPO(Int64 PpoID);
+    // ACCOUNT_EDITMASK of the accounting book with that ID, read through AccBook's index on ID
+    // (empty; also while the store is not loaded).
+    String GetBookAccountMask(Int64 AccBook_ID);
+    // The currency of the current budget with IS_DEFAULT 1, located in cds_Currency: its ID (0) and
+    // its NAME (empty).
+    Int64 GetDefaultCurrency();
+    String GetDefaultCurrencyName();
+    // A change of a store bound to it: the organisation module's account store (sor::StdDM's
+    // OrgAccount) is refreshed when it is active. No store of this module's resource binds it.
+    void cds_AOrgAccount_DataStoreChange(rtl::TObject* Sender);
+
     // ---- Purposeful grants ----
     // The id of the budget's default purposeful grant: the row of cds_PurposefulGrant_ whose CODE is
     // "0" and whose BUDGET_ID is BudgetID, located (the data set moves to it). rtl::Exception
@@ -247,6 +336,12 @@ public:
 
 protected:
     void ReadResource() override;
+
+private:
+    // The system module's current budget id; rtl::EAssertionFailed without a system module.
+    static Int64 CurBudgetID();
+
+    bool FNeedRefetchAccAction = false;
 };
 
 // The resource of TClientDM: its stores, data sets and fields, and the handlers' bindings.

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
 
@@ -65,10 +67,37 @@ std::vector<String> TMemorySettingsStore::ValueNames(const String& Key) {
 
 namespace {
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The characters a backslash escapes in the file.
+bool IsEscapable(char c) {
+    switch (c) {
+        case '\\':
+        case 'n':
+        case 'r':
+        case 't':
+        case '=':
+        case '[':
+        case ']':
+        case ';':
+        case '#':
+        case ' ':
+            return true;
+        default:
+            return false;
+    }
+}
+
 String Escape(const String& s) {
     String out;
     out.reserve(s.size());
-    for (char c : s) {
+    std::size_t first = 0, last = s.size();
+    while (first < last && s[first] == ' ') ++first;
+    while (last > first && s[last - 1] == ' ') --last;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         switch (c) {
             case '\\':
                 out += "\\\\";
@@ -79,11 +108,18 @@ String Escape(const String& s) {
             case '\r':
                 out += "\\r";
                 break;
+            case '\t':
+                out += "\\t";
+                break;
             case '=':
                 out += "\\=";
                 break;
             case '[':
                 out += "\\[";
+                break;
+            case ' ':
+                // Blanks at either end would be read as no part of the text.
+                out += i < first || i >= last ? "\\ " : " ";
                 break;
             default:
                 out += c;
@@ -92,30 +128,50 @@ String Escape(const String& s) {
     return out;
 }
 
-String Unescape(const String& s) {
+// A name is escaped as a value is, and a leading ";" or "#" too, which would make its line read as
+// a comment.
+String EscapeName(const String& s) {
+    String out = Escape(s);
+    if (!out.empty() && (out[0] == ';' || out[0] == '#')) out.insert(0, 1, '\\');
+    return out;
+}
+
+// The text with its escapes read, without the blanks and tabs at its ends that are not escaped.
+String ReadText(const String& s) {
     String out;
     out.reserve(s.size());
+    std::size_t kept = 0;  // the length without the unescaped blanks at its end
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
+        char c = s[i];
+        if (c == '\\' && i + 1 < s.size() && IsEscapable(s[i + 1])) {
+            const char e = s[++i];
+            out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+            kept = out.size();
             continue;
         }
-        const char c = s[++i];
-        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        if (IsBlank(c) && out.empty()) continue;
+        out += c;
+        if (!IsBlank(c)) kept = out.size();
     }
+    out.resize(kept);
     return out;
 }
 
 // Position of the first "=" that is not escaped, npos when none.
 std::size_t Separator(const String& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') {
+        if (line[i] == '\\' && i + 1 < line.size() && IsEscapable(line[i + 1])) {
             ++i;
             continue;
         }
         if (line[i] == '=') return i;
     }
     return String::npos;
+}
+
+// The key of a key and the name of a value as the file's lines are matched with the store's.
+String MatchKey(const String& Key, const String& Name = String()) {
+    return rtl::UpperCase(Key) + '\n' + rtl::UpperCase(Name);
 }
 
 String ParentFolder(const String& path) {
@@ -127,74 +183,190 @@ void MakeFolders(const String& folder) {
     if (folder.empty() || folder == "/" || folder == ".") return;
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) throw rtl::Exception("Settings folder \"" + folder + "\" is not a folder");
+        if (!S_ISDIR(st.st_mode)) throw rtl::Exception("«" + folder + "» не является папкой настроек");
         return;
     }
     MakeFolders(ParentFolder(folder));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw rtl::Exception("Cannot create the settings folder \"" + folder + "\": " + std::strerror(errno));
+        throw rtl::Exception("Не удалось создать папку настроек «" + folder + "»: " + std::strerror(errno));
+}
+
+// The settings live only in a regular file: a link would be read through, then replaced by a
+// regular file at the next write, behind its owner's back.
+void RefuseLink(const String& fileName) {
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw rtl::Exception("Файл настроек «" + fileName + "» является ссылкой: настройки хранятся только в обычном файле");
+}
+
+// Makes the folder's entries durable: a rename is kept across a crash only once its folder is
+// synced. A file system that cannot sync a folder (EINVAL) keeps its entries its own way.
+bool SyncFolder(const String& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
 }
 
 }  // namespace
 
 TFileSettingsStore::TFileSettingsStore(String FileName) : FFileName(std::move(FileName)) {
+    RefuseLink(FFileName);
     std::ifstream in(FFileName, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) return;
-        throw rtl::Exception("Cannot read the settings file \"" + FFileName + "\": " + std::strerror(errno));
+        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
     }
-    String line;
-    TKey* key = nullptr;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line[0] == '[' && line.back() == ']') {
-            const String name = Unescape(line.substr(1, line.size() - 2));
-            key = FindKey(name);
-            if (!key) {
-                FKeys.push_back(TKey{name, {}});
-                key = &FKeys.back();
-            }
-            continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw rtl::Exception("Не удалось прочитать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
+    ReadLines(text.str(), true);
+}
+
+TFileSettingsStore::TFileLine TFileSettingsStore::ParseLine(const String& Text, const String* Key,
+                                                            String& Reason) {
+    TFileLine line;
+    line.Text = Text;
+    std::size_t first = 0;
+    while (first < Text.size() && IsBlank(Text[first])) ++first;
+    if (first == Text.size() || Text[first] == ';' || Text[first] == '#') return line;  // a comment
+    if (Text[first] == '[') {
+        const String trimmed = rtl::TrimRight(Text.substr(first));
+        if (trimmed.size() < 2 || trimmed.back() != ']') {
+            Reason = "нет закрывающей скобки «]» имени раздела";
+            return line;
         }
-        const std::size_t eq = Separator(line);
-        if (!key || eq == String::npos) continue;  // not a value line: passed over
-        TMemorySettingsStore::WriteValue(key->Name, Unescape(line.substr(0, eq)),
-                                         Unescape(line.substr(eq + 1)));
+        line.Kind = TFileLine::lkKey;
+        line.Key = ReadText(trimmed.substr(1, trimmed.size() - 2));
+        return line;
+    }
+    const std::size_t eq = Separator(Text);
+    if (eq == String::npos) {
+        Reason = "нет знака «=» между именем и значением";
+        return line;
+    }
+    if (!Key) {
+        Reason = "значение стоит до первого раздела «[...]»";
+        return line;
+    }
+    std::size_t value = eq + 1;
+    while (value < Text.size() && IsBlank(Text[value])) ++value;
+    line.Kind = TFileLine::lkValue;
+    line.Key = *Key;
+    line.Name = ReadText(Text.substr(0, eq));
+    line.Head = Text.substr(0, value);
+    line.Value = ReadText(Text.substr(value));
+    return line;
+}
+
+void TFileSettingsStore::ReadLines(const String& Text, bool Load) {
+    FLines.clear();
+    std::istringstream in(Text);
+    String text;
+    String key;
+    bool hasKey = false;
+    Integer number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        String reason;
+        TFileLine line = ParseLine(text, hasKey ? &key : nullptr, reason);
+        if (line.Kind == TFileLine::lkKey) {
+            key = line.Key;
+            hasKey = true;
+        }
+        if (Load) {
+            if (line.Kind == TFileLine::lkKey && !FindKey(line.Key)) FKeys.push_back(TKey{line.Key, {}});
+            if (line.Kind == TFileLine::lkValue)
+                TMemorySettingsStore::WriteValue(line.Key, line.Name, line.Value);
+            if (!reason.empty()) FUnreadLines.push_back({number, text, reason});
+        }
+        FLines.push_back(std::move(line));
     }
 }
 
 String TFileSettingsStore::DefaultFileName() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') return String(xdg) + "/mub2sorpack/settings.ini";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return String(home) + "/.config/mub2sorpack/settings.ini";
-    throw rtl::Exception("Neither XDG_CONFIG_HOME nor HOME is set: no place for the settings file");
+    return XdgUserFolder("XDG_CONFIG_HOME", ".config") + "/mub2sorpack/settings.ini";
 }
 
 void TFileSettingsStore::WriteValue(const String& Key, const String& Name, const String& Value) {
+    String current;
+    if (ReadValue(Key, Name, current) && current == Value) return;
     TMemorySettingsStore::WriteValue(Key, Name, Value);
     Save();
 }
 
 void TFileSettingsStore::DeleteValue(const String& Key, const String& Name) {
+    String current;
+    if (!ReadValue(Key, Name, current)) return;
     TMemorySettingsStore::DeleteValue(Key, Name);
     Save();
 }
 
-void TFileSettingsStore::Save() {
-    std::ostringstream text;
-    for (const TKey& key : FKeys) {
-        text << '[' << Escape(key.Name) << "]\n";
-        for (const auto& v : key.Values) text << Escape(v.first) << '=' << Escape(v.second) << '\n';
+String TFileSettingsStore::FileText() const {
+    // The line of the file that gives each value (the last one of its key and name), and the last
+    // key or value line of each key, after which the key's new values go.
+    std::map<String, std::size_t> valueLine, keyEnd;
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        const TFileLine& line = FLines[i];
+        if (line.Kind == TFileLine::lkOther) continue;
+        keyEnd[MatchKey(line.Key)] = i;
+        if (line.Kind == TFileLine::lkValue) valueLine[MatchKey(line.Key, line.Name)] = i;
     }
-    const String data = text.str();
+    std::ostringstream text;
+    const auto writeNewValues = [&](const TKey& Key) {
+        for (const auto& [name, value] : Key.Values)
+            if (!valueLine.count(MatchKey(Key.Name, name)))
+                text << EscapeName(name) << '=' << Escape(value) << '\n';
+    };
+    const auto keyOf = [&](const String& Name) -> const TKey* {
+        for (const TKey& k : FKeys)
+            if (rtl::SameText(k.Name, Name)) return &k;
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        const TFileLine& line = FLines[i];
+        if (line.Kind != TFileLine::lkValue || valueLine[MatchKey(line.Key, line.Name)] != i) {
+            text << line.Text << '\n';
+        } else if (const TKey* key = keyOf(line.Key)) {
+            const auto v = std::find_if(key->Values.begin(), key->Values.end(), [&](const auto& Value) {
+                return rtl::SameText(Value.first, line.Name);
+            });
+            if (v == key->Values.end()) {
+                // deleted: the line goes
+            } else if (v->second == line.Value) {
+                text << line.Text << '\n';
+            } else {
+                text << line.Head << Escape(v->second) << '\n';
+            }
+        }
+        if (line.Kind != TFileLine::lkOther && keyEnd[MatchKey(line.Key)] == i)
+            if (const TKey* key = keyOf(line.Key)) writeNewValues(*key);
+    }
+    for (const TKey& key : FKeys) {
+        if (keyEnd.count(MatchKey(key.Name))) continue;
+        text << '[' << Escape(key.Name) << "]\n";
+        writeNewValues(key);
+    }
+    return text.str();
+}
+
+void TFileSettingsStore::Save() {
+    const String data = FileText();
     const String folder = ParentFolder(FFileName);
     MakeFolders(folder);
+    RefuseLink(FFileName);
     String temp = FFileName + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw rtl::Exception("Cannot write the settings file \"" + FFileName + "\": " + std::strerror(errno));
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
     ::fchmod(fd, 0600);
     std::size_t done = 0;
     bool ok = true;
@@ -213,8 +385,11 @@ void TFileSettingsStore::Save() {
     if (!ok || ::rename(temp.c_str(), FFileName.c_str()) != 0) {
         const int e = ok ? errno : err;
         ::unlink(temp.c_str());
-        throw rtl::Exception("Cannot write the settings file \"" + FFileName + "\": " + std::strerror(e));
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(e));
     }
+    ReadLines(data, false);
+    if (!SyncFolder(folder))
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(errno));
 }
 
 // ---- The process's store ----

@@ -49,26 +49,73 @@ protected:
     std::vector<TKey> FKeys;
 };
 
-// Values in an INI-style text file: "[key]" lines, then "name=value" lines. "\", line breaks, "="
-// and "[" inside names and values are written as "\\", "\n", "\r", "\=" and "\[". The file is read
-// once when the store is made (a missing file is an empty store; an unreadable one raises) and
-// written again after every change, atomically: into a new file beside it (mode 0600), which then
-// replaces the old one.
+// Values in an INI-style text file: "[key]" lines, then "name=value" lines.
+//
+// Reading. Blanks around a key between its brackets, around a name and around a value are not part
+// of them ("name = value" reads as "name=value"). "\\", "\n", "\r", "\t", "\=", "\[", "\]", "\;",
+// "\#" and "\ " (a blank) stand for the character after the backslash (a line break, a carriage
+// return or a tab for n, r and t); any other backslash is itself, so a key written with single
+// backslashes ("[Software\Mub2SorPack\Params]") reads as it stands. Empty lines and lines whose
+// first character other than a blank is ";" or "#" are comments. Every other line that is no
+// "[key]" line and no value line of a key (no "=" outside an escape, or a value before the first
+// key) cannot be read: it is kept, and UnreadLines() names it with its line number. The file is
+// read once when the store is made (a missing file is an empty store; one that cannot be read
+// raises).
+//
+// Writing. A change is written at once, and only a change (a value written as it is already, or a
+// value deleted that is not there, writes nothing). The file keeps what a person wrote in it: its
+// comments, the lines that cannot be read, the keys as they are written, and each value line
+// whose value stays; a changed value is written in its own line, after the name and the "=" as
+// they stand; a deleted one loses its line; a new one is added after the last line of its key
+// (a new key at the end). A value or name written anew has "\", line breaks, "=", "[" and the
+// blanks and tabs at its ends escaped, and a name a ";" or "#" at its start. The file is written
+// atomically and durably: into a new file beside it (mode 0600), synced, which then replaces the
+// old one, and the folder synced.
+//
+// A path that is a link (to a file or to nothing) is refused with an rtl::Exception, when the store
+// is made and at every write: the link is neither read through nor replaced by a regular file.
 class TFileSettingsStore : public TMemorySettingsStore {
 public:
     explicit TFileSettingsStore(String FileName);
-    // $XDG_CONFIG_HOME/mub2sorpack/settings.ini, or $HOME/.config/mub2sorpack/settings.ini; the folder
-    // is created (mode 0700) when the file is first written. rtl::Exception when neither variable is
-    // set.
+    // $XDG_CONFIG_HOME/mub2sorpack/settings.ini, or the same below ~/.config (ril::XdgUserFolder);
+    // the folder is created (mode 0700) when the file is first written. rtl::Exception when the
+    // user has no home folder to put it in.
     static String DefaultFileName();
 
     const String& FileName() const { return FFileName; }
     void WriteValue(const String& Key, const String& Name, const String& Value) override;
     void DeleteValue(const String& Key, const String& Name) override;
 
+    // A line of the file that could not be read.
+    struct TUnreadLine {
+        Integer Number;  // from 1
+        String Text;
+        String Reason;  // what is wrong with it, in Russian
+    };
+    const std::vector<TUnreadLine>& UnreadLines() const { return FUnreadLines; }
+
 private:
+    // A line of the file as read, and what it holds.
+    struct TFileLine {
+        String Text;
+        enum TKind { lkOther, lkKey, lkValue } Kind = lkOther;
+        String Key;    // of a key line, and the key a value line belongs to
+        String Name;   // of a value line
+        String Head;   // of a value line: its text up to its value (the name, "=" and the blanks)
+        String Value;  // of a value line, as read
+    };
+    // The line as read after the lines before it, whose last key line gave Key (nullptr before the
+    // first); a line that cannot be read is lkOther with the Reason.
+    static TFileLine ParseLine(const String& Text, const String* Key, String& Reason);
+    // FLines from the text of the file; Load: their values and keys into the store, and the lines
+    // that cannot be read into UnreadLines.
+    void ReadLines(const String& Text, bool Load);
+    String FileText() const;
     void Save();
+
     String FFileName;
+    std::vector<TFileLine> FLines;
+    std::vector<TUnreadLine> FUnreadLines;
 };
 
 // Installs the process's settings store and answers the previous one; nullptr installs a new

@@ -19,7 +19,17 @@
 //  - PARAM type: the parameter's TNDataType number; value: its text (list text such as "7,7" as
 //    it stands);
 //  - FIELD: the fields the store wants, in store order; required="1" marks the fields that every
-//    answer row must carry.
+//    answer row must carry. A fetch without FIELD elements asks for every field of the provider:
+//    the answer's rows carry each of them, named as the provider names them (a store always
+//    names its fields; the form serves a person who looks at a provider by hand);
+//  - from and packet are 64-bit decimal integers; a text that is none, or a negative from, a
+//    packet of 0 or below -1, is an error answer;
+//  - case: element and attribute names (DATASTORE, PARAM, FIELD, action, provider, name, ...),
+//    the action and the provider name are exact, as XML names are; names of parameters and
+//    fields ignore ASCII case (the server's catalogue names them in capitals), and the answer
+//    names each field as the request did. An attribute the element does not have is an error
+//    answer rather than passed over, so a name in the wrong case is said, not ignored;
+//  - PARAM type outside 0..7 (TNDataType) is an error answer.
 // The answer:
 //     <ROWS RECORD_COUNT="120">
 //       <ROW ID="1" CODE="0102" NAME="Общегосударственные вопросы"/>

@@ -1,0 +1,85 @@
+// The host's steps of the client module over a fresh sample database: what it loaded, the default
+// grant of each budget, the receivers, the currency and accounts of the current budget.
+#include "mub2host/ClientScenario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "SampleTestKit.h"
+#include "mub2host/HostSession.h"
+#include "mub2host/Scenario.h"
+
+namespace {
+
+using rtl::String;
+using testing::HasSubstr;
+
+// The lines of the text that hold every one of the cells, each as a whole cell (two blanks or a line's
+// end around it).
+bool HasRow(const String& Text, const std::vector<String>& Cells) {
+    std::istringstream in(Text);
+    String line;
+    while (std::getline(in, line)) {
+        const String padded = "  " + line + "  ";
+        bool all = true;
+        std::size_t from = 0;
+        for (const String& cell : Cells) {
+            const std::size_t at = padded.find("  " + cell + "  ", from);
+            if (at == String::npos) {
+                all = false;
+                break;
+            }
+            from = at + cell.size() + 2;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+class ClientScenarioTest : public testing::Test {
+protected:
+    // The output of the steps in a started session over the test's database.
+    String Run(void (*Step)(mub2host::THostSession&, std::ostream&)) {
+        std::ostringstream console, out;
+        mub2host::THostSession session(console);
+        mub2host::THostConfig config;
+        config.DatabasePath = Folder.File("sample.db");
+        config.SettingsFile = Folder.File("settings.ini");
+        session.Start(config);
+        Step(session, out);
+        session.Shutdown();
+        return out.str();
+    }
+
+    sampletest::TempFolder Folder;
+};
+
+TEST_F(ClientScenarioTest, TheSessionLoadsEveryStoreOfTheClientModule) {
+    const String out = Run(mub2host::WriteSession);
+    EXPECT_TRUE(HasRow(out, {"TClientDM", "104", "104"})) << out;
+}
+
+TEST_F(ClientScenarioTest, TheGrantsAndTheDefaultGrantOfEachBudget) {
+    const String out = Run(mub2host::WriteClientModule);
+    EXPECT_THAT(out, HasSubstr("== Целевые средства (клиентский модуль, PURPOSEFULGRANT) =="));
+    EXPECT_TRUE(HasRow(out, {"5", "1", "21-310", "90120215001050000150", "да"})) << out;
+    EXPECT_TRUE(HasRow(out, {"7", "2", "40-101", "90220215001100000150", "нет", "2715000"})) << out;
+    EXPECT_TRUE(HasRow(out, {"1", "Бюджет Заречного муниципального района", "1", "0"})) << out;
+    EXPECT_TRUE(HasRow(out, {"2", "Бюджет Никольского сельского поселения", "6", "0"})) << out;
+}
+
+TEST_F(ClientScenarioTest, ReceiversCurrencyAccountsAndAccountActions) {
+    const String out = Run(mub2host::WriteClientModule);
+    // The education department's default receiver; the settlement's administration has none in
+    // the district's budget.
+    EXPECT_TRUE(HasRow(out, {"3", "3", "Управление образования (субвенции на образование)", "2,3"})) << out;
+    EXPECT_TRUE(HasRow(out, {"5", "нет", "5"})) << out;
+    EXPECT_THAT(out, HasSubstr("валюта по умолчанию: 1 Рубль"));
+    EXPECT_TRUE(HasRow(out, {"2", "120211610", "1", "!9\\.999\\.99\\.999;0;_", "1"})) << out;
+    EXPECT_TRUE(HasRow(out, {"2", "120211610", "Выбытия с единого счёта бюджета района", "-9634810.45"}))
+        << out;
+}
+
+}  // namespace
