@@ -694,6 +694,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
+    WriteBudgetLinesTree(Session, Out);
     WriteClientModule(Session, Out);
     WriteServerErrors(Session, Out);
 }
