@@ -7,8 +7,10 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +35,25 @@ inline String Section(const String& Out, const String& Title) {
     const std::size_t begin = from + head.size();
     const std::size_t end = Out.find("\n== ", begin);
     return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
+
+// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
+inline std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {
+    std::vector<std::vector<String>> rows;
+    std::istringstream in(Text);
+    String line;
+    while (std::getline(in, line)) {
+        std::vector<String> cells;
+        std::size_t i = line.find_first_not_of(' ');
+        while (i != String::npos && i < line.size()) {
+            std::size_t end = line.find("  ", i);
+            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
+            i = end == String::npos ? end : line.find_first_not_of(' ', end);
+        }
+        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
+            rows.push_back(cells);
+    }
+    return rows;
 }
 
 // A folder of its own below the test's temporary folder, removed with everything in it.
