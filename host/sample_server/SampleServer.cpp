@@ -17,6 +17,7 @@
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
+#include "sample_server/OrganisationRequests.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -275,6 +276,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     });
     RegisterEstimateTreeHandler(*this);
     RegisterClientRequests(*this);
+    RegisterOrganisationRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;
