@@ -696,6 +696,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
     WriteClientModule(Session, Out);
+    WriteGrantsPricesAndRequirements(Session, Out);
     WriteOrganisations(Session, Out);
     WriteServerErrors(Session, Out);
 }
