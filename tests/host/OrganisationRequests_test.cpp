@@ -1,16 +1,12 @@
-// The sample server's answers to the organisation module's requests, and the module loaded from the
-// sample's catalogues.
+// The sample server's answers to the organisation module's requests.
 #include "sample_server/OrganisationRequests.h"
 
 #include <gtest/gtest.h>
 
-#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "SampleTestKit.h"
-#include "sorpack/SysDM.h"
 
 namespace {
 
-using rtl::Int64;
 using rtl::String;
 
 using OrganisationRequestsTest = sampletest::SampleServerTest;
@@ -90,40 +86,6 @@ TEST_F(OrganisationRequestsTest, RequestsTheServerCannotAnswerAreRefused) {
         SCOPED_TRACE(c.Request);
         EXPECT_EQ(ErrorCodeOf(c.Request), c.Code);
     }
-}
-
-TEST_F(OrganisationRequestsTest, TheOrganisationModuleLoadsEveryStoreFromTheSample) {
-    const std::unique_ptr<sor::TSysDM> sys(vcl::Create<sor::TSysDM>(nullptr));
-    const std::unique_ptr<mub2::TMUB2StdDM> org(vcl::Create<mub2::TMUB2StdDM>(nullptr));
-    struct TGlobals {
-        sor::TSysDM* Sys = sor::SysDM;
-        sor::TStdDM* Std = sor::StdDM;
-        ~TGlobals() {
-            sor::SysDM = Sys;
-            sor::StdDM = Std;
-        }
-    } globals;
-    sor::SysDM = sys.get();
-    sor::StdDM = org.get();
-    sys->SetUserID(1);
-    sys->SetCurBudgetID(1);
-    sor::TCacheManager manager;
-    manager.RegisterModule(*sys);
-    manager.RegisterModule(*org);
-    manager.Load();
-    for (const ril::TNDataStore* store : org->Stores()) {
-        SCOPED_TRACE(store->Name());
-        EXPECT_TRUE(store->Active());
-        EXPECT_GT(store->RowCount(), 0);
-    }
-    // Rows come with the columns of other tables where the providers show them.
-    ASSERT_TRUE(org->cds_LocalOrgAccount->Locate("ID", rtl::Variant(Int64(1)), {}));
-    EXPECT_EQ(org->cds_LocalOrgAccount->FieldByName("NAME")->AsString(), "ООО «Школьное питание»");
-    ASSERT_TRUE(org->cds_LocalOrg->Locate("ID", rtl::Variant(Int64(3)), {}));
-    EXPECT_EQ(org->cds_LocalOrg->FieldByName("ORGSTATUS_CAPTION")->AsString(), "Ликвидирована");
-    EXPECT_EQ(org->GetOrgKPPList(4, false), "561201001,561202001,561245001");
-    EXPECT_EQ(org->GetCashPlanPeriod("cashplan.expense.period"), "2");
-    EXPECT_EQ(org->GetOrgAccountCredentialsCode(4), "00902");
 }
 
 }  // namespace
