@@ -695,6 +695,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
+    WriteBudgetLinesTree(Session, Out);
     WriteClientModule(Session, Out);
     WriteGrantsPricesAndRequirements(Session, Out);
     WriteOrganisations(Session, Out);
