@@ -695,7 +695,9 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
+    WriteBudgetLinesTree(Session, Out);
     WriteClientModule(Session, Out);
+    WriteGrantsPricesAndRequirements(Session, Out);
     WriteOrganisations(Session, Out);
     WriteServerErrors(Session, Out);
 }

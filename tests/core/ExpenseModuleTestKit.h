@@ -1,6 +1,7 @@
 // The expense module loaded as the host loads it, over rows the test hands the scripted server:
 // the system module (system parameters and provider parameters), the organisation module, the
-// profile module (no profiles) and the expense module, in that order, through one cache manager.
+// profile module, the expense module and the client module (purposeful grants), in that order,
+// through one cache manager.
 // The modules are made in SetUp; every provider of their stores answers no rows unless the test
 // adds some before it calls Load.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
@@ -56,11 +58,13 @@ protected:
         mub2::BudgetDM = Budget;
         DM = vcl::Create<mub2::TExpenseDM>(vcl::Application);
         mub2::ExpenseDM = DM;
+        Client = vcl::Create<mub2::TClientDM>(vcl::Application);
+        mub2::ClientDM = Client;
         for (sor::TStdCachedDM* module : Modules())
             for (ril::TNDataStore* store : module->Stores()) Server().Provider(store->ProviderName());
     }
 
-    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM}; }
+    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM, Client}; }
 
     // Loads the modules with Budget as the current budget of the fiscal year Year.
     void Load(Int64 CurBudget = cBudget, Integer Year = cFinYear) {
@@ -104,6 +108,7 @@ protected:
     sor::TStdDM* Std = nullptr;
     mub2::TBudgetDM* Budget = nullptr;
     mub2::TExpenseDM* DM = nullptr;
+    mub2::TClientDM* Client = nullptr;
 
 private:
     Int64 FSysParams = 0;

@@ -291,20 +291,20 @@ TEST_F(SampleDatabaseTest, RequestsGoToTheHandlerOfTheirElementAndAction) {
 }
 
 TEST_F(SampleDatabaseTest, ErrorsOfHandlersAreAnsweredWithTheirCodes) {
-    Server->RegisterHandler("BUDGETLINE", "check_bring_lim_ass",
+    Server->RegisterHandler("TESTOBJECT", "fail_numbered",
                             [](const xml::TXMLElement&, sample::TSampleDatabase&) {
                                 throw ril::ENError("Нет бюджетной строки", 2112);
                                 return String();
                             });
-    Server->RegisterHandler("BUDGETLINE", "check_can_disable_lim",
+    Server->RegisterHandler("TESTOBJECT", "fail_oddly",
                             [](const xml::TXMLElement&, sample::TSampleDatabase&) {
                                 throw 42;  // not even an exception class
                                 return String();
                             });
     String message;
-    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"check_bring_lim_ass\"/>", &message), 2112);
+    EXPECT_EQ(ErrorCodeOf("<TESTOBJECT action=\"fail_numbered\"/>", &message), 2112);
     EXPECT_EQ(message, "Нет бюджетной строки");
-    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"check_can_disable_lim\"/>", &message), sample::seInternal);
+    EXPECT_EQ(ErrorCodeOf("<TESTOBJECT action=\"fail_oddly\"/>", &message), sample::seInternal);
     EXPECT_FALSE(message.empty());
 }
 
