@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "SampleTestKit.h"
+#include "mub2host/Commands.h"
 #include "mub2host/Console.h"
 #include "mub2host/HostSession.h"
 #include "vcl/RichEdit.h"
@@ -96,6 +97,43 @@ TEST_F(RTFScenarioTest, FilesConvertBetweenTheForms) {
     EXPECT_THROW(Convert(xml, "html"), rtl::Exception);
     EXPECT_THROW(Convert(Folder.File("missing.rtf"), "xml"), vcl::EFOpenError);
     EXPECT_THROW(Convert(Folder.Path(), "xml"), vcl::EFOpenError);
+}
+
+// The command line: mub2host rtf FILE --to FORM.
+TEST_F(RTFScenarioTest, TheRtfCommandWritesTheFormAsked) {
+    const String file = Write("order.xml", cOrderXML);
+    std::ostringstream out, err;
+    mub2host::THostConfig base;
+    base.SettingsFile = Folder.File("settings.ini");
+    const int status =
+        mub2host::RunHost({"rtf", file, "--to", "text", "--db", Folder.File("sample.db")}, out, err, base);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(out.str(), "Распоряжение № 17\nо ремонте школы № 3\n\nСумма: 125 000,00 руб. (КБК 0702)\n"
+                         "Главный бухгалтер И. П. Петрова\n");
+
+    struct TCase {
+        std::vector<String> Args;
+        String Error;
+    };
+    const std::vector<TCase> wrong = {
+        {{"rtf", file}, "rtf: нужно --to"},
+        {{"rtf", file, "--to"}, "--to: нужна форма"},
+        {{"rtf", file, "--to", "html"}, "неизвестная форма «html»"},
+        {{"rtf", "--to", "xml"}, "rtf"},
+        {{"codetypes", "--to", "xml"}, "--to: только для команды rtf"},
+    };
+    for (const TCase& c : wrong) {
+        SCOPED_TRACE(c.Error);
+        EXPECT_THROW(mub2host::ParseCommandLine(c.Args), mub2host::EUsageError);
+        std::ostringstream o, e;
+        EXPECT_EQ(mub2host::RunHost(c.Args, o, e, base), 2);
+        EXPECT_THAT(e.str(), HasSubstr(c.Error));
+    }
+    std::ostringstream o, e;
+    EXPECT_EQ(mub2host::RunHost({"rtf", Folder.File("missing.rtf"), "--to", "xml", "--db", Folder.File("sample.db")},
+                                o, e, base),
+              1);
+    EXPECT_THAT(e.str(), HasSubstr("Cannot open file"));
 }
 
 }  // namespace
