@@ -97,6 +97,8 @@ void WriteBudget(THostSession& Session, std::ostream& Out) {
     table.AddRow({"ППО", IdText(expense.GetBudgetPpo(budget))});
     table.AddRow({"финансовый орган (организация)", IdText(body)});
     table.AddRow({"бланки финансового органа", bodyEstimates.empty() ? String("—") : bodyEstimates});
+    table.AddRow({"соответствующий бюджет ППО финансового органа",
+                  IdText(body > 0 ? expense.GetCorrespBudget(Variant(body)) : 0)});
     table.AddRow({"период лимитов на год", rtl::IntToStr(expense.GetSysYearLimPeriod())});
     table.Write(Out);
 }

@@ -18,6 +18,7 @@
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
+#include "sample_server/OrganisationRequests.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -277,6 +278,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterEstimateTreeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
+    RegisterOrganisationRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;

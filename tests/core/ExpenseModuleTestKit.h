@@ -14,6 +14,7 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rtl/SysUtils.h"
@@ -32,19 +33,6 @@ using TRow = testkit::ScriptedServer::TTable::TRow;
 inline constexpr Int64 cBudget = 77;
 inline constexpr Integer cFinYear = 2024;
 
-// The organisation module as the package's descendant shapes its account store: with BUDGET_FLAG,
-// which the expense module's cds_OrgAccount shows.
-class TOrganisationDM : public sor::TStdDM {
-public:
-    using TStdDM::TStdDM;
-
-protected:
-    void ReadResource() override {
-        TStdDM::ReadResource();
-        OrgAccount->AddFieldDef("BUDGET_FLAG", ril::ndtLargeInt);
-    }
-};
-
 class ExpenseModuleTest : public testkit::PackageFixture {
 protected:
     void SetUp() override {
@@ -52,8 +40,9 @@ protected:
         Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
         sor::SysDM = Sys;
         mub2::Mub2SysDM = Sys;
-        Std = vcl::Create<TOrganisationDM>(vcl::Application);
+        Std = vcl::Create<mub2::TMUB2StdDM>(vcl::Application);
         sor::StdDM = Std;
+        mub2::MUB2StdDM = Std;
         Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
         mub2::BudgetDM = Budget;
         DM = vcl::Create<mub2::TExpenseDM>(vcl::Application);
@@ -105,7 +94,7 @@ protected:
 
     sor::TCacheManager Manager;
     mub2::TMub2SysDM* Sys = nullptr;
-    sor::TStdDM* Std = nullptr;
+    mub2::TMUB2StdDM* Std = nullptr;
     mub2::TBudgetDM* Budget = nullptr;
     mub2::TExpenseDM* DM = nullptr;
     mub2::TClientDM* Client = nullptr;

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -38,7 +38,8 @@ inline String Section(const String& Out, const String& Title) {
 }
 
 // The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
-inline std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {
+inline std::vector<std::vector<String>> RowsStartingWith(const String& Text,
+                                                         const std::vector<String>& Cells) {
     std::vector<std::vector<String>> rows;
     std::istringstream in(Text);
     String line;
@@ -152,6 +153,12 @@ protected:
         return s.Step() ? s.ColumnText(0) : String();
     }
 
+    // The root attribute of the answer to the request; "<absent>" when it has none.
+    static String AnswerAttr(const String& Request, const String& Attribute) {
+        const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(Request);
+        String value;
+        return answer.DocumentElement().TryGetAttribute(Attribute, value) ? value : String("<absent>");
+    }
     // The server's answer to the request, through Servintf: the ENError code of an error answer,
     // 0 when the request was answered.
     static Integer ErrorCodeOf(const String& Request, String* Message = nullptr) {
