@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 
 namespace {
@@ -18,15 +19,7 @@ protected:
     // The step's output in a session over the test's database.
     String RunStep(void (*Step)(mub2host::THostSession&,
                                 std::ostream&) = mub2host::WriteBudgetsAndEstimates) {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        Step(session, out);
-        session.Shutdown();
-        return out.str();
+        return sampletest::RunHostStep(Folder, Step);
     }
 
     sampletest::TempFolder Folder;
