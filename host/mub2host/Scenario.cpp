@@ -21,6 +21,7 @@
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/OrganisationScenario.h"
+#include "mub2host/RTFScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -699,6 +700,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteClientModule(Session, Out);
     WriteGrantsPricesAndRequirements(Session, Out);
     WriteOrganisations(Session, Out);
+    WriteFormattedText(Session, Out);
     WriteServerErrors(Session, Out);
 }
 
