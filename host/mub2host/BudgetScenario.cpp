@@ -20,10 +20,6 @@ namespace {
 
 using rtl::Variant;
 
-String Da(bool Value) {
-    return Value ? "да" : "нет";
-}
-
 // An id as the user reads it: "—" for none (-1 or 0).
 String IdText(Int64 Id) {
     return Id > 0 ? rtl::IntToStr(Id) : String("—");
@@ -86,8 +82,8 @@ void WriteBudget(THostSession& Session, std::ostream& Out) {
     TConsoleTable table({{"что"}, {"ответ", caLeft, 70}});
     table.AddRow({"бюджет", rtl::IntToStr(budget) + " «" + expense.GetBudgetCaption(budget) + "»"});
     table.AddRow({"финансовый год", rtl::IntToStr(expense.GetBudgetFinYear(budget))});
-    table.AddRow({"планирующий", Da(expense.IsPlanningBudget(budget))});
-    table.AddRow({"однолетний", Da(expense.IsBudgetOneYear(budget))});
+    table.AddRow({"планирующий", YesNo(expense.IsPlanningBudget(budget))});
+    table.AddRow({"однолетний", YesNo(expense.IsBudgetOneYear(budget))});
     table.AddRow({"ППО", IdText(expense.GetBudgetPpo(budget))});
     table.AddRow({"финансовый орган (организация)", IdText(body)});
     table.AddRow({"бланки финансового органа", bodyEstimates.empty() ? String("—") : bodyEstimates});
@@ -112,7 +108,7 @@ void WriteEstimateTree(THostSession& Session, std::ostream& Out) {
         const String indent(static_cast<std::size_t>(depth) * 2, ' ');
         table.AddRow({indent + rtl::IntToStr(id) + " " + expense.GetEstimateCaption(id),
                       KindText(expense, expense.GetEstimateKind(id)), IdText(expense.GetEstimateOrg(id)),
-                      Da(expense.IsGRBS(id)), IdText(expense.GetGRBS(id)),
+                      YesNo(expense.IsGRBS(id)), IdText(expense.GetGRBS(id)),
                       IdText(expense.GetFinRouteEstimateParent(id)),
                       IdText(expense.GetEstimateRecipientIfOne(id))});
     }
@@ -145,7 +141,7 @@ void WriteFinancingRoute(THostSession& Session, std::ostream& Out) {
     for (Integer step = 1; expense.GetNextFinRouteEstimate(next, &route, root) && next > 0; ++step) {
         table.AddRow({rtl::IntToStr(step), rtl::IntToStr(next), expense.GetEstimateCaption(next)});
         route.AddRow({Variant(Int64(step)), Variant(next)});
-        if (step > 100) throw rtl::Exception("The financing route does not end");
+        if (step > 100) throw rtl::Exception("Маршрут финансирования не кончается");
     }
     table.Write(Out);
 }
@@ -208,12 +204,12 @@ void WritePlanTerms(THostSession& Session, std::ostream& Out) {
 void WriteColumns(THostSession& Session, const String& Provider, std::ostream& Out) {
     mub2::TExpenseDM& expense = Session.Expense();
     const String key = Session.Sys().GetProviderParams(Provider);
-    WriteHeading(Out, "Колонки поставщика " + Provider);
+    WriteHeading(Out, "Колонки провайдера " + Provider);
     Out << "  из системного параметра «" << key << "»; по имени элемента, затем в порядке документа.\n\n";
     TConsoleTable fixed({{"поле"}, {"заголовок"}, {"вид"}, {"вычисляемая"}, {"мем. ордера"}, {"видна"}});
     for (const mub2::TProviderColumn& c : expense.GetProviderColumns(Provider))
-        fixed.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), Da(c.Calculated), Da(c.HasMemorderDocs),
-                      Da(c.DefVisible)});
+        fixed.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), YesNo(c.Calculated),
+                      YesNo(c.HasMemorderDocs), YesNo(c.DefVisible)});
     fixed.Write(Out);
     const mub2::TTermColumns templates = expense.GetTermColumns(Provider);
     if (templates.empty()) return;
@@ -222,7 +218,7 @@ void WriteColumns(THostSession& Session, const String& Provider, std::ostream& O
         {{"поле"}, {"заголовок"}, {"вид"}, {"вид периода", caRight}, {"мем. ордера"}, {"видна"}});
     for (const mub2::TProviderColumn& c : templates)
         terms.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), rtl::IntToStr(c.Term_Kind),
-                      Da(c.HasMemorderDocs), Da(c.DefVisible)});
+                      YesNo(c.HasMemorderDocs), YesNo(c.DefVisible)});
     terms.Write(Out);
 }
 

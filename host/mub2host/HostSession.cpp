@@ -10,6 +10,7 @@
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/SampleServer.h"
 #include "sorpack/ClientParams.h"
 #include "sorpack/SysDM.h"
@@ -43,8 +44,9 @@ THostSession::~THostSession() {
 }
 
 void THostSession::Start(const THostConfig& Config) {
-    if (FStarted) throw rtl::Exception("The host session has been started already");
+    if (FStarted) throw rtl::Exception("Сеанс хоста уже начат");
     FStarted = true;
+    FWarnings.clear();
     try {
         StartSteps(Config);
     } catch (...) {
@@ -61,7 +63,12 @@ void THostSession::StartSteps(const THostConfig& Config) {
     // 1. The seams.
     FSettingsFile =
         Config.SettingsFile.empty() ? ril::TFileSettingsStore::DefaultFileName() : Config.SettingsFile;
-    FPreviousSettings = ril::SetSettingsStore(std::make_shared<ril::TFileSettingsStore>(FSettingsFile));
+    const auto settings = std::make_shared<ril::TFileSettingsStore>(FSettingsFile);
+    for (const ril::TFileSettingsStore::TUnreadLine& line : settings->UnreadLines())
+        FWarnings.push_back("файл настроек «" + FSettingsFile + "», строка " + rtl::IntToStr(line.Number) +
+                            ": «" + sample::EchoText(line.Text) + "» не прочитана (" + line.Reason +
+                            "); строка оставлена в файле как есть");
+    FPreviousSettings = ril::SetSettingsStore(settings);
     FSettingsInstalled = true;
     FPreviousUI = vcl::SetUserInterface(std::make_shared<vcl::THeadlessUserInterface>(FConsole));
     FUIInstalled = true;
@@ -152,22 +159,22 @@ void THostSession::Shutdown() {
 }
 
 sample::TSampleServer& THostSession::Server() const {
-    rtl::Assert(FStarted && FServer, "The host session is not started");
+    rtl::Assert(FStarted && FServer, "Сеанс хоста не начат");
     return *FServer;
 }
 
 mub2::TMub2SysDM& THostSession::Sys() const {
-    rtl::Assert(FStarted && FSys, "The host session is not started");
+    rtl::Assert(FStarted && FSys, "Сеанс хоста не начат");
     return *FSys;
 }
 
 mub2::TBudgetDM& THostSession::Budget() const {
-    rtl::Assert(FStarted && FBudget, "The host session is not started");
+    rtl::Assert(FStarted && FBudget, "Сеанс хоста не начат");
     return *FBudget;
 }
 
 mub2::TExpenseDM& THostSession::Expense() const {
-    rtl::Assert(FStarted && FExpense, "The host session is not started");
+    rtl::Assert(FStarted && FExpense, "Сеанс хоста не начат");
     return *FExpense;
 }
 
