@@ -7,6 +7,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/EchoText.h"
+#include "vcl/Forms.h"
 
 namespace mub2host {
 
@@ -121,6 +122,56 @@ String FormatAmountText(const String& Text) {
     rtl::Currency amount;
     if (Text.empty() || !rtl::TryStrToCurr(Text, amount)) return Text;
     return FormatAmount(amount);
+}
+
+namespace {
+
+// The caption of a message box's button.
+String ButtonText(Integer Button) {
+    switch (Button) {
+        case vcl::IDOK:
+            return "ОК";
+        case vcl::IDYES:
+            return "Да";
+        case vcl::IDNO:
+            return "Нет";
+        case vcl::IDABORT:
+            return "Прервать";
+        case vcl::IDRETRY:
+            return "Повторить";
+        case vcl::IDIGNORE:
+            return "Пропустить";
+        default:
+            return "Отмена";
+    }
+}
+
+constexpr const char* cShownLead = "  Сообщение:";
+
+}  // namespace
+
+Integer TConsoleUserInterface::MessageBox(const String& Text, const String& Caption, Integer Flags) {
+    const Integer answer = FDecliner.MessageBox(Text, Caption, Flags);
+    FOut << HangingText(cShownLead, "«" + Caption + "» " + Text + " — ответ: «" + ButtonText(answer) + "»",
+                        rtl::Length(cShownLead) + 1);
+    return answer;
+}
+
+vcl::TModalResult TConsoleUserInterface::ShowModal(vcl::TCustomForm& Form) {
+    const String form = "окно " + Form.ClassName() + " «" + Form.Caption() + "»";
+    if (Form.CloseRefused()) {
+        FOut << HangingText(cShownLead, form + " не закрывается", rtl::Length(cShownLead) + 1);
+    } else {
+        FOut << HangingText(cShownLead, form + " — ответ: «Отмена»", rtl::Length(cShownLead) + 1);
+    }
+    return FDecliner.ShowModal(Form);
+}
+
+bool TConsoleUserInterface::ExecuteFontDialog(vcl::TFont& Font) {
+    FOut << HangingText(
+        cShownLead, "выбор шрифта (" + Font.Name() + " " + rtl::IntToStr(Font.Size()) + ") — ответ: «Отмена»",
+        rtl::Length(cShownLead) + 1);
+    return FDecliner.ExecuteFontDialog(Font);
 }
 
 String YesNo(bool Value) {

@@ -19,11 +19,12 @@
 // apart by an empty line, so that each reads as one.
 #pragma once
 
-#include <iosfwd>
+#include <ostream>
 #include <vector>
 
 #include "rtl/Currency.h"
 #include "rtl/Types.h"
+#include "vcl/Dialogs.h"
 
 namespace mub2host {
 
@@ -96,6 +97,24 @@ String FormatAmount(const rtl::Currency& Amount);
 // The wire text of an amount (rtl::StrToCurr) as FormatAmount shows it; an empty text stays empty,
 // a text that is no amount stays as it is.
 String FormatAmountText(const String& Text);
+
+// The host's user interface: what the package shows or asks goes to the console as a note of its
+// own ("  Сообщение: «caption» text — ответ: «Нет»", wrapped; a modal form and the font dialog
+// likewise), and is answered as vcl::THeadlessUserInterface answers: as a user who declines.
+class TConsoleUserInterface : public vcl::IUserInterface {
+public:
+    explicit TConsoleUserInterface(std::ostream& Out) : FOut(Out) {}
+
+    Integer MessageBox(const String& Text, const String& Caption, Integer Flags) override;
+    vcl::TModalResult ShowModal(vcl::TCustomForm& Form) override;
+    bool ExecuteFontDialog(vcl::TFont& Font) override;
+
+private:
+    std::ostream& FOut;
+    // Gives the answers; what it writes goes nowhere.
+    std::ostream FNowhere{nullptr};
+    vcl::THeadlessUserInterface FDecliner{FNowhere};
+};
 
 // "да" / "нет".
 String YesNo(bool Value);

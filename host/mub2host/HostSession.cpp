@@ -4,15 +4,20 @@
 #include <ostream>
 
 #include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "mub2host/Console.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
+#include "rtl/DateUtils.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/SampleServer.h"
 #include "sorpack/ClientParams.h"
+#include "sorpack/StdDM.h"
 #include "sorpack/SysDM.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -32,6 +37,10 @@ void ShutdownStep(std::exception_ptr& First, F&& Step) {
 }
 
 }  // namespace
+
+rtl::TDateTime SampleWorkDate() {
+    return rtl::EncodeDate(2026, 3, 16);
+}
 
 THostSession::THostSession(std::ostream& Console) : FConsole(Console) {}
 
@@ -70,7 +79,7 @@ void THostSession::StartSteps(const THostConfig& Config) {
                             "); строка оставлена в файле как есть");
     FPreviousSettings = ril::SetSettingsStore(settings);
     FSettingsInstalled = true;
-    FPreviousUI = vcl::SetUserInterface(std::make_shared<vcl::THeadlessUserInterface>(FConsole));
+    FPreviousUI = vcl::SetUserInterface(std::make_shared<TConsoleUserInterface>(FConsole));
     FUIInstalled = true;
     FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
     FPreviousTransport = ril::Servintf->SetTransport(FServer);
@@ -89,26 +98,35 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FClientParamsInstalled = true;
 
     // 4. The data modules, in load order. The system module comes first: the expense module's Init
-    // reads the current budget and fiscal year from it. The organisation module (the package's
-    // TMUB2StdDM, which also is sor::StdDM) joins later: until it has landed, the expense module's
-    // cds_OrgAccount has no store to show, and the base package's sor::TStdDM is not loaded in its
-    // place, as its account store lacks fields that cds_OrgAccount shows.
+    // reads the current budget and fiscal year from it.
     FSys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
     sor::SysDM = FSys;
     mub2::Mub2SysDM = FSys;
     FSys->SetUserID(cSampleUserID);
     FSys->SetCurBudgetID(cSampleBudgetID);
     FSys->SetFinYear(cSampleFinYear);
+    FSys->SetCurDate(SampleWorkDate());
     // The profile module before the expense module: the expense module's CacheLoaded builds the
     // value lookuper of its line profile from the profile catalogue.
     FBudget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
     mub2::BudgetDM = FBudget;
+    // The organisation module before the expense module: the expense module's account data set is
+    // made over the organisation module's account store, which loads first.
+    FOrg = vcl::Create<mub2::TMUB2StdDM>(vcl::Application);
+    sor::StdDM = FOrg;
+    mub2::MUB2StdDM = FOrg;
     FExpense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
     mub2::ExpenseDM = FExpense;
+    // The client module after the expense module: its CacheLoaded registers code types from the
+    // expense module's catalogue.
+    FClient = vcl::Create<mub2::TClientDM>(vcl::Application);
+    mub2::ClientDM = FClient;
 
     FManager.RegisterModule(*FSys);
     FManager.RegisterModule(*FBudget);
+    FManager.RegisterModule(*FOrg);
     FManager.RegisterModule(*FExpense);
+    FManager.RegisterModule(*FClient);
     FManager.Load();
 }
 
@@ -120,11 +138,16 @@ void THostSession::Shutdown() {
         FPackageLoaded = false;
         ShutdownStep(error, [] { mub2::FinalizePackage(); });
     }
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FClient); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FOrg); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
+    mub2::ClientDM = nullptr;
     mub2::ExpenseDM = nullptr;
+    mub2::MUB2StdDM = nullptr;
+    sor::StdDM = nullptr;
     mub2::BudgetDM = nullptr;
     mub2::Mub2SysDM = nullptr;
     sor::SysDM = nullptr;
@@ -178,11 +201,23 @@ mub2::TExpenseDM& THostSession::Expense() const {
     return *FExpense;
 }
 
+mub2::TMUB2StdDM& THostSession::Org() const {
+    rtl::Assert(FStarted && FOrg, "The host session is not started");
+    return *FOrg;
+}
+
+mub2::TClientDM& THostSession::Client() const {
+    rtl::Assert(FStarted && FClient, "The host session is not started");
+    return *FClient;
+}
+
 std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
     if (FBudget) modules.push_back(FBudget);
+    if (FOrg) modules.push_back(FOrg);
     if (FExpense) modules.push_back(FExpense);
+    if (FClient) modules.push_back(FClient);
     return modules;
 }
 

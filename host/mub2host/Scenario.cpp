@@ -18,7 +18,9 @@
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
 #include "mub2host/BudgetScenario.h"
+#include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -281,41 +283,48 @@ void WriteCodeTypes(THostSession&, std::ostream& Out) {
 }
 
 void WriteFormattedCodes(THostSession&, std::ostream& Out) {
-    struct TPick {
-        String Type, Mask, Code, Registered, WithDots, WithoutDots, Description;
-    };
-    std::vector<TPick> picks;
+    const bool userDots = ClientParams().DisplayDotInCodes();
+    WriteHeading(Out, "Коды в отформатированном виде");
+    WriteParagraph(Out, "DisplayDotInCodes (параметр клиента пользователя): " + OnOff(userDots) +
+                            "; FormatCode даёт вид «с точками», когда он включён, и «без точек», когда "
+                            "выключен; реестр хранит тот вид, что был построен при регистрации типа кода.");
     for (const String& name : mub2::RegisteredCodeTypes()) {
         const mub2::TCodeType* type = mub2::FindCodeType(name);
         if (!type) continue;
+        // The two forms FormatCode gives, as DisplayDotInCodes is on and off; the setting is only
+        // read.
+        struct TPick {
+            String Code, Registered, WithDots, WithoutDots, Description;
+        };
+        std::vector<TPick> picks;
         for (const mub2::TCode* code : SomeCodes(*type))
-            picks.push_back({name,
-                             type->TreeMask(),
-                             code->Code(),
-                             mub2::GetFormattedCode(name, code->Code()),
-                             {},
-                             {},
+            picks.push_back({code->Code(), mub2::GetFormattedCode(name, code->Code()),
+                             mub2::FormatCodeWithDots(type->TreeMask(), code->Code(), U'0', true),
+                             mub2::FormatCodeNoDots(type->TreeMask(), code->Code(), U'0', true),
                              code->Description()});
+        const auto all = [&](String TPick::*Form) {
+            return std::all_of(picks.begin(), picks.end(),
+                               [&](const TPick& p) { return p.Registered == p.*Form; });
+        };
+        // The registry's form is one of the two as a rule; a column of its own when it is not.
+        const String registered = all(&TPick::WithDots)      ? "вид «с точками»"
+                                  : all(&TPick::WithoutDots) ? "вид «без точек»"
+                                                             : "свой вид (столбец «в реестре»)";
+        Out << '\n';
+        WriteParagraph(Out, name + " (маска " + type->TreeMask() + "): в реестре — " + registered);
+        const bool own = !all(&TPick::WithDots) && !all(&TPick::WithoutDots);
+        std::vector<TConsoleColumn> columns = {{"код"}, {"с точками"}, {"без точек"}};
+        if (own) columns.push_back({"в реестре"});
+        columns.push_back({"наименование", caLeft, 0, 2});
+        TConsoleTable codes(columns);
+        for (const TPick& p : picks) {
+            std::vector<String> cells = {p.Code, p.WithDots, p.WithoutDots};
+            if (own) cells.push_back(p.Registered);
+            cells.push_back(p.Description);
+            codes.AddRow(cells);
+        }
+        codes.Write(Out);
     }
-
-    // The two forms FormatCode gives, as DisplayDotInCodes is on and off; the setting is only read.
-    for (TPick& p : picks) {
-        p.WithDots = mub2::FormatCodeWithDots(p.Mask, p.Code, U'0', true);
-        p.WithoutDots = mub2::FormatCodeNoDots(p.Mask, p.Code, U'0', true);
-    }
-    const bool userDots = ClientParams().DisplayDotInCodes();
-
-    WriteHeading(Out, "Коды в отформатированном виде");
-    WriteParagraph(Out,
-                   "DisplayDotInCodes (параметр клиента пользователя): " + OnOff(userDots) +
-                       "; FormatCode даёт вид «с точками», когда он включён, и «без точек», когда "
-                       "выключен; реестр хранит тот вид, что был построен при регистрации типа кода.",
-                   true);
-    TConsoleTable codes(
-        {{"тип"}, {"код"}, {"в реестре"}, {"с точками"}, {"без точек"}, {"наименование", caLeft, 0, 2}});
-    for (const TPick& p : picks)
-        codes.AddRow({p.Type, p.Code, p.Registered, p.WithDots, p.WithoutDots, p.Description});
-    codes.Write(Out);
 }
 
 void WriteBudgetMasks(THostSession&, std::ostream& Out) {
@@ -735,6 +744,11 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteBudgetChecks, "маски отключённых проверок бюджетного контроля"},
         {WriteBudgetsAndEstimates,
          "бюджет, дерево бланков, маршрут финансирования, плановые периоды, колонки"},
+        {WriteClientModule,
+         "модуль клиента: целевые средства, получатели, валюта, счета и действия со счетами"},
+        {WriteGrantsPricesAndRequirements,
+         "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
+        {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
     };
     return steps;

@@ -47,6 +47,13 @@
 //   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates
 //                         of its organisations, contract groups, plan terms and provider columns
 //                         (BudgetScenario.h);
+//   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
+//                         currency, accounts and account actions (ClientScenario.h);
+//   WriteGrantsPricesAndRequirements the grants of income codes and expense code pairs, the
+//                         filling of a document's grant, goods prices, the tax-code and KPP
+//                         requirements and further references (ClientScenario.h);
+//   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
+//                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

@@ -7,6 +7,7 @@
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/EchoText.h"
+#include "sample_server/SampleClientProviders.h"
 
 namespace sample {
 
@@ -36,7 +37,7 @@ TProviderDef Common(const char* Name, const char* Source = nullptr) {
 }
 
 std::vector<TProviderDef> MakeProviders() {
-    return {
+    std::vector<TProviderDef> providers = {
         // Expense classification and the expense module's catalogues.
         Codes("KFSR"),
         Codes("KCSR"),
@@ -47,11 +48,7 @@ std::vector<TProviderDef> MakeProviders() {
         Codes("KES"),
         Codes("KADM"),
         // Estimates are cached for every budget of a fiscal year.
-        {"ESTIMATE",
-         "ESTIMATE",
-         {Filter("BUDGET_ID"), Filter("ORG_ID"),
-          Filter("FINYEAR",
-                 "\"BUDGET_ID\" IN (SELECT \"ID\" FROM \"BUDGET\" WHERE \"FINYEAR\" = :FINYEAR)")}},
+        {"ESTIMATE", "ESTIMATE", {Filter("BUDGET_ID"), Filter("ORG_ID"), FinYearFilter()}},
         Common("CONGROUP"),
         Common("CONTYPE"),
         Common("FINTYPE"),
@@ -89,7 +86,8 @@ std::vector<TProviderDef> MakeProviders() {
         OfBudget("TARIFFONSERVICE", "TARIFFONSERVICE_VIEW"),
         // The document-type codes allowed for a goods item; the sample has no goods catalogue.
         {"DOCTYPECODE", "DOCTYPECODE", {Unsupported("GOODS_ID")}, "\"CODE\", \"ID\""},
-        {"FUNDSOURCE", "FUNDSOURCE", {Filter("BUDGET_ID")}, "\"CODE\", \"ID\""},
+        // The client module asks for the sources of the budgets of a fiscal year.
+        {"FUNDSOURCE", "FUNDSOURCE", {Filter("BUDGET_ID"), FinYearFilter()}, "\"CODE\", \"ID\""},
 
         // Budget lines of the estimates.
         {"BUDGETLINE", "BUDGETLINE", {Filter("BUDGET_ID"), Filter("ESTIMATE_ID")}},
@@ -114,7 +112,26 @@ std::vector<TProviderDef> MakeProviders() {
         Common("BANK"),
         Common("APPOINTMENT"),
         Common("FILIAL"),
+
+        // The package's organisation module: its further catalogues.
+        OfBudget("CASHBUDGSETUP"),
+        Common("OPERKIND"),
+        Common("ORGSTATUS"),
+        {"RESPPERSON", "RESPPERSON", {Filter("ORG_ID"), Filter("APPOINTMENT_ID")}},
+        Common("UNIREPSRC"),
+        Common("ORGKPP"),
+        Common("BUDGETORGACCOUNTTYPE"),
+        Common("GRANTINVESTMENTTYPE"),
+        Common("ORGROLESGIS"),
+        Common("LOCALORGACCOUNT", "LOCALORGACCOUNT_VIEW"),
+        Common("LOCALORG", "LOCALORG_VIEW"),
+        Common("ORGTYPE"),
+        Common("CREDENTIALS"),
+        Common("CREDENTIALS_KIND"),
     };
+    // The client module's catalogues.
+    for (TProviderDef& def : ClientProviders()) providers.push_back(std::move(def));
+    return providers;
 }
 
 [[noreturn]] void Malformed(const String& Message) {

@@ -14,6 +14,7 @@
 #include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
 
@@ -273,6 +274,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
         return FFetcher.Fetch(Request);
     });
     RegisterEstimateTreeHandler(*this);
+    RegisterClientRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;

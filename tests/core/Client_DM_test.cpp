@@ -3,59 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
+#include "ClientDMTestKit.h"
+#include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "rilpack/Params.h"
+#include "rilpack/Utils.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/StdDM.h"
 #include "sorpack/SysDM.h"
-#include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
 
 namespace {
 
-using mub2::TClientDM;
-using rtl::Int64;
-using rtl::Integer;
-using rtl::String;
-using TRow = testkit::ScriptedServer::TTable::TRow;
-
-constexpr Int64 cBudget = 77;
-constexpr Int64 cOtherBudget = 78;
-constexpr Integer cFinYear = 2024;
-
-// The client module made as the host makes it: the system module in its global with the session's
-// budget and year, the module created into ClientDM.
-class ClientDMTest : public testkit::PackageFixture {
-protected:
-    void SetUp() override {
-        Sys = vcl::Create<sor::TSysDM>(vcl::Application);
-        sor::SysDM = Sys;
-        Sys->SetCurBudgetID(cBudget);
-        Sys->SetFinYear(cFinYear);
-        DM = vcl::Create<TClientDM>(vcl::Application);
-        mub2::ClientDM = DM;
-    }
-
-    // A row of the grant provider PURPOSEFULGRANT.
-    TRow Grant(Int64 Id, Int64 Budget, const String& Code, const String& KD = "", const String& Block = "0") {
-        return {{"ID", rtl::IntToStr(Id)},
-                {"VERSION", "1"},
-                {"BUDGET_ID", rtl::IntToStr(Budget)},
-                {"CODE", Code},
-                {"KD_CODE", KD},
-                {"BLOCK_FLAG", Block},
-                {"DESCRIPTION", "Цель " + Code}};
-    }
-    testkit::ScriptedServer::TTable& Grants() { return Server().Provider("PURPOSEFULGRANT"); }
-
-    template <class T>
-    T* Named(const String& Name) const {
-        return dynamic_cast<T*>(DM->FindComponent(Name));
-    }
-
-    sor::TSysDM* Sys = nullptr;
-    TClientDM* DM = nullptr;
-};
+using namespace clientdmtest;
 
 // ---- The resource ----
 
@@ -394,6 +357,372 @@ TEST_F(ClientDMTest, ABudgetWithoutDefaultGrantRaisesNamingTheBudget) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Нет Кода цели по умолчанию для бюджета ID=77");
     }
+}
+
+// ---- Life cycle ----
+
+TEST_F(ClientDMTest, InitSetsTheBudgetAndTheYearOfTheStoresItNamesAndLeavesTheOthers) {
+    Load();
+    const std::set<String> currencyBudget = {"CURRENCY",
+                                             "ASSET",
+                                             "PN",
+                                             "PAYNOTE",
+                                             "FIXASS",
+                                             "KDT",
+                                             "KD",
+                                             "KDD",
+                                             "KI",
+                                             "KDI",
+                                             "KSD",
+                                             "KSI",
+                                             "ACCACTION",
+                                             "ACCBOOK",
+                                             "CARRYNAME",
+                                             "ACCOUNT",
+                                             "BUDGACCOUNT",
+                                             "DIRECTIONTYPE",
+                                             "PLANLIMREFERENCE",
+                                             "CARRYKBK",
+                                             "PERMISSION_TYPE_ACC",
+                                             "PAYINDEX",
+                                             "KBK_EXP_BUDGET",
+                                             "KBK_INC_BUDGET",
+                                             "KBK_SRC_BUDGET",
+                                             "LIQUIDACCBUDGETPARAM"};
+    const std::set<String> int64Budget = {"REPDATASRC", "UNIREPFORM", "UNIANREPFORMTEMPLATE", "STATESERVICE",
+                                          "IBINC"};
+    const std::set<String> finYear = {
+        "DIRECTION",    "ASSIGN_SOURCE", "PURPOSEFULGRANT", "PURPOSEFULGRANTDEFCODES",
+        "SOURCE_INDOC", "SOURCE_SRCDOC", "FUNDSOURCE",      "RECEIVER"};
+    ASSERT_EQ(currencyBudget.size(), 26u);
+    Integer budgets = 0, years = 0;
+    for (ril::TNDataStore* store : DM->Stores()) {
+        const String provider = store->ProviderName();
+        SCOPED_TRACE(provider);
+        const std::map<String, String> params = FetchParams(provider);
+        ASSERT_EQ(Server().FetchCount(provider), 1);
+        for (const auto& [name, value] : params) {
+            String expected;
+            if (name == "BUDGET_ID" && (currencyBudget.count(provider) || int64Budget.count(provider))) {
+                expected = "77";
+                ++budgets;
+            } else if (name == "FINYEAR" && finYear.count(provider)) {
+                expected = "2024";
+                ++years;
+            }
+            EXPECT_EQ(value, expected) << name;
+        }
+    }
+    EXPECT_EQ(budgets, 31);
+    EXPECT_EQ(years, 8);
+    // The currency setter writes a whole amount as the 64-bit setter does.
+    EXPECT_EQ(DM->Currency->Params().ParamByName("BUDGET_ID").AsCurrency(), rtl::Currency(77));
+}
+
+TEST_F(ClientDMTest, ABudgetIdBeyondTheRangeOfAnAmountIsRefusedBeforeAnythingIsFetched) {
+    ServeEveryStore();
+    Sys->SetCurBudgetID(922337203685478);
+    EXPECT_THROW(Manager.LoadModule(*DM), rtl::EOverflow);
+    EXPECT_TRUE(Server().Fetches().empty());
+    Sys->SetCurBudgetID(922337203685477);  // the largest whole amount
+    Load();
+    EXPECT_EQ(FetchParams("KD").at("BUDGET_ID"), "922337203685477");
+}
+
+TEST_F(ClientDMTest, CacheLoadedRegistersItsCodeTypesInOrder) {
+    ServeEveryStore();
+    Server().Provider("KD").AddRow(
+        {{"ID", "1"}, {"VERSION", "1"}, {"CODE", "101"}, {"DESCRIPTION", "Налог"}});
+    TFakeCatalogue catalogue({"KI", "KDI", "KD", "KDT", "KDD", "KSD", "KSI"});
+    const TCatalogueScope scope(&catalogue);
+    Manager.LoadModule(*DM);
+    EXPECT_EQ(catalogue.Asked, (std::vector<String>{"KI", "KDI", "KD", "KDT", "KDD", "KSD", "KSI"}));
+    ASSERT_NE(mub2::FindCodeType("KD"), nullptr);
+    EXPECT_EQ(mub2::GetCodeDescription("KD", "101"), "Налог");
+    EXPECT_EQ(mub2::GetCodeLabel("KSI"), "ЛKSI");
+}
+
+TEST_F(ClientDMTest, ARegistryErrorEndsCacheLoadedWhereItHappens) {
+    ServeEveryStore();
+    for (const char* id : {"1", "2"})
+        Server().Provider("KDI").AddRow({{"ID", id}, {"VERSION", "1"}, {"CODE", "101"}});
+    TFakeCatalogue catalogue({"KI", "KDI", "KD", "KDT", "KDD", "KSD", "KSI"});
+    const TCatalogueScope scope(&catalogue);
+    EXPECT_THROW(Manager.LoadModule(*DM), rtl::EAssertionFailed);
+    EXPECT_EQ(catalogue.Asked, (std::vector<String>{"KI", "KDI"}));
+    EXPECT_EQ(mub2::FindCodeType("KDI"), nullptr);
+    EXPECT_EQ(mub2::FindCodeType("KD"), nullptr);
+}
+
+TEST_F(ClientDMTest, AccountActionsAreFetchedAgainAtEveryLoad) {
+    EXPECT_TRUE(DM->NeedRefetchAccAction()) << "set at creation";
+    EXPECT_TRUE(DM->NeedRefetch(DM->AccAction));
+    EXPECT_TRUE(DM->StoreServerAlterVersion(DM->AccAction));
+    EXPECT_FALSE(DM->NeedRefetch(DM->Account));
+    EXPECT_FALSE(DM->StoreServerAlterVersion(DM->Account));
+    Load();
+    Load();
+    Load();
+    EXPECT_EQ(Server().FetchCount("ACCACTION"), 3);
+    EXPECT_EQ(Server().FetchCount("ACCOUNT"), 1);
+    EXPECT_TRUE(DM->NeedRefetchAccAction()) << "never cleared";
+    // FORWARD is declared as a 64-bit header.
+    Server().Provider("ACCACTION").SetHeader("FORWARD", "2");
+    DM->AccAction->Refetch();
+    EXPECT_EQ(DM->AccAction->GetHeaderValue("FORWARD").AsInt64(), 2);
+}
+
+// A settings store that refuses to write.
+class TReadOnlySettings : public ril::TMemorySettingsStore {
+public:
+    void WriteValue(const String& Key, const String& Name, const String& Value) override {
+        if (Refuse) throw rtl::Exception("Нет доступа к реестру");
+        TMemorySettingsStore::WriteValue(Key, Name, Value);
+    }
+    bool Refuse = false;
+};
+
+class ClientDMWorkDateTest : public ClientDMTest {
+protected:
+    void SetUp() override {
+        ClientDMTest::SetUp();
+        ril::SetSettingsStore(Settings);
+        Load();
+        Server().ClearRequests();
+    }
+    std::optional<String> Stored() {
+        String text;
+        if (!Settings->ReadValue(ril::RegRootKeyPath(), "PreviousWorkDate", text)) return std::nullopt;
+        return text;
+    }
+    static rtl::TDateTime Day(const char* Text) { return ril::NStringToDateTime(Text); }
+
+    std::shared_ptr<TReadOnlySettings> Settings = std::make_shared<TReadOnlySettings>();
+};
+
+TEST_F(ClientDMWorkDateTest, TheModuleIsTheSystemModulesWorkDateHandler) {
+    EXPECT_TRUE(Sys->HasCurDateChangeHandler());
+    Sys->SetCurDate(Day("2024-03-01"));
+    EXPECT_EQ(Stored(), "2024-03-01");
+    // A module made later takes the place of this one; a freed module leaves no handler behind.
+    auto* second = vcl::Create<TClientDM>(vcl::Application);
+    Sys->SetCurDate(Day("2024-03-02"));
+    EXPECT_EQ(Stored(), "2024-03-02");
+    second->Free();
+    EXPECT_FALSE(Sys->HasCurDateChangeHandler());
+    Sys->SetCurDate(Day("2024-03-03"));
+    EXPECT_EQ(Stored(), "2024-03-02");
+}
+
+TEST_F(ClientDMWorkDateTest, AnEarlierWorkDateOrForwardOperationsFetchTheAccountActionsAtOnce) {
+    struct TCase {
+        const char* Name;
+        const char* Stored;  // nullptr: none
+        const char* NewDate;
+        const char* Forward;  // nullptr: the answer has no FORWARD
+        bool Active;
+        bool Fetched;
+    } cases[] = {
+        {"first run, no stored date", nullptr, "2024-03-01", nullptr, true, false},
+        {"a later date", "2024-03-01", "2024-03-05", nullptr, true, false},
+        {"the same date", "2024-03-05", "2024-03-05", "0", true, false},
+        {"an earlier date", "2024-03-05", "2024-03-04", nullptr, true, true},
+        {"forward operations", "2024-03-01", "2024-03-05", "3", true, true},
+        {"first run with forward operations", nullptr, "2024-03-05", "1", true, true},
+        {"an unreadable stored date", "вчера", "2024-03-05", nullptr, true, false},
+        {"an earlier date, the store not loaded", "2024-03-05", "2024-03-04", nullptr, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Settings->DeleteValue(ril::RegRootKeyPath(), "PreviousWorkDate");
+        if (c.Stored) Settings->WriteValue(ril::RegRootKeyPath(), "PreviousWorkDate", c.Stored);
+        ril::TNDataStore& actions = *DM->AccAction;
+        Server().Provider("ACCACTION").SetHeader("FORWARD", c.Forward ? c.Forward : "");
+        if (c.Active) {
+            actions.Refetch();
+        } else {
+            actions.Close();
+        }
+        Server().ClearRequests();
+        DM->OnCurDateChange(0, Day(c.NewDate));
+        EXPECT_EQ(Server().FetchCount("ACCACTION"), c.Fetched ? 1 : 0);
+        EXPECT_EQ(actions.Active(), c.Active);
+        EXPECT_EQ(Stored(), c.NewDate);
+        EXPECT_TRUE(DM->NeedRefetchAccAction());
+    }
+}
+
+TEST_F(ClientDMWorkDateTest, AFailedWriteOfTheWorkDatePassesToTheCaller) {
+    Settings->Refuse = true;
+    EXPECT_THROW(Sys->SetCurDate(Day("2024-03-01")), rtl::Exception);
+    EXPECT_EQ(Sys->CurDate(), Day("2024-03-01")) << "the new date stays";
+    EXPECT_EQ(Stored(), std::nullopt);
+}
+
+// ---- Receivers, accounts, currencies ----
+
+class ClientDMLookupTest : public ClientDMTest {
+protected:
+    static TRow Receiver(const char* Id, const char* Budget, const char* Org, const char* IsDefault,
+                         const char* Caption = "") {
+        return {{"ID", Id},      {"VERSION", "1"},         {"BUDGET_ID", Budget},
+                {"ORG_ID", Org}, {"ISDEFAULT", IsDefault}, {"CAPTION", Caption}};
+    }
+};
+
+TEST_F(ClientDMLookupTest, TheReceiverOfAPayerInTheCurrentBudget) {
+    Server()
+        .Provider("RECEIVER")
+        .AddRow(Receiver("11", "77", "5", "0"))
+        .AddRow(Receiver("12", "77", "5", "0"))
+        .AddRow(Receiver("21", "77", "6", "0"))
+        .AddRow(Receiver("22", "77", "6", "1"))
+        .AddRow(Receiver("23", "77", "6", "2"))
+        .AddRow(Receiver("31", "78", "7", "1"))
+        .AddRow(Receiver("32", "77", "8", ""))
+        .AddRow(Receiver("33", "77", "8", "1"));
+    struct TCase {
+        const char* Name;
+        Int64 Payer;
+        Int64 Receiver;
+    } cases[] = {
+        {"none in the budget", 7, 0}, {"no default: the first", 5, 11},
+        {"the first default", 6, 22}, {"an empty ISDEFAULT is no default", 8, 33},
+        {"an unknown payer", 99, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DM->GetReceiverFromPayer(c.Payer), c.Receiver);
+        EXPECT_EQ(DM->cds_Receiver_->IndexFields(), "BUDGET_ID;ORG_ID;ID");
+        EXPECT_FALSE(DM->cds_Receiver_->RangeActive());
+        EXPECT_EQ(DM->cds_Receiver_->RecordCount(), 8);
+    }
+}
+
+TEST_F(ClientDMLookupTest, TheReceiversOfAPayerInEveryBudget) {
+    Server()
+        .Provider("RECEIVER")
+        .AddRow(Receiver("31", "78", "5", "0"))
+        .AddRow(Receiver("11", "77", "5", "0"))
+        .AddRow(Receiver("21", "77", "6", "1"));
+    DM->cds_Receiver_->Open();
+    DM->cds_Receiver_->SetIndexFields("CAPTION");
+    EXPECT_EQ(DM->GetReceiversFromPayer(5), "11,31");
+    EXPECT_EQ(DM->GetReceiversFromPayer(6), "21");
+    EXPECT_EQ(DM->GetReceiversFromPayer(7), "");
+    EXPECT_EQ(DM->cds_Receiver_->IndexFields(), "CAPTION");
+    EXPECT_FALSE(DM->cds_Receiver_->RangeActive());
+}
+
+TEST_F(ClientDMLookupTest, TheReceiverAndItsOrganisation) {
+    auto* std = vcl::Create<sor::TStdDM>(vcl::Application);
+    sor::StdDM = std;
+    Server().Provider("ORG").AddRow(
+        {{"ID", "5"}, {"VERSION", "1"}, {"CAPTION", "Школа № 1"}, {"DESCRIPTION", "МБОУ «Школа № 1»"}});
+    std->cds_Org_->Open();  // as the cache manager opens it
+    Server()
+        .Provider("RECEIVER")
+        .AddRow(Receiver("11", "77", "5", "0", "Получатель школы"))
+        .AddRow(Receiver("12", "77", "", "0"));
+    EXPECT_EQ(DM->GetReceiverOrg(11), 5);
+    EXPECT_EQ(DM->GetReceiverCaption(11), "Получатель школы");
+    EXPECT_EQ(DM->GetReceiverOrgCaption(11), "Школа № 1");
+    EXPECT_EQ(DM->GetReceiverOrgDescription(11), "МБОУ «Школа № 1»");
+    EXPECT_EQ(DM->GetOrgByReceiver(5), 11);
+    EXPECT_EQ(DM->GetReceiverOrg(12), 0) << "no organisation";
+    EXPECT_EQ(DM->GetReceiverOrgCaption(12), "");
+    for (const Int64 missing : {Int64(0), Int64(99)}) {
+        EXPECT_EQ(DM->GetReceiverOrg(missing), 0);
+        EXPECT_EQ(DM->GetReceiverCaption(missing), "");
+        EXPECT_EQ(DM->GetReceiverOrgCaption(missing), "");
+        EXPECT_EQ(DM->GetReceiverOrgDescription(missing), "");
+    }
+    EXPECT_EQ(DM->GetOrgByReceiver(99), 0);
+}
+
+TEST_F(ClientDMLookupTest, TheOrganisationAccountOfAnAccountingAccount) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<const char*, const char*>> Bindings;  // ACCOUNT_ID, ORGACCOUNT_ID
+        Int64 Result;
+    } cases[] = {
+        {"bound once", {{"1", "7"}, {"2", "8"}}, 7},
+        {"bound twice", {{"1", "7"}, {"2", "8"}, {"1", "9"}}, 0},
+        {"a zero binding before", {{"1", "0"}, {"1", "7"}}, 7},
+        {"a zero binding after", {{"1", "7"}, {"1", "0"}}, 0},
+        {"not bound", {{"2", "8"}}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto& table = Server().Provider("BUDGACCOUNT");
+        table.Clear();
+        Integer id = 0;
+        for (const auto& [account, orgAccount] : c.Bindings)
+            table.AddRow({{"ID", rtl::IntToStr(++id)},
+                          {"VERSION", "1"},
+                          {"ACCOUNT_ID", account},
+                          {"ORGACCOUNT_ID", orgAccount}});
+        if (DM->cds_BudgetAccount->Active()) DM->cds_BudgetAccount->Refresh();
+        EXPECT_EQ(DM->GetOrgAccountID(1), c.Result);
+    }
+}
+
+TEST_F(ClientDMLookupTest, TheDefaultCurrencyOfTheCurrentBudget) {
+    auto row = [](const char* Id, const char* Budget, const char* Name, const char* IsDefault) {
+        return TRow{
+            {"ID", Id}, {"VERSION", "1"}, {"BUDGET_ID", Budget}, {"NAME", Name}, {"IS_DEFAULT", IsDefault}};
+    };
+    Server()
+        .Provider("CURRENCY")
+        .AddRow(row("1", "78", "Рубль", "1"))
+        .AddRow(row("2", "77", "Доллар США", "0"))
+        .AddRow(row("3", "77", "Рубль", "1"));
+    EXPECT_EQ(DM->GetDefaultCurrency(), 3);
+    EXPECT_EQ(DM->GetDefaultCurrencyName(), "Рубль");
+    Sys->SetCurBudgetID(79);
+    EXPECT_EQ(DM->GetDefaultCurrency(), 0);
+    EXPECT_EQ(DM->GetDefaultCurrencyName(), "");
+}
+
+TEST_F(ClientDMLookupTest, AccountsAssetsTerritoriesAndBooks) {
+    Server().Provider("ACCOUNT").AddRow({{"ID", "4"}, {"VERSION", "1"}, {"ACCOUNT_NUMBER", "40201810"}});
+    Server().Provider("ASSET").AddRow({{"ID", "6"}, {"VERSION", "1"}, {"ASSETKIND_ID", "2"}});
+    Server().Provider("BANKOPER").AddRow({{"ID", "8"}, {"VERSION", "1"}, {"DESCRIPTION", "Зачисление"}});
+    Server()
+        .Provider("TERRITORY")
+        .AddRow({{"ID", "9"}, {"VERSION", "1"}, {"CAPTION", "Заречный"}, {"CODE", "53612"}});
+    Server().Provider("PPO").AddRow(
+        {{"ID", "3"}, {"VERSION", "1"}, {"CAPTION", "ППО района"}, {"ACCESS_MODE", "4"}});
+    Server().Provider("ACCBOOK").AddRow({{"ID", "2"}, {"VERSION", "1"}, {"ACCOUNT_EDITMASK", "99999.999"}});
+    EXPECT_EQ(DM->GetAccountNumber(4), "40201810");
+    EXPECT_EQ(DM->GetAccountNumber(5), "");
+    EXPECT_EQ(DM->GetAccountIdByNumber("40201810"), 4);
+    EXPECT_EQ(DM->GetAccountIdByNumber("40201811"), 0);
+    EXPECT_EQ(DM->GetAssetKind(6), 2);
+    EXPECT_EQ(DM->GetAssetKind(7), 0);
+    EXPECT_EQ(DM->GetBankOperDescription(8), "Зачисление");
+    EXPECT_EQ(DM->GetTerritoryCaption(9), "Заречный");
+    EXPECT_EQ(DM->GetTerritoryCode(Int64(9)), "53612");
+    EXPECT_EQ(DM->GetTerritoryCode(rtl::Null()), "");
+    EXPECT_EQ(DM->GetPpoCaption(3), "ППО района");
+    EXPECT_EQ(DM->GetOrgAccessToPPO(3), 4);
+    EXPECT_EQ(DM->GetOrgAccessToPPO(1), 0);
+    EXPECT_EQ(DM->GetBookAccountMask(2), "") << "the book store is not loaded";
+    DM->AccBook->Open();
+    EXPECT_EQ(DM->GetBookAccountMask(2), "99999.999");
+    EXPECT_EQ(DM->GetBookAccountMask(3), "");
+}
+
+TEST_F(ClientDMLookupTest, AChangeBoundToTheHandlerRefreshesTheOrganisationAccounts) {
+    DM->cds_AOrgAccount_DataStoreChange(nullptr);  // no organisation module: nothing
+    auto* std = vcl::Create<sor::TStdDM>(vcl::Application);
+    sor::StdDM = std;
+    Server().Provider("ORGACCOUNT");
+    DM->cds_AOrgAccount_DataStoreChange(nullptr);
+    EXPECT_EQ(Server().FetchCount("ORGACCOUNT"), 0) << "not loaded: not fetched";
+    std->OrgAccount->Open();
+    DM->cds_AOrgAccount_DataStoreChange(nullptr);
+    EXPECT_EQ(Server().FetchCount("ORGACCOUNT"), 2);
 }
 
 }  // namespace

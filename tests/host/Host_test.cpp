@@ -41,9 +41,8 @@ struct TRun {
     String Err;
 };
 
-using sampletest::Section;
-
 using sampletest::RowsStartingWith;
+using sampletest::Section;
 using sampletest::TableRows;
 
 class HostTest : public testing::Test {
@@ -160,16 +159,11 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     // Codes: as stored, as the registry keeps them, with dots and without.
     const String codes = Section(run.Out, "Коды в отформатированном виде");
     EXPECT_THAT(codes, HasSubstr("DisplayDotInCodes (параметр клиента пользователя): вкл."));
-    EXPECT_EQ(RowsStartingWith(codes, {"KCSR", "01401L3040", "01.4.01.L3040", "01.4.01.L3040", "01401L3040"})
-                  .size(),
-              1u)
+    EXPECT_THAT(codes, HasSubstr("  KCSR (маска 99.9.99.A9999): в реестре — вид «с точками»\n"));
+    EXPECT_EQ(RowsStartingWith(codes, {"01401L3040", "01.4.01.L3040", "01401L3040"}).size(), 1u) << codes;
+    EXPECT_EQ(RowsStartingWith(codes, {"0100", "01.00", "0100", "Общегосударственные вопросы"}).size(), 1u)
         << codes;
-    EXPECT_EQ(
-        RowsStartingWith(codes, {"KFSR", "0100", "01.00", "01.00", "0100", "Общегосударственные вопросы"})
-            .size(),
-        1u)
-        << codes;
-    EXPECT_EQ(RowsStartingWith(codes, {"KDR", "00000", "00.000", "00.000", "00000"}).size(), 1u) << codes;
+    EXPECT_EQ(RowsStartingWith(codes, {"00000", "00.000", "00000"}).size(), 1u) << codes;
 
     const String masks = Section(run.Out, "Словарь масок бюджета");
     EXPECT_EQ(RowsStartingWith(masks, {"9", "да", "0123456789"}).size(), 1u) << masks;
@@ -410,11 +404,9 @@ TEST_F(HostTest, TheScenarioShowsBothFormsOfCodesWithoutWritingTheSetting) {
     const String codes = Section(run.Out, "Коды в отформатированном виде");
     EXPECT_THAT(codes, HasSubstr("DisplayDotInCodes (параметр клиента пользователя): выкл."));
     // The registry built its codes without dots; FormatCode's two forms are both shown.
-    EXPECT_EQ(
-        RowsStartingWith(codes, {"KCSR", "01401L3040", "01401L3040", "01.4.01.L3040", "01401L3040"}).size(),
-        1u)
-        << codes;
-    EXPECT_EQ(RowsStartingWith(codes, {"KFSR", "0100", "0100", "01.00", "0100"}).size(), 1u) << codes;
+    EXPECT_THAT(codes, HasSubstr("  KCSR (маска 99.9.99.A9999): в реестре — вид «без точек»\n"));
+    EXPECT_EQ(RowsStartingWith(codes, {"01401L3040", "01.4.01.L3040", "01401L3040"}).size(), 1u) << codes;
+    EXPECT_THAT(codes, HasSubstr("  KFSR (маска 99.99): в реестре — вид «без точек»\n"));
     EXPECT_FALSE(StoredDisplayDots());
 }
 
@@ -566,8 +558,12 @@ TEST_F(HostTest, HelpListsEveryCommandAndSectionAndItsRequestExampleWorks) {
     for (const char* text :
          {"codetypes", "sysparams", "providers", "request XML", "--db ФАЙЛ", "--reset", "--help, -h"})
         EXPECT_THAT(run.Out, HasSubstr(text));
+    // Each section once, its text as one line (the help wraps it).
+    String help = run.Out;
+    for (std::size_t at; (at = help.find("\n                   ")) != String::npos;)
+        help.replace(at, help.find_first_not_of(' ', at + 1) - at, " ");
     for (const mub2host::TScenarioStep& step : mub2host::StandardScenarioSteps())
-        EXPECT_THAT(run.Out, HasSubstr(String("- ") + step.Shows)) << step.Shows;
+        EXPECT_THAT(help, HasSubstr(String("- ") + step.Shows + "\n")) << step.Shows;
     EXPECT_FALSE(std::filesystem::exists(DatabasePath()));
     EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
 

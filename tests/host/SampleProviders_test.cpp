@@ -571,7 +571,7 @@ TEST_F(SampleExpenseTest, TheExpenseModuleLoadsAndRegistersTheSamplesCodeTypes) 
     }
     EXPECT_EQ(DM->KFSR->RowCount(), 20);               // budget 1 only
     EXPECT_EQ(DM->Estimate->RowCount(), 7);            // every budget of 2026
-    EXPECT_EQ(DM->CodeTypeAllBudget->RowCount(), 22);  // both budgets
+    EXPECT_EQ(DM->CodeTypeAllBudget->RowCount(), 36);  // both budgets, the client module's types too
     EXPECT_EQ(mub2::GetCodeMask("KCSR"), "99.9.99.A9999");
     EXPECT_EQ(mub2::GetCodeLabel("KADMI"), "КВСР");
     EXPECT_EQ(mub2::GetCodeLabel("KES"), "КОСГУ");

@@ -99,10 +99,16 @@ void CheckDataSetClosed(const vcl::TDataSet* DataSet) {
         throw rtl::EAssertionFailed("Assertion failure");
 }
 
-// The size of the "_PROV" companion of field F of the coordinate, when ProvFields lists it.
-bool ProviderSize(const String& ProvFields, const String& F, const TCoord& Coord, Integer& Size) {
+// The size of the "_PROV" companion of the coordinate's field F (Prefix + FIELD_NAME), when
+// ProvFields lists it. The list names fields without their prefix: the one GetFieldsPrefix reads
+// before the coordinate's name in F (OLD_ of OLD_KFSR_CODE of KFSR), or, when F does not carry that
+// name (P_FINSOURCE_ID of FSR), the caller's Prefix. So a coordinate's companion is found under the
+// same name whatever prefix the caller puts before its fields.
+bool ProviderSize(const String& ProvFields, const String& Prefix, const String& F, const TCoord& Coord,
+                  Integer& Size) {
     if (ProvFields.empty()) return false;
-    const String prefix = GetFieldsPrefix(F, Coord.Name);
+    String prefix = GetFieldsPrefix(F, Coord.Name);
+    if (prefix.empty()) prefix = Prefix;
     if (!IsFieldFound(prefix, F, ProvFields, true)) return false;
     Size = rtl::StrToIntDef(GetValueFromList(prefix, F, ProvFields), 255);
     return true;
@@ -144,18 +150,8 @@ void ParseLookupDefault(const TCoord& Coord, rtl::TStringDynArray& Fields, rtl::
         !IsQuote(rtl::CodePointAt(text, p + 2)) || !IsQuote(rtl::CodePointAt(text, length - 1)) ||
         rtl::CodePointAt(text, length) != U')')
         BadLookupDefault(Coord);
-    const auto split = [](const String& S) {
-        rtl::TStringDynArray parts;
-        Integer start = 1;
-        for (Integer i = 1; i <= rtl::Length(S) + 1; ++i)
-            if (i > rtl::Length(S) || rtl::CodePointAt(S, i) == U';') {
-                parts.push_back(rtl::Copy(S, start, i - start));
-                start = i + 1;
-            }
-        return parts;
-    };
-    Fields = split(rtl::Copy(text, 9, p - 10));
-    Values = split(rtl::Copy(text, p + 3, length - p - 4));
+    Fields = rtl::SplitString(rtl::Copy(text, 9, p - 10), ';');
+    Values = rtl::SplitString(rtl::Copy(text, p + 3, length - p - 4), ';');
     if (Fields.size() != Values.size()) BadLookupDefault(Coord);
 }
 
@@ -282,7 +278,7 @@ void ApplyProfileToDataStoreFields(ril::TNDataStore* Store, const String& Profil
         def.SetFetchRequired(true);
 
         Integer provSize = 0;
-        if (!alter.Found && ProviderSize(ProvFields, f, coord, provSize) &&
+        if (!alter.Found && ProviderSize(ProvFields, Prefix, f, coord, provSize) &&
             !Store->FieldDefs().Find(f + "_PROV")) {
             ril::TNFieldDef& prov = Store->AddFieldDef(f + "_PROV", ril::ndtString, provSize);
             prov.SetUtilized(true);
@@ -343,7 +339,8 @@ void ApplyProfileToDataSet(ril::TNDataSet* DataSet, const String& Profile, bool 
         data->SetRequired(Required && rtl::Trim(coord.Required) == "1");
 
         Integer provSize = 0;
-        if (!alter.Found && ProviderSize(ProvFields, f, coord, provSize) && !DataSet->FindField(f + "_PROV"))
+        if (!alter.Found && ProviderSize(ProvFields, Prefix, f, coord, provSize) &&
+            !DataSet->FindField(f + "_PROV"))
             NewDataSetField<vcl::TWideStringField>(DataSet, f + "_PROV")->SetSize(provSize);
 
         if (coord.Type == "3") {
@@ -400,10 +397,7 @@ void ApplyProfileToDataSetLookup(ril::TNDataSet* DataSet, vcl::TDataSet* LookupD
 }
 
 void SetFieldsRequired(const String& Fields, vcl::TDataSet* DataSet, bool Required, char Delimiter) {
-    rtl::TStringList list;
-    list.SetDelimiter(Delimiter);
-    list.SetDelimitedText(Fields);
-    SetFieldsRequired(list.ToStringArray(), DataSet, Required);
+    SetFieldsRequired(rtl::SplitString(Fields, Delimiter), DataSet, Required);
 }
 
 void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSet, bool Required) {

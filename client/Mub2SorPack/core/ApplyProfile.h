@@ -18,8 +18,10 @@
 //    text of the alternative LENGTH;
 //  - visible-field list: field names separated by ";"; an empty list shows every coordinate;
 //  - provider-field list: the comma text of name=size entries (names without the prefix that
-//    GetFieldsPrefix finds); a listed coordinate without an alternative gets the text companion
-//    field F + "_PROV" of that size (255 when the size is no number).
+//    GetFieldsPrefix finds, or without Prefix when the field does not carry the coordinate's name:
+//    FINSOURCE_ID of FSR is listed as FINSOURCE_ID with or without a Prefix); a listed coordinate
+//    without an alternative gets the text companion field F + "_PROV" of that size (255 when the
+//    size is no number).
 //
 // Defaults. DEFAULT is a plain text, or, for reference coordinates (TYPE 2) and TYPE 4, the lookup
 // form  lookup("K1;K2", "V1;V2")  (the word compared without regard to case, quotes " or '): the
@@ -110,7 +112,8 @@ void ApplyProfileToDataSetLookup(ril::TNDataSet* DataSet, vcl::TDataSet* LookupD
                                  const String& Profile);
 
 // Each field of DataSet named in Fields gets Required; names without a field are passed over. The
-// text form splits Fields at Delimiter (and at blanks outside quotes).
+// text form splits Fields at Delimiter only: blanks and quotes are part of the names ("A B" is one
+// name).
 void SetFieldsRequired(const String& Fields, vcl::TDataSet* DataSet, bool Required, char Delimiter);
 void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSet, bool Required);
 

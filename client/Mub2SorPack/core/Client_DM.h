@@ -24,13 +24,16 @@
 // Stores and data sets are published fields named after their components.
 //
 // "The current budget" is the system module's current budget id (sor::SysDM); the operations that
-// need it raise rtl::EAssertionFailed when there is no system module.
+// need it, and those that read system parameters, raise rtl::EAssertionFailed when there is no
+// system module. The purposeful grants, goods prices, requirements and further references are
+// implemented in ClientGrantsAndPrices.cpp.
 //
 // ClientDM is the module the host created; nothing in the package sets it. A module freed while
 // ClientDM names it resets ClientDM.
 #pragma once
 
 #include "rilpack/NDataSet.h"
+#include "rtl/Currency.h"
 #include "sorpack/StdCachedDM.h"
 
 namespace mub2 {
@@ -239,14 +242,211 @@ public:
     ril::TNDataSet* cds_LiquidAccBudgetParam_ = nullptr;
     ril::TNDataSet* cds_DebitCard_ = nullptr;
 
+    // ---- Life cycle ----
+    // Bound to the module's creation: installs OnCurDateChange as the system module's (sor::SysDM)
+    // working-date-change handler when there is a system module (it holds one handler: the one
+    // before is replaced), and sets the account-action refetch flag.
+    void DataModuleCreate(rtl::TObject* Sender);
+    // Before the fetch: BUDGET_ID := the manager's budget id through the currency setter (the id as a
+    // whole amount; rtl::EOverflow beyond the range of an amount) on Currency, Asset, PN, PayNote,
+    // FixAss, KDT, KD, KDD, KI, KDI, KSD, KSI, AccAction, AccBook, CarryName, Account, BudgAccount,
+    // DirectionType, PlanLimReference, CarryKBK, PermissionTypeAcc, PayIndex, KBK_EXP_BUDGET,
+    // KBK_INC_BUDGET, KBK_SRC_BUDGET and LiquidAccBudgetParam, and through the 64-bit setter on
+    // RepDataSrc, UniRepForm, UniAnRepFormTemplate, StateService and IBInc; FINYEAR := the system
+    // module's fiscal year on Direction, AssignSource, PurposefulGrant, PurposefulGrantDefCodes,
+    // SourceIndoc, srcSourceSrcDoc, FundSource and Receiver. The parameters of the other stores are
+    // left to their users. rtl::EAssertionFailed without a system module.
+    void Init(sor::TCacheManager& Manager) override;
+    // After the fetch: registers the code types KI, KDI, KD, KDT, KDD, KSD and KSI over the stores of
+    // the same names, in this order, each with its codes checked for uniqueness (the registry reads
+    // the expense module's catalogue, so that module loads first; an error of the registry ends
+    // CacheLoaded where it happens); then sets the account-action refetch flag.
+    void CacheLoaded(sor::TCacheManager& Manager) override;
+    // True when the base says so; for AccAction also when the refetch flag is set or its header
+    // FORWARD is above 0; for any other store False.
+    bool NeedRefetch(ril::TNDataStore* Store) override;
+    // True when the base says so, and for AccAction.
+    bool StoreServerAlterVersion(ril::TNDataStore* Store) override;
+    // The working date changed to NewDate (OldDate is not read): the registry value
+    // "PreviousWorkDate" under ril::RegRootKeyPath() is read (missing or unreadable: the zero date);
+    // when NewDate is earlier than it, or AccAction's header FORWARD is above 0, the refetch flag is
+    // set and an active AccAction is fetched again at once; then NewDate is written as
+    // "PreviousWorkDate". A failed write (or refetch) passes to the caller.
+    void OnCurDateChange(rtl::TDateTime OldDate, rtl::TDateTime NewDate);
+    // Bound to the module's destruction: the working-date handler leaves the system module, then
+    // the base's handler runs.
+    void DataModuleDestroy(rtl::TObject* Sender) override;
+    // Whether the cache manager fetches AccAction again at its next ask. The flag is set at creation,
+    // after every load and by a working-date change that calls for it, and is never cleared: the
+    // account actions carry balances that the server changes by itself, so they are fetched again at
+    // every load.
+    bool NeedRefetchAccAction() const { return FNeedRefetchAccAction; }
+
+    // ---- Receivers, accounts, currencies, territories ----
+    // The receiver located by ID in cds_Receiver_: its ORG_ID (0), CAPTION (empty), the caption and
+    // the description of its organisation as the organisation module sor::StdDM gives them (empty;
+    // rtl::EAssertionFailed when a receiver is found and there is no organisation module).
+    Int64 GetReceiverOrg(Int64 Receiver_ID);
+    String GetReceiverCaption(Int64 Receiver_ID);
+    String GetReceiverOrgCaption(Int64 Receiver_ID);
+    String GetReceiverOrgDescription(Int64 Receiver_ID);
+    // The ID of the first receiver (in ID order) of the organisation, located; 0 when none.
+    Int64 GetOrgByReceiver(Int64 orgId);
+    // The receiver of a payer in the current budget: cds_Receiver_ is ordered by
+    // "BUDGET_ID;ORG_ID;ID" and restricted to the budget and the payer; the first receiver with
+    // ISDEFAULT above 0, else the first one; 0 when none. The range is removed afterwards (also
+    // when an error passes); the order stays "BUDGET_ID;ORG_ID;ID".
+    Int64 GetReceiverFromPayer(Int64 aPayer);
+    // The IDs of the payer's receivers in every budget, in ID order, joined by ","; empty when none.
+    // The order and range of cds_Receiver_ are put back afterwards (also when an error passes).
+    String GetReceiversFromPayer(Int64 aPayer);
+    // ACCOUNT_NUMBER of the account looked up by ID (empty); the ID of the account located by its
+    // number (0).
+    String GetAccountNumber(Int64 Account_ID);
+    Int64 GetAccountIdByNumber(const String& Account_Number);
+    // The organisation account bound to the accounting account in cds_BudgetAccount: walking from
+    // the first row, the first binding's ORGACCOUNT_ID; a second binding met after a non-zero one
+    // makes it 0 and ends the walk there (bindings [0, 7] give 7, [7, 0] give 0). 0 without a
+    // binding. The data set stays where the walk ended.
+    Int64 GetOrgAccountID(Int64 AccountID);
+    // ASSETKIND_ID of the asset located by ID (0).
+    Int64 GetAssetKind(Int64 AssetID);
+    // DESCRIPTION of the bank operation located by ID (empty).
+    String GetBankOperDescription(Int64 Id);
+    // CAPTION and CODE of the territory looked up by ID (empty); a Null id is looked up as the empty
+    // text.
+    String GetTerritoryCaption(Int64 Territory_ID);
+    String GetTerritoryCode(const rtl::Variant& Territory_ID);
+    // CAPTION of the PPO located by ID (empty); its ACCESS_MODE looked up (0).
+    String GetPpoCaption(Int64 ID);
+    Integer GetOrgAccessToPPO(Int64 PpoID);
+    // ACCOUNT_EDITMASK of the accounting book with that ID, read through AccBook's index on ID
+    // (empty; also while the store is not loaded).
+    String GetBookAccountMask(Int64 AccBook_ID);
+    // The currency of the current budget with IS_DEFAULT 1, located in cds_Currency: its ID (0) and
+    // its NAME (empty).
+    Int64 GetDefaultCurrency();
+    String GetDefaultCurrencyName();
+    // A change of a store bound to it: the organisation module's account store (sor::StdDM's
+    // OrgAccount) is refreshed when it is active. No store of this module's resource binds it.
+    void cds_AOrgAccount_DataStoreChange(rtl::TObject* Sender);
+
     // ---- Purposeful grants ----
     // The id of the budget's default purposeful grant: the row of cds_PurposefulGrant_ whose CODE is
     // "0" and whose BUDGET_ID is BudgetID, located (the data set moves to it). rtl::Exception
     // "Нет Кода цели по умолчанию для бюджета ID=" + the budget id when there is none.
     Int64 GetDefPurposefulGrant(Int64 BudgetID);
+    // The grant of an income code: the current budget's default grant (taken first, so the call
+    // raises when there is none) for an empty code or "0"; otherwise, walking cds_PurposefulGrant_
+    // from its first record, the only unblocked grant (BLOCK_FLAG 0) of the current budget whose
+    // KD_CODE is the code; the default when there is none or more than one.
+    Int64 GetPurposefulgrantIDByKD(const String& KD_CODE);
+    // The grant of a pair of expense codes, asked of the server: the current budget's default grant
+    // is taken first (raising before anything is sent when there is none), then
+    // <REFERENCE ref_name="PURPOSEFULGRANT" action="get_purposefulgrant" KCSR_CODE=".." KVR_CODE=".."/>
+    // is sent; the answer's PURPOSEFULGRANT_ID as a 64-bit integer, the default when it is absent
+    // or no number. Transport and server errors pass to the caller.
+    Int64 GetPurposefulgrantID(const String& KCSR_CODE, const String& KVR_CODE);
+    // True for the document classes whose grant is filled in automatically (19, 25, 26, 27, 42, 58,
+    // 69, 127, 128) when the system parameter "purposefulgrant.autofill" (default "1") is "1";
+    // False for any other class, without reading the parameter.
+    bool GetAutofillPurposefulgrant(Integer DocumentclassId);
+    // Fill a document's grant field F with a new grant N (see Decide below): by the income code,
+    // F = the field Prefix + FieldName, N = ClientDM's GetPurposefulgrantIDByKD of the field
+    // Prefix + "KD_CODE"; by the expense codes, F = Prefix + "PURPOSEFULGRANT_ID", N = ClientDM's
+    // GetPurposefulgrantID of Prefix + "KCSR_CODE" and Prefix + "KVR_CODE", only when both are
+    // neither Null nor empty (otherwise nothing changes). First of all the current budget's default
+    // grant D is taken from this module (raising when there is none). F null, 0 or D: F := N.
+    // Otherwise F holds a grant the user chose: when it is N nothing; when ShowMes and N is not D
+    // the user is asked "КБК документа был изменен. Изменить код цели?" (Yes/No) and Yes sets
+    // F := N. A field the data set lacks raises its field-not-found error; F is written as the
+    // data set allows (it must be editing).
+    void AutofillPurposefulgrantByKD(vcl::TDataSet* cds, const String& Prefix, const String& FieldName,
+                                     bool ShowMes);
+    void AutofillPurposefulgrant(vcl::TDataSet* cds, const String& Prefix, bool ShowMes);
+    // Whether the grant is bound to expense codes of the two comma lists (no blanks; an empty list
+    // takes any code): True at once when both lists are empty; otherwise cds_Purposefulgrant_ExpKBK
+    // is fetched again and walked from its first record for a binding of the grant whose KCSR_CODE
+    // and KVR_CODE are whole entries of their lists.
+    bool filterPG(Int64 Id, const String& kcsr_list, const String& kvr_list);
+    // CODE of the grant located by ID in cds_PurposefulGrant_ (empty); its KD_CODE ("0" also when
+    // empty); its CONTROLFK_FLAG looked up (0).
+    String GetPurposefulgrantCode(Int64 ID);
+    String GetKDByPFG(Int64 Pfg_id);
+    Int64 GetControlFKFlag(const rtl::Variant& PG_ID);
+    // DESCRIPTION and CODE of the grant located by ID among the grants of every budget
+    // (cds_PurposefulGrantAllBudget_); empty when none.
+    String GetPurposefulgrantCaption(Int64 ID);
+    String GetPurposefulgrantCodeFromAllBudget(Int64 ID);
+    // The codes of a comma list of grant ids, joined by ","; ids that are no number are looked up as
+    // -1, grants without a code are left out; empty for an empty list.
+    String GetPurposefulgrantCodeList(const String& IdList);
+
+    // ---- Goods prices ----
+    // The reference price of a goods item found by the column FieldName holding Value, asked of the
+    // server: <GOODS action=".." FIELD_NAME=".." FIELD_VALUE=".." [GOODS_PRICE=".."]/> (every value
+    // escaped; GOODS_PRICE, the text of GoodsPrice, only when it is not Null), the answer's
+    // attribute ResultAttribute read as an amount with "." (rtl::EConvertError when it is absent or
+    // no number). Transport and server errors pass to the caller.
+    rtl::Currency GetStdGoodsCheckPrice(const String& FieldName, const String& Value, const String& Action,
+                                        const String& ResultAttribute, const rtl::Variant& GoodsPrice);
+    // Action "read_price", answer CHECK_PRICE; "read_budget_price", answer CHECK_BUDGET_PRICE.
+    rtl::Currency GetGoodsCheckPrice(const String& FieldName, const String& Value);
+    rtl::Currency GetGoodsCheckPrice(const String& FieldName, const String& Value,
+                                     const rtl::Variant& GoodsPrice);
+    rtl::Currency GetGoodsCheckBudgetPrice(const String& FieldName, const String& Value);
+    rtl::Currency GetGoodsCheckBudgetPrice(const String& FieldName, const String& Value,
+                                           const rtl::Variant& GoodsPrice);
+    // The two codes joined by "." when both are non-empty, else the non-empty one, else empty.
+    String GetComplexGoodsCode(const String& GoodsCode, const String& GoodsRealCode);
+
+    // ---- Requirements of a document's organisation ----
+    // id and taxcode name the document's organisation-id and tax-code fields. Without an
+    // organisation id (its text empty) the tax code is made required unless "org.permit_empty_taxcode"
+    // (default "0") is "1"; with one, exactly when "org.require_taxcode" (default "1") is "1". Nothing
+    // here makes a field optional again.
+    void RequireTaxcodeOnParam(vcl::TDataSet* cds, const String& id, const String& taxcode);
+    // The field named kpp is made required when "org.require_kpp" (default "1") is "1".
+    void RequireKppOnParam(vcl::TDataSet* cds, const String& kpp);
+
+    // ---- Further references ----
+    // FINSOURCE_ID of the type of funds located by CODE in cds_KDT_ (0).
+    Int64 GetFinSource(const String& KDT_CODE);
+    // DIRECTION of the source code looked up by CODE in cds_KI_, read as decimal text (0).
+    Integer getKI_Direction(const String& aCode);
+    // PGTYPE (0) and NAME (empty) of the payment base, NAME of the payment type, looked up by ID.
+    Integer GetPayGroundType(Int64 Id);
+    String GetPayGroundName(Int64 Id);
+    String GetPayTypeName(Int64 Id);
+    // KDT_CODE of the first binding of the permission type (cds_PermissionTypeAcc_), looked up.
+    String GetPermissionTypeAccKDTCode(Int64 PermissionTypeID);
+    // DESCRIPTION of the special note located by ID (empty).
+    String getSpecnoteCaption(Integer Id);
+    // ID of the GIS GMP role looked up by NAME (0).
+    Int64 GetRoleGisGmpIdByName(const String& name);
+    // CAPTION (empty), START_DATE and END_DATE of the liquidity parameter looked up by ID. No row
+    // (or no date): StartDate raises rtl::EConvertError, EndDate gives the zero date.
+    String GetLiquidAccBudgetParamCaption(Int64 Id);
+    rtl::TDateTime GetLiquidAccBudgetParamStartDate(Int64 Id);
+    rtl::TDateTime GetLiquidAccBudgetParamEndDate(Int64 Id);
 
 protected:
     void ReadResource() override;
+
+private:
+    // The system module's current budget id; rtl::EAssertionFailed without a system module.
+    static Int64 CurBudgetID();
+    // The field of the record located by the key in the data set (opened when closed; the data set
+    // moves to it), and the field of the record the key finds read without moving the data set;
+    // Null when no record has the key.
+    static rtl::Variant LocateField(ril::TNDataSet* DataSet, const String& KeyFields,
+                                    const rtl::Variant& KeyValues, const String& Field);
+    static rtl::Variant LookupField(ril::TNDataSet* DataSet, const String& KeyFields,
+                                    const rtl::Variant& KeyValues, const String& Field);
+    // The fill decision of the two Autofill routines (see there).
+    static void DecidePurposefulgrant(vcl::TField* Field, Int64 NewGrant, Int64 DefaultGrant, bool ShowMes);
+
+    bool FNeedRefetchAccAction = false;
 };
 
 // The resource of TClientDM: its stores, data sets and fields, and the handlers' bindings.

@@ -943,6 +943,8 @@ void MakeDataSet(vcl::TBuilder& b, TClientDM& Self, const TStoreDecl& Decl) {
 
 void TClientDM_Resource(TClientDM& Self) {
     vcl::TBuilder b(Self);
+    Self.OnCreate = vcl::Method(&Self, &TClientDM::DataModuleCreate);
+    Self.OnDestroy = vcl::Method(&Self, &TClientDM::DataModuleDestroy);
     for (const TStoreDecl& decl : StoreDecls()) MakeStore(b, Self, decl);
     for (const TStoreDecl& decl : StoreDecls())
         if (decl.DataSet) MakeDataSet(b, Self, decl);

@@ -128,6 +128,14 @@ String Escape(const String& s) {
     return out;
 }
 
+// A name is escaped as a value is, and a leading ";" or "#" too, which would make its line read as
+// a comment.
+String EscapeName(const String& s) {
+    String out = Escape(s);
+    if (!out.empty() && (out[0] == ';' || out[0] == '#')) out.insert(0, 1, '\\');
+    return out;
+}
+
 // The text with its escapes read, without the blanks and tabs at its ends that are not escaped.
 String ReadText(const String& s) {
     String out;
@@ -183,9 +191,30 @@ void MakeFolders(const String& folder) {
         throw rtl::Exception("Не удалось создать папку настроек «" + folder + "»: " + std::strerror(errno));
 }
 
+// The settings live only in a regular file: a link would be read through, then replaced by a
+// regular file at the next write, behind its owner's back.
+void RefuseLink(const String& fileName) {
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw rtl::Exception("Файл настроек «" + fileName + "» является ссылкой: настройки хранятся только в обычном файле");
+}
+
+// Makes the folder's entries durable: a rename is kept across a crash only once its folder is
+// synced. A file system that cannot sync a folder (EINVAL) keeps its entries its own way.
+bool SyncFolder(const String& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return ok;
+}
+
 }  // namespace
 
 TFileSettingsStore::TFileSettingsStore(String FileName) : FFileName(std::move(FileName)) {
+    RefuseLink(FFileName);
     std::ifstream in(FFileName, std::ios::binary);
     if (!in) {
         if (errno == ENOENT) return;
@@ -294,7 +323,7 @@ String TFileSettingsStore::FileText() const {
     const auto writeNewValues = [&](const TKey& Key) {
         for (const auto& [name, value] : Key.Values)
             if (!valueLine.count(MatchKey(Key.Name, name)))
-                text << Escape(name) << '=' << Escape(value) << '\n';
+                text << EscapeName(name) << '=' << Escape(value) << '\n';
     };
     const auto keyOf = [&](const String& Name) -> const TKey* {
         for (const TKey& k : FKeys)
@@ -332,6 +361,7 @@ void TFileSettingsStore::Save() {
     const String data = FileText();
     const String folder = ParentFolder(FFileName);
     MakeFolders(folder);
+    RefuseLink(FFileName);
     String temp = FFileName + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -358,6 +388,8 @@ void TFileSettingsStore::Save() {
         throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(e));
     }
     ReadLines(data, false);
+    if (!SyncFolder(folder))
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(errno));
 }
 
 // ---- The process's store ----

@@ -68,8 +68,12 @@ protected:
 // whose value stays; a changed value is written in its own line, after the name and the "=" as
 // they stand; a deleted one loses its line; a new one is added after the last line of its key
 // (a new key at the end). A value or name written anew has "\", line breaks, "=", "[" and the
-// blanks and tabs at its ends escaped. The file is written atomically: into a new file beside it
-// (mode 0600), which then replaces the old one.
+// blanks and tabs at its ends escaped, and a name a ";" or "#" at its start. The file is written
+// atomically and durably: into a new file beside it (mode 0600), synced, which then replaces the
+// old one, and the folder synced.
+//
+// A path that is a link (to a file or to nothing) is refused with an rtl::Exception, when the store
+// is made and at every write: the link is neither read through nor replaced by a regular file.
 class TFileSettingsStore : public TMemorySettingsStore {
 public:
     explicit TFileSettingsStore(String FileName);

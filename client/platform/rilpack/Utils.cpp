@@ -52,15 +52,31 @@ Int64 Gen_ID() {
 
 // ---- Dates ----
 
-String DateTimeToNString(TDateTime Value) {
-    rtl::Word y = 0, m = 0, d = 0, h = 0, n = 0, s = 0, ms = 0;
+namespace {
+
+// The day and the second of the day that the server's text of a value carries (seconds rounded to
+// the nearest); False when that day is outside the date range or the value is no number.
+bool WireDateParts(TDateTime Value, rtl::Word& y, rtl::Word& m, rtl::Word& d, Integer& secs) {
+    rtl::Word h = 0, n = 0, s = 0, ms = 0;
     rtl::DecodeDate(Value, y, m, d);
+    if (y == 0) return false;  // no date decodes to year 0
     rtl::DecodeTime(Value, h, n, s, ms);
-    Integer secs = h * 3600 + n * 60 + s + (ms >= 500 ? 1 : 0);
+    secs = h * 3600 + n * 60 + s + (ms >= 500 ? 1 : 0);
     if (secs >= 86400) {
+        if (y == 9999 && m == 12 && d == 31) return false;
         rtl::DecodeDate(rtl::IncDay(rtl::EncodeDate(y, m, d), 1), y, m, d);
         secs = 0;
     }
+    return true;
+}
+
+}  // namespace
+
+String DateTimeToNString(TDateTime Value) {
+    rtl::Word y = 0, m = 0, d = 0;
+    Integer secs = 0;
+    if (!WireDateParts(Value, y, m, d, secs))
+        throw rtl::EConvertError("'" + rtl::FloatToStr(Value) + "' is not a valid date and time");
     String text = rtl::Format("%.4d-%.2d-%.2d", static_cast<Integer>(y), static_cast<Integer>(m),
                               static_cast<Integer>(d));
     if (secs != 0) text += rtl::Format("T%.2d:%.2d:%.2d", secs / 3600, secs / 60 % 60, secs % 60);
@@ -125,7 +141,12 @@ bool TryNStringToDateTime(const String& Text, TDateTime& Value) {
                             static_cast<rtl::Word>(ms), time))
         return false;
     // Before the epoch the fraction still counts forward from midnight.
-    Value = date >= 0 ? date + time : date - time;
+    const TDateTime value = date >= 0 ? date + time : date - time;
+    // Only what can be written back is read: a fraction that rounds past the last second is not.
+    rtl::Word wy = 0, wm = 0, wd = 0;
+    Integer secs = 0;
+    if (!WireDateParts(value, wy, wm, wd, secs)) return false;
+    Value = value;
     return true;
 }
 

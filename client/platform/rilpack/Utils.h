@@ -38,10 +38,13 @@ Integer CharToInt(char C);
 Int64 Gen_ID();
 
 // Dates in the server's text form: "yyyy-mm-dd" for a date without time, "yyyy-mm-ddThh:nn:ss"
-// otherwise (seconds rounded to the nearest).
+// otherwise (seconds rounded to the nearest). A value that has no such text (NaN, outside
+// 0001-01-01 to 9999-12-31T23:59:59 once rounded) raises EConvertError
+// "'<value>' is not a valid date and time", the value as rtl::FloatToStr writes it.
 String DateTimeToNString(TDateTime Value);
 // Reads "yyyy-mm-dd", "yyyy-mm-ddThh:nn" or "yyyy-mm-ddThh:nn:ss" (a blank for "T" and a
-// fraction of seconds ".zzz" accepted); EConvertError "'<text>' is not a valid date and time".
+// fraction of seconds ".zzz" accepted), only what DateTimeToNString can write back (a fraction that
+// rounds past 9999-12-31T23:59:59 is not); EConvertError "'<text>' is not a valid date and time".
 TDateTime NStringToDateTime(const String& Text);
 bool TryNStringToDateTime(const String& Text, TDateTime& Value);
 

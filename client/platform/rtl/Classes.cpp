@@ -220,9 +220,9 @@ void TStrings::SetDelimitedTextWith(const String& Value, char Delim, char Quote)
             Add(item);
             skipBlanks();
             if (p < n && Value[p] == Delim) {
+                if (p + 1 == n) Add(String());  // a delimiter that ends the text closes an empty item
                 ++p;
                 skipBlanks();
-                if (p >= n) Add(String());  // a delimiter at the end closes an empty item
             }
         }
     } catch (...) {

@@ -11,7 +11,8 @@
 //  - reading: items are split at Delimiter and, unless StrictDelimiter, at characters up to and
 //    including the space outside quotes (blanks around items are dropped); an item that begins
 //    with QuoteChar runs to the closing QuoteChar, doubled QuoteChars inside standing for one; text
-//    after the closing quote starts the next item. A Delimiter at the very end adds an empty item.
+//    after the closing quote starts the next item. A Delimiter that is the very last character of
+//    the text adds an empty item ("a," is two items, "a, " one).
 //
 // Name=value entries: the name is the text before the first NameValueSeparator, the value the text
 // after it; an entry without separator has neither. Setting a value to the empty text removes the

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <utility>
 
+#include "rtl/Currency.h"
+
 namespace rtl {
 
 TFormatSettings FormatSettings;
@@ -448,6 +450,8 @@ TDateTime EndOfTheMonth(TDateTime dt) {
 }
 
 String FormatDateTime(const String& format, TDateTime dt) {
+    long day = 0, msec = 0;
+    if (!SplitDateTime(dt, day, msec)) throw EConvertError("'" + FloatToStr(dt) + "' is not a valid date and time");
     String out;
     AppendFormatted(out, format, dt, 0);
     return out;

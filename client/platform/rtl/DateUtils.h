@@ -76,6 +76,8 @@ TDateTime EndOfTheMonth(TDateTime dt);    // last day, 23:59:59.999
 // midnight), ddddd (short date), t (short time), tt (long time), "/" the date separator, ":" the
 // time separator, text in single or double quotes as it stands; letters are read in either case.
 // Every other character stands for itself. Day and month names are not supported (EConvertError).
+// A value that decodes to no date (NaN, outside the date range once rounded to the millisecond)
+// raises EConvertError "'<value>' is not a valid date and time", the value as FloatToStr writes it.
 String FormatDateTime(const String& format, TDateTime dt);
 String DateToStr(TDateTime dt);      // ShortDateFormat
 String DateTimeToStr(TDateTime dt);  // "c"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 
 namespace vcl {
@@ -417,6 +419,18 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
     SetAlign(alTop);
 }
 
+void TToolBar::SetImages(TCustomImageList* Value) {
+    if (Value == FImages) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
 Integer TToolBar::ButtonCount() const {
     Integer count = 0;
     for (Integer i = 0; i < ControlCount(); ++i) {
@@ -488,6 +502,57 @@ void TToolButton::UserClick() {
             SetDown(false);
     }
     Click();
+}
+
+// ---- TUpDown ----
+
+void TUpDown::SetMin(Integer Value) {
+    FMin = Value;
+    FPosition = std::clamp(FPosition, std::min(FMin, FMax), std::max(FMin, FMax));
+}
+
+void TUpDown::SetMax(Integer Value) {
+    FMax = Value;
+    FPosition = std::clamp(FPosition, std::min(FMin, FMax), std::max(FMin, FMax));
+}
+
+void TUpDown::SetPosition(Integer Value) {
+    FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
+    ShowPosition();
+}
+
+void TUpDown::SetAssociate(TWinControl* Value) {
+    if (Value == FAssociate) return;
+    if (FAssociate) FAssociate->RemoveFreeNotification(this);
+    FAssociate = Value;
+    if (FAssociate) FAssociate->FreeNotification(this);
+    ShowPosition();
+}
+
+void TUpDown::ShowPosition() {
+    if (FAssociate && !IsLoading()) FAssociate->SetText(rtl::IntToStr(FPosition));
+}
+
+void TUpDown::ClickButton(TUDBtnType Button) {
+    if (!CanInteract()) return;
+    Integer position = FPosition;
+    if (FAssociate) rtl::TryStrToInt(FAssociate->Text(), position);
+    const Integer low = std::min(FMin, FMax);
+    const Integer high = std::max(FMin, FMax);
+    const rtl::Int64 next = static_cast<rtl::Int64>(position) + (Button == btNext ? FIncrement : -FIncrement);
+    if (next > high)
+        position = FWrap ? low : high;
+    else if (next < low)
+        position = FWrap ? high : low;
+    else
+        position = static_cast<Integer>(next);
+    FPosition = position;
+    ShowPosition();
+}
+
+void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
 }
 
 }  // namespace vcl

@@ -78,11 +78,130 @@ struct TStringWriter final : pugi::xml_writer {
     String& Out;
 };
 
-String Print(pugi::xml_node n, bool indent) {
+String Print(pugi::xml_node n) {
     String out;
     TStringWriter writer(out);
-    n.print(writer, indent ? "  " : "", indent ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
-    if (indent && !out.empty() && out.back() == '\n') out.pop_back();
+    n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
+}
+
+// ---- The indented form ----
+//
+// Written here rather than by pugixml, whose indentation grows with the depth without end (a deep
+// document's indented form grows with the square of its depth). Below cMaxIndentLevel it is
+// pugixml's indented form byte for byte, less its final line break: the same escaping as the
+// compact form, empty elements as "<E />", and once an element's content has shown text or CDATA,
+// what follows in it stays on the same line.
+
+// Lines deeper than this are indented as this level.
+constexpr unsigned cMaxIndentLevel = 32;
+
+void AppendIndent(String& out, unsigned level) {
+    out.append(2 * std::min(level, cMaxIndentLevel), ' ');
+}
+
+// A value escaped as the compact form escapes it: in attribute values &, <, " and every control
+// character; in text &, <, > and the control characters other than tab, line feed and carriage
+// return. A control character becomes a two-digit character reference.
+void AppendEscaped(String& out, const char* s, bool attribute) {
+    while (*s) {
+        const char* plain = s;
+        while (true) {
+            const unsigned char c = static_cast<unsigned char>(*s);
+            if (c == 0 || c == '&' || c == '<' || (attribute ? c == '"' : c == '>')) break;
+            if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) break;
+            ++s;
+        }
+        out.append(plain, static_cast<std::size_t>(s - plain));
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == 0) break;
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += "&#";
+                out += static_cast<char>('0' + c / 10);
+                out += static_cast<char>('0' + c % 10);
+                out += ';';
+        }
+        ++s;
+    }
+}
+
+void AppendCData(String& out, const char* s) {
+    // "]]>" would end the section: it is split over two, "]]" in one and ">" in the next.
+    do {
+        out += "<![CDATA[";
+        const char* from = s;
+        while (*s && !(s[0] == ']' && s[1] == ']' && s[2] == '>')) ++s;
+        if (*s) s += 2;
+        out.append(from, static_cast<std::size_t>(s - from));
+        out += "]]>";
+    } while (*s);
+}
+
+void AppendTextNode(String& out, pugi::xml_node n) {
+    if (n.type() == pugi::node_cdata)
+        AppendCData(out, n.value());
+    else
+        AppendEscaped(out, n.value(), false);
+}
+
+String PrintIndented(pugi::xml_node root) {
+    String out;
+    // Whether the next tag goes on a new line and is indented: not once text has been written.
+    bool newLine = false, indent = true;
+    unsigned level = 0;
+    pugi::xml_node n = root;
+    while (true) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            AppendTextNode(out, n);
+            newLine = indent = false;
+        } else {
+            if (newLine) out += '\n';
+            if (indent) AppendIndent(out, level);
+            out += '<';
+            out += n.name();
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                out += ' ';
+                out += a.name();
+                out += "=\"";
+                AppendEscaped(out, a.value(), true);
+                out += '"';
+            }
+            newLine = indent = true;
+            if (n.first_child()) {
+                out += '>';
+                n = n.first_child();
+                ++level;
+                continue;
+            }
+            out += " />";
+        }
+        // The next node in document order, closing the elements that end on the way.
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            --level;
+            if (newLine) out += '\n';
+            if (indent) AppendIndent(out, level);
+            out += "</";
+            out += n.name();
+            out += '>';
+            newLine = indent = true;
+        }
+        if (n == root) break;
+        n = n.next_sibling();
+    }
     return out;
 }
 
@@ -135,6 +254,77 @@ const char* const cDoctypeRefused = "объявление типа докуме�
 const char* const cTextOutside = "текст вне корневого элемента";
 const char* const cSecondRoot = "больше одного корневого элемента";
 const char* const cZeroInText = "символ с кодом 0";
+const char* const cBadCharRef = "ссылка на недопустимый символ";
+
+// Character references are decoded where the parser decodes them (text and attribute values) and
+// as it reads them: "&#" digits ";" or "&#x" hexadecimal digits ";", anything else being literal
+// text. The parser writes any number it reads as a character, so a reference to no character
+// (zero, a surrogate, a number past U+10FFFF or beyond 32 bits) would cut a value short or put
+// invalid UTF-8 into it: such a reference is a parse error, found here in the text that parsed.
+//
+// Whether the reference at text[i] ("&#...") names no character.
+bool IsBadCharRef(const String& text, std::size_t i) {
+    std::size_t p = i + 2;
+    const bool hex = p < text.size() && text[p] == 'x';
+    if (hex) ++p;
+    unsigned long value = 0;
+    const std::size_t first = p;
+    for (; p < text.size(); ++p) {
+        const char c = text[p];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (hex && ((c | ' ') >= 'a' && (c | ' ') <= 'f'))
+            digit = static_cast<unsigned>((c | ' ') - 'a' + 10);
+        else
+            break;
+        value = std::min<unsigned long>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (p == first || p == text.size() || text[p] != ';') return false;  // literal text
+    return value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
+}
+
+// The offset of the first reference to no character in the text and attribute values of a text
+// that parsed; -1 when there is none. Comments, CDATA sections and processing instructions decode
+// nothing and are passed over; inside a tag only the quoted values are looked at.
+rtl::Int64 BadCharRefOffset(const String& text) {
+    static const char cRef[] = "&#";
+    if (std::search(text.begin(), text.end(), cRef, cRef + 2) == text.end()) return -1;
+    const std::size_t n = text.size();
+    auto skipPast = [&](std::size_t from, const char* end) {
+        const std::size_t at = text.find(end, from);
+        return at == String::npos ? n : at + std::strlen(end);
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '&') {
+            if (i + 1 < n && text[i + 1] == '#' && IsBadCharRef(text, i)) return static_cast<rtl::Int64>(i);
+            ++i;
+        } else if (c != '<') {
+            ++i;
+        } else if (text.compare(i, 4, "<!--") == 0) {
+            i = skipPast(i + 4, "-->");
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(i + 9, "]]>");
+        } else if (text.compare(i, 2, "<?") == 0) {
+            i = skipPast(i + 2, "?>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            return -1;  // a document type declaration, which can stand only at the top: refused
+        } else {
+            // A tag: its quoted values may hold references, and ">" or "<" as text.
+            for (++i; i < n && text[i] != '>'; ++i) {
+                const char quote = text[i];
+                if (quote != '"' && quote != '\'') continue;
+                for (++i; i < n && text[i] != quote; ++i)
+                    if (text[i] == '&' && i + 1 < n && text[i + 1] == '#' && IsBadCharRef(text, i))
+                        return static_cast<rtl::Int64>(i);
+            }
+            ++i;
+        }
+    }
+    return -1;
+}
 
 // Where a top-level node that the checks refuse begins: the text is parsed once more on its own
 // (only on this failure path, where the parser can tell the offsets) and the offset of the
@@ -303,12 +493,12 @@ std::vector<TXMLNode> TXMLNode::ChildNodes() const {
 
 String TXMLNode::XML() const {
     Check();
-    return Print(N(FNode), false);
+    return Print(N(FNode));
 }
 
 String TXMLNode::FormattedXML() const {
     Check();
-    return Print(N(FNode), true);
+    return PrintIndented(N(FNode));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,6 +698,9 @@ bool TXMLDocument::LoadXML(const String& Text) const {
         // The parser takes a zero character for the end of the text and would drop what follows.
         reason = cZeroInText;
         offset = static_cast<const char*>(zero) - Text.data();
+    } else if (const rtl::Int64 badRef = BadCharRefOffset(Text); badRef >= 0) {
+        reason = cBadCharRef;
+        offset = badRef;
     } else {
         std::size_t index = 1, elements = 0;  // the holder is top-level node 0
         for (pugi::xml_node n = doc.Holder.next_sibling(); n && !reason; n = n.next_sibling(), ++index) {

@@ -26,7 +26,9 @@
 // instructions and the XML declaration are skipped. A document type declaration (DTD) is refused,
 // so no entity is ever declared, expanded or fetched; only the predefined entities (&amp; &lt; &gt;
 // &quot; &apos;) and character references are decoded, and any other entity reference is kept as
-// its literal text. Line ends are normalised to line feeds, as XML requires.
+// its literal text. A character reference to no character (zero, a surrogate, a number past
+// U+10FFFF) is a parse error, as a zero byte in the text is. Line ends are normalised to line
+// feeds, as XML requires.
 //
 // Operations on a null handle and misuse (a node of another document, a name that is no XML name,
 // a zero character in a value) raise EXMLError; the parser itself never raises.
@@ -107,7 +109,8 @@ public:
     std::vector<TXMLNode> ChildNodes() const;
 
     // The node's XML text: compact, or indented by two blanks per level for display (elements
-    // that hold text are not indented inside, so no text changes).
+    // that hold text are not indented inside, so no text changes). Levels past the 32nd are
+    // indented as the 32nd, so that the indented form of a deep document stays linear in its size.
     rtl::String XML() const;
     rtl::String FormattedXML() const;
 
