@@ -82,6 +82,8 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FPreviousUI = vcl::SetUserInterface(std::make_shared<TConsoleUserInterface>(FConsole));
     FUIInstalled = true;
     FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
+    // The user logs in to the sample's budget.
+    FServer->SetSessionBudgetID(cSampleBudgetID);
     FPreviousTransport = ril::Servintf->SetTransport(FServer);
     FTransportInstalled = true;
 

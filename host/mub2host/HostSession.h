@@ -6,8 +6,8 @@
 //      or the one under the user's config folder; the lines of it that cannot be read become
 //      Warnings), the user interface (the console: what the package shows or asks is written to
 //      the session's console and answered as a user who declines), and the sample server over its
-//      database (TSampleServer::Open of the config's DatabasePath and Reset) as the transport of
-//      ril::Servintf;
+//      database (TSampleServer::Open of the config's DatabasePath and Reset, its session in the
+//      sample's budget) as the transport of ril::Servintf;
 //   2. the application object (vcl::InitApplication), then the package (mub2::InitializePackage);
 //   3. the package's client parameters (mub2::InitClientParams), before any module loads, since
 //      the code types format their codes as DisplayDotInCodes says while they are registered;

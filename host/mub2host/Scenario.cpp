@@ -744,6 +744,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteBudgetChecks, "маски отключённых проверок бюджетного контроля"},
         {WriteBudgetsAndEstimates,
          "бюджет, дерево бланков, маршрут финансирования, плановые периоды, колонки"},
+        {WriteBudgetLinesTree, "дерево строк каждого бланка и что о них говорят проверки сервера"},
         {WriteClientModule,
          "модуль клиента: целевые средства, получатели, валюта, счета и действия со счетами"},
         {WriteGrantsPricesAndRequirements,

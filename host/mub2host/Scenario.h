@@ -47,6 +47,9 @@
 //   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates
 //                         of its organisations, contract groups, plan terms and provider columns
 //                         (BudgetScenario.h);
+//   WriteBudgetLinesTree  the lines tree of each estimate with what the server's checks say of
+//                         its lines, the lines that cover a few keys, and whether the budget has
+//                         been voted (BudgetScenario.h);
 //   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
 //                         currency, accounts and account actions (ClientScenario.h);
 //   WriteGrantsPricesAndRequirements the grants of income codes and expense code pairs, the

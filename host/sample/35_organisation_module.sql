@@ -215,3 +215,10 @@ INSERT INTO BANKNAME_RULE (ID, DOCCLASS_ID, PAYDOC_CODE, ORGACCTYPE_ID, BANKNAME
     (1, 195, NULL, NULL, 1),
     (2, 195, '01', NULL, 0),
     (3, 197, NULL, 2, 0);
+
+-- The cash-plan period of the expense module: quarters (2) in the district's budget, months (1)
+-- elsewhere.
+INSERT INTO SYSPARAMS (NAME, VALUE) VALUES
+    ('cashplan.expense.period', '1'),
+    ('cashplan.expense.period.budget',
+     '<BUDGETS><LINE BUDGET_ID="1" PERIOD="2"/><LINE BUDGET_ID="2" PERIOD="1"/></BUDGETS>');

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 #include "mub2host/HostSession.h"
 #include "mub2host/Scenario.h"
@@ -40,17 +41,8 @@ bool HasRow(const String& Text, const std::vector<String>& Cells) {
 
 class ClientScenarioTest : public testing::Test {
 protected:
-    // The output of the steps in a started session over the test's database.
     String Run(void (*Step)(mub2host::THostSession&, std::ostream&)) {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        Step(session, out);
-        session.Shutdown();
-        return out.str();
+        return sampletest::RunHostStep(Folder, Step);
     }
 
     sampletest::TempFolder Folder;

@@ -1,6 +1,8 @@
 // The organisation step of the host's scenario over a fresh sample database, and the organisation
 // module as the host loads it: one object as sor::StdDM, its account store shown by the expense
 // module's account data set.
+#include "mub2host/OrganisationScenario.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,14 +12,13 @@
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "SampleTestKit.h"
 #include "mub2host/HostSession.h"
-#include "mub2host/OrganisationScenario.h"
 #include "sorpack/StdDM.h"
 
 namespace {
 
+using rtl::String;
 using sampletest::RowsStartingWith;
 using sampletest::Section;
-using rtl::String;
 
 class OrganisationStepTest : public testing::Test {
 protected:
@@ -77,8 +78,8 @@ TEST_F(OrganisationStepTest, TheStepShowsTheOrganisationItsAccountsMasksAndOnlyA
     for (const auto& r : rows) EXPECT_EQ(r.size(), 1u) << accounts;
 
     const String kinds = Section(out, "Виды и филиалы счетов");
-    EXPECT_EQ(RowsStartingWith(
-                  kinds, {"1", "1 (бюджетный)", "Отдел № 12 Управления Федерального казначейства по Энской области"})
+    EXPECT_EQ(RowsStartingWith(kinds, {"1", "1 (бюджетный)",
+                                       "Отдел № 12 Управления Федерального казначейства по Энской области"})
                   .size(),
               1u)
         << kinds;
@@ -93,6 +94,51 @@ TEST_F(OrganisationStepTest, TheStepShowsTheOrganisationItsAccountsMasksAndOnlyA
     EXPECT_EQ(RowsStartingWith(single, {"4", "открытые любого типа", "4"}).size(), 1u) << single;
     EXPECT_EQ(RowsStartingWith(single, {"4", "открытые и закрытые", "0"}).size(), 1u) << single;
     EXPECT_EQ(RowsStartingWith(single, {"7", "открытые любого типа", "6"}).size(), 1u) << single;
+}
+
+TEST_F(OrganisationStepTest, TheStepShowsKppListsPersonsBanksLocalOrganisationsAndTheRequestsAnswers) {
+    const String out = Run();
+
+    const String kpp = Section(out, "КПП и роли организаций");
+    EXPECT_EQ(RowsStartingWith(
+                  kpp, {"4", "561201001,561202001,561245001", "561201001,561202001,561245001", "нет", "да"})
+                  .size(),
+              1u)
+        << kpp;
+    EXPECT_EQ(RowsStartingWith(kpp, {"999", "—", ",", "нет", "нет"}).size(), 1u) << kpp;
+
+    const String persons = Section(out, "Ответственные лица организации 4");
+    EXPECT_EQ(
+        RowsStartingWith(persons, {"2", "Белова Наталья Сергеевна", "Руководитель учреждения", "Директор"})
+            .size(),
+        1u)
+        << persons;
+    EXPECT_EQ(RowsStartingWith(persons, {"1"}).size(), 0u) << "a person of another organisation\n" << persons;
+
+    const String banks = Section(out, "Банки");
+    EXPECT_EQ(
+        RowsStartingWith(banks, {"045354601", "«АО «Энскпромбанк»»", "«АО «Энскпромбанк» г. Энск»"}).size(),
+        1u)
+        << banks;
+    // An unknown bank under rule 1: two blanks.
+    EXPECT_EQ(RowsStartingWith(banks, {"000000000", "«»"}).size(), 1u) << banks;
+    EXPECT_EQ(RowsStartingWith(banks, {"000000000", "«»", "«  »"}).size(), 1u) << banks;
+    EXPECT_THAT(banks, testing::HasSubstr("типы: ТОФК; БАНК\n"));
+
+    const String local = Section(out, "Местные организации по ИНН и КПП");
+    EXPECT_EQ(RowsStartingWith(local, {"561300123456", "—", "2", "2", "1"}).size(), 1u) << local;
+
+    const String requests = Section(out, "Запросы модуля организаций к серверу");
+    EXPECT_EQ(RowsStartingWith(requests, {"ORG get_org_code, организация 4", "«03401»"}).size(), 1u)
+        << requests;
+    EXPECT_EQ(RowsStartingWith(requests, {"REFERENCE get_ftype_from_fsr, FSR_ID 1", "«4»"}).size(), 1u)
+        << requests;
+    EXPECT_EQ(
+        RowsStartingWith(requests, {"ORGACCOUNT get_bankname_rule, класс 195, счёт 1, код «01»", "0"}).size(),
+        1u)
+        << requests;
+    EXPECT_EQ(RowsStartingWith(requests, {"код полномочий счёта 4", "«00902»"}).size(), 1u) << requests;
+    EXPECT_THAT(requests, testing::HasSubstr("период кассового плана расходов бюджета: «2»"));
 }
 
 }  // namespace

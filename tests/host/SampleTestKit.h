@@ -208,6 +208,12 @@ protected:
         return s.Step() ? s.ColumnText(0) : String();
     }
 
+    // The root attribute of the answer to the request; "<absent>" when it has none.
+    static String AnswerAttr(const String& Request, const String& Attribute) {
+        const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(Request);
+        String value;
+        return answer.DocumentElement().TryGetAttribute(Attribute, value) ? value : String("<absent>");
+    }
     // The server's answer to the request, through Servintf: the ENError code of an error answer,
     // 0 when the request was answered.
     static Integer ErrorCodeOf(const String& Request, String* Message = nullptr) {

@@ -290,7 +290,7 @@ public:
     String GetReceiverCaption(Int64 Receiver_ID);
     String GetReceiverOrgCaption(Int64 Receiver_ID);
     String GetReceiverOrgDescription(Int64 Receiver_ID);
-    // The ID of the first receiver (in ID order) of the organisation, located; 0 when none.
+    // The ID of the first receiver of the organisation in cds_Receiver_'s order, located; 0 when none.
     Int64 GetOrgByReceiver(Int64 orgId);
     // The receiver of a payer in the current budget: cds_Receiver_ is ordered by
     // "BUDGET_ID;ORG_ID;ID" and restricted to the budget and the payer; the first receiver with

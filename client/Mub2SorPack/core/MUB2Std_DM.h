@@ -80,6 +80,23 @@
 // ACCOUNT_NUMBER field of cds_OrgAccount_, its text and display text) formatted by its mask
 // (vcl::FormatMaskText); every other number as stored.
 //
+// Organisations, budgets, credentials, responsible persons (cds_Org_, cdsBudget_,
+// cds_CredentialsKind_, cds_Respperson_) answer in the same way: "locate" moves the data set to the
+// row, "lookup" reads without moving it, a missing row or a Null field gives the default. The bank
+// texts and the appointment captions are read through the process's organisation module sor::StdDM
+// (this module in the host), rtl::EAssertionFailed when there is none.
+//
+// Requests. Three questions go to the server afresh at every call, each built as an XML document
+// whose root is the request (the XML layer escapes every value, ids are decimal text) and sent
+// through ril::Servintf; the answer is read from its root element's attributes:
+//   <ORG action="get_org_code" BUDGET_ID=".." ORG_ID=".."/>                       ORG_CODE (empty)
+//   <REFERENCE action="get_ftype_from_fsr" ref_name="GRANTINVESTMENTTYPE" FSR_ID=".."/>  FTYPE (empty)
+//   <ORGACCOUNT action="get_bankname_rule" docclass_id=".." acc_id=".." [paydoc_code=".."]/>
+//                                                 BANKNAME_RULE as an integer (1 when absent or no number)
+// paydoc_code is sent for document class 195 only. The REFERENCE request is handed over as its XML
+// text, the other two as elements. An error answer or a failed transport reaches the caller as the
+// ril::ENError the server interface raises; the module keeps nothing of a request.
+//
 // The single-account searches walk the organisation's (local organisation's) accounts through an
 // index and a range on the shared data set and put its index back afterwards (DataSetWalks.h).
 // An account "closed" is one whose CLOSE_DATE is on or before the system module's working date
@@ -206,10 +223,96 @@ public:
     String GetFilialFromOrgAccountID(Int64 AccountID) override;
     String GetFilialCodeFromOrgAccountID(Int64 AccountID) override;
 
+    // ---- Organisations (cds_Org_), budgets, credentials ----
+    // Lookup: TERRITORY_ID and PPO_ID as decimal text (empty), ACCESS_MODE (0), KADM_CODE ("0" and
+    // "-1" when empty), RISOU_SNILS, RISOU_DOC_TYPE, RISOU_DOC_NUMBER, OKATO (empty),
+    // RISOU_COUNTRY_ID (0), CLOSE_DATE is Null (True).
+    String GetTerritoryByOrgId(Int64 OrgID);
+    String GetPPOByOrgId(Int64 OrgID);
+    Integer GetOrgAccessToOrg(Int64 OrgID);
+    String GetKadmCodeByOrgId(Int64 OrgID);
+    String GetOrgKADMCode(Int64 OrgID);
+    String GetOrgRisouSnils(Int64 OrgID);
+    String GetOrgRisouDocType(Int64 OrgID);
+    String GetOrgRisouDocNumber(Int64 OrgID);
+    Integer GetOrgRisouCountryId(Int64 OrgID);
+    String GetOkato(Int64 OrgID);
+    bool IsOrgActual(Int64 OrgID);
+    // PERSONAGE looked up (0); a Null id is looked up as "0", an id that is no number finds nothing.
+    Int64 GetOrgPersonage(const rtl::Variant& OrgID);
+    // Locate: MANAGER_ID (0), ROLEMASK (0).
+    Int64 GetManagerId(Int64 OrgID);
+    Int64 GetOrgRole(Int64 OrgID);
+    // PPO_ID of the budget looked up in cdsBudget_ (-1); CAPTION of the credentials kind (empty).
+    Int64 GetBudgetPPOId(Int64 BudgetID);
+    String GetCredentialsKindCaption(Int64 KindID);
+
+    // The organisation's roles (ROLEMASK) and RoleMask, as 64-bit masks, have a common bit and
+    // their combination is positive.
+    bool OrgHasRoleByID(Int64 OrgID, Integer RoleMask);
+    // The same test over the organisations with that TAXCODE (exactly); False when none passes.
+    // cds_Org_ is walked through "TAXCODE;ID" and a range and gets its index fields back.
+    bool OrgHasRole(const String& TaxCode, Integer RoleMask);
+    // An individual: the organisation's PERSONAGE (asked of MUB2StdDM) is 2, or there is no
+    // organisation (Null) and the tax code has 12 characters or none.
+    bool IsOrgPerson(const rtl::Variant& OrgID, const String& OrgTaxcode);
+    // The organisation's KPP codes joined by ",": its main KPP, then the additional ones of
+    // cds_OrgKpp_ in ID order. An empty main KPP stands as an empty first entry when
+    // UseEmptyMainKPP (so "," alone without additional ones), else it is left out.
+    String GetOrgKPPList(Int64 Org_ID, bool UseEmptyMainKPP);
+    // The ids of the local organisations (cds_LocalOrg, in ID order) whose TAXCODE and KPP equal the
+    // given ones exactly (an empty argument matches every row), joined by ",".
+    String GetOrgIDList(const String& Org_TAXCODE, const String& Org_KPP);
+    // The account's CREDENTIALS_CODE (the account located; empty without one); when it is empty and
+    // CREDENTIALS_ID is above 0, the code the server gives for that organisation (GetOrgCode).
+    String GetOrgAccountCredentialsCode(Int64 AccID);
+
+    // ---- Banks, responsible persons ----
+    // The bank of that BIC in sor::StdDM's bank data set: its DESCRIPTION (rule 0), or DESCRIPTION,
+    // CITY_TYPE and CITY_NAME joined by single blanks (any other rule; each empty when absent).
+    String GetBankDescription(const String& Bic, Integer BankRule);
+    // The responsible person located in cds_Respperson_: APPOINTMENT_ID (0), PHONE and
+    // APPOINTMENT_NAME (empty).
+    Int64 GetAppointmentId(Int64 PersonID);
+    String GetPhone(Int64 PersonID);
+    String GetAppointmentName(Int64 PersonID);
+    // CAPTION of the appointment in sor::StdDM's appointment data set (empty). The text form: empty
+    // for an empty text, rtl::EConvertError for a text that is no integer.
+    String GetAppointmentCaption(Int64 AppID);
+    String GetAppointmentCaption(const String& AppID);
+
+    // ---- Requests (see above) ----
+    String GetOrgCode(Int64 Org_ID);
+    String GetFtypeFromFSR(Int64 FsrId);
+    Integer GetBankNameRule(Int64 DocClassID, Int64 AccID, const String& PaydocCode);
+
+    // The cash-plan period setting of the current budget: the PERIOD (empty when it has none) of the
+    // first LINE element (any depth below the root, in document order) whose BUDGET_ID is the current
+    // budget in the XML of the system parameter ParamName + ".budget"; without such a line (or with
+    // that parameter empty) the system parameter ParamName itself, "1" when it is not set. A
+    // ".budget" parameter that is not well-formed XML raises rtl::Exception naming it.
+    String GetCashPlanPeriod(const String& ParamName);
+
+    // ---- Handlers ----
+    // Before the bank store fetches: the four bank lists are made again from the rows cds_Bank_
+    // holds then (distinct values in the order first met, compared ignoring case, the empty value
+    // counted like any other); the data set comes back to its record.
+    void BankBeforeFetch(ril::TNDataStore* Store);
+    // APPOINTMENT_CAPTION of the person: the caption of its APPOINTMENT_ID (GetAppointmentCaption).
+    void cds_Respperson_CalcFields(vcl::TDataSet* DataSet);
+
 protected:
     void ReadResource() override;
 
 private:
+    // The field of the row with that ID, found by Locate (the data set moves to it) or looked up
+    // (it does not); Null when the data set is closed or has no such row.
+    static rtl::Variant LocatedValue(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName);
+    static rtl::Variant LookedUpValue(ril::TNDataSet* DataSet, const rtl::Variant& ID,
+                                      const String& FieldName);
+    // The process's organisation module; rtl::EAssertionFailed when none is set.
+    static sor::TStdDM& OrganisationModule();
+
     // Locates the account and answers the field's value (Null when there is no such account).
     rtl::Variant LocatedAccountValue(Int64 AccountID, const String& FieldName);
     // The located account's field as a 64-bit integer, Default when absent or Null.

@@ -311,6 +311,8 @@ void TMUB2StdDM_Resource(TMUB2StdDM& Self) {
     OwnStores(b, Self);
     OwnDataSets(b, Self);
 
+    Self.Bank->OnBeforeFetch = vcl::Method(&Self, &TMUB2StdDM::BankBeforeFetch);
+    Self.cds_Respperson_->OnCalcFields = vcl::Method(&Self, &TMUB2StdDM::cds_Respperson_CalcFields);
     Self.cds_OrgAccount_ACCOUNT_NUMBER = Self.cds_OrgAccount_->FieldByName("ACCOUNT_NUMBER");
     Self.cds_OrgAccount_ACCOUNT_NUMBER->OnGetText =
         vcl::Method(&Self, &TMUB2StdDM::cds_OrgAccount_ACCOUNT_NUMBERGetText);
