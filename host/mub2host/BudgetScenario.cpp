@@ -96,6 +96,7 @@ void WriteBudget(THostSession& Session, std::ostream& Out) {
     table.AddRow({"соответствующий бюджет ППО финансового органа",
                   IdText(body > 0 ? expense.GetCorrespBudget(Variant(body)) : 0)});
     table.AddRow({"период лимитов на год", rtl::IntToStr(expense.GetSysYearLimPeriod())});
+    table.AddRow({"кассовый план расходов по кварталам", YesNo(expense.ExpCashPlanByQuarter())});
     table.Write(Out);
 }
 

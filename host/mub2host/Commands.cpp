@@ -1,10 +1,12 @@
 #include "mub2host/Commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
 #include "mub2host/Console.h"
 #include "mub2host/Providers.h"
+#include "mub2host/RTFScenario.h"
 #include "mub2host/Scenario.h"
 #include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
@@ -50,6 +52,13 @@ const std::vector<TCommand>& Commands() {
              WriteRequest(s, args[0], out);
          },
          "request XML", "отправляет запрос XML серверу примера и печатает его ответ или ошибку"},
+        {"rtf", 1,
+         [](THostSession&, const std::vector<String>& args, std::ostream& out) {
+             ConvertRichText(args[0], args[1], out);
+         },
+         "rtf ФАЙЛ --to ФОРМА",
+         "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
+         "plainxml, rtf или text"},
     };
     return commands;
 }
@@ -85,6 +94,20 @@ String Wrapped(const String& Text, Integer Indent = 0) {
     return HangingText(rtl::StringOfChar(' ', Indent), Text, Indent);
 }
 
+// The rtf command's form: asked with --to, one RichTextForms() knows, and then its second argument;
+// --to on another command is wrong.
+void CheckRichTextForm(THostCommandLine& Line) {
+    if (Line.Command != "rtf") {
+        if (!Line.To.empty()) throw EUsageError("--to: только для команды rtf");
+        return;
+    }
+    const std::vector<String>& forms = RichTextForms();
+    if (Line.To.empty()) throw EUsageError("rtf: нужно --to xml, plainxml, rtf или text");
+    if (std::find(forms.begin(), forms.end(), Line.To) == forms.end())
+        throw EUsageError("rtf: неизвестная форма «" + Line.To + "» (xml, plainxml, rtf или text)");
+    Line.Arguments.push_back(Line.To);
+}
+
 }  // namespace
 
 THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
@@ -100,6 +123,10 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
+        } else if (arg == "--to") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
+            line.To = Args[++i];
         } else if (rtl::StartsStr("-", arg)) {
             throw EUsageError("неизвестный параметр " + Quoted(arg));
         } else {
@@ -120,6 +147,7 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
                           (command->Arguments == 0 ? String(" не принимает аргументов")
                                                    : String(" принимает один аргумент")) +
                           ", дано " + rtl::IntToStr(static_cast<Integer>(line.Arguments.size())));
+    CheckRichTextForm(line);
     return line;
 }
 
@@ -127,7 +155,7 @@ String HostUsage() {
     // Where the descriptions of commands and options begin.
     constexpr Integer cDoes = 17;
     String text =
-        "Использование: mub2host [--db ФАЙЛ] [--reset] [КОМАНДА [АРГУМЕНТ]]\n"
+        "Использование: mub2host [--db ФАЙЛ] [--reset] [КОМАНДА [АРГУМЕНТ] [--to ФОРМА]]\n"
         "               mub2host --help\n"
         "\n";
     text += Wrapped(
@@ -162,6 +190,8 @@ String HostUsage() {
     text += HangingText("  --reset",
                         "построить базу данных примера заново; заменяет только базу данных примера или "
                         "пустой файл",
+                        cDoes);
+    text += HangingText("  --to ФОРМА", "форма, в которую команда rtf переводит текст: xml, plainxml, rtf или text",
                         cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";

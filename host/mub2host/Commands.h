@@ -5,14 +5,17 @@
 //
 // Options, anywhere on the line: --db PATH (the sample database file), --reset (build it anew from
 // the sample files; only a sample database or an empty file is replaced), --help or -h (the usage
-// text; nothing else runs). Any other word that begins with "-" is an unknown option; the first
-// other word is the command, the rest its arguments.
+// text; nothing else runs), --to FORM (the rtf command's form, and that command's only). Any other
+// word that begins with "-" is an unknown option; the first other word is the command, the rest
+// its arguments.
 // Commands:
 //   (none)        the standard scenario (Scenario.h)
 //   codetypes     the code types, their formatted codes and the budget-mask dictionary
 //   sysparams     the system parameters and what the system module makes of them
 //   providers     the sample server's providers with their parameters and fields (Providers.h)
 //   request XML   sends one request and writes the server's answer
+//   rtf FILE --to xml|plainxml|rtf|text
+//                 the rich text of the file in the form asked (RTFScenario.h)
 // Every command runs in a started session (HostSession.h): the package loaded and its data modules
 // loaded from the sample server, then taken down again. No command writes the user's settings.
 //
@@ -47,6 +50,7 @@ struct THostCommandLine {
     bool Reset = false;
     String Command;  // empty: the standard scenario
     std::vector<String> Arguments;
+    String To;  // rtf: the form to write (--to)
 };
 
 // Reads the arguments (without the program name). EUsageError for an unknown option or command,

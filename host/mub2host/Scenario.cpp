@@ -20,6 +20,7 @@
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/RTFScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -750,6 +751,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteGrantsPricesAndRequirements,
          "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
+        {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
     };
     return steps;

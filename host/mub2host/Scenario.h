@@ -57,6 +57,8 @@
 //                         requirements and further references (ClientScenario.h);
 //   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
 //                         responsible persons and the module's requests (OrganisationScenario.h);
+//   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
+//                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

@@ -34,6 +34,8 @@ TEST_F(BudgetScenarioTest, ShowsTheBudgetItsEstimateTreeAndTheFinancingRoute) {
     EXPECT_THAT(budget, testing::ContainsRegex("планирующий +да"));
     EXPECT_THAT(budget, testing::ContainsRegex("однолетний +нет"));
     EXPECT_THAT(budget, testing::ContainsRegex("бланки финансового органа +1\n"));
+    // The sample's cash-plan period of the district's budget is 2.
+    EXPECT_THAT(budget, testing::ContainsRegex("кассовый план расходов по кварталам +нет"));
 
     // Estimate 3 of the education department: a main administrator's, its only recipient 3.
     const String tree = Section(out, "Дерево бланков расходов бюджета 1");

@@ -22,12 +22,12 @@ constexpr const char* cCodeParamReferences =
 
 // The columns of cds_ProfileCoord read here, in the order of TCoord's members.
 const rtl::TStringDynArray cCoordColumns = {
-    "NAME",   "FIELD_NAME", "CAPTION", "REFERENCE", "REF_PARAMS", "REF_KEYFIELD", "REF_FIELD",
-    "LENGTH", "ALIGN",      "TYPE",    "DEFAULT",   "REQUIRED",   "TYPEFIELD"};
+    "NAME",  "FIELD_NAME", "CAPTION", "REFERENCE", "REF_PARAMS", "REF_KEYFIELD", "REF_FIELD", "LENGTH",
+    "ALIGN", "TYPE",       "DEFAULT", "REQUIRED",  "TYPEFIELD",  "DESCRIPTION",  "WIDTH"};
 
 struct TCoord {
     String Name, FieldName, Caption, Reference, RefParams, RefKeyField, RefField, Length, Align, Type,
-        Default, Required, TypeField;
+        Default, Required, TypeField, Description, Width;
 
     explicit TCoord(const rtl::TStringDynArray& Row)
         : Name(Row[0]),
@@ -42,7 +42,9 @@ struct TCoord {
           Type(Row[9]),
           Default(Row[10]),
           Required(Row[11]),
-          TypeField(Row[12]) {}
+          TypeField(Row[12]),
+          Description(Row[13]),
+          Width(Row[14]) {}
 
     bool CodeValued() const { return Type == "1" || TypeField == "1"; }
     // LENGTH as a number; 0 when empty.
@@ -423,6 +425,66 @@ void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, cons
     }
     auto calc = std::make_unique<TAutoCalcField>(DataSet, FieldName, FieldCaption, tree);
     Owner.Add(calc.release());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+namespace {
+
+// The characters that part the words of a caption.
+bool IsWordDelimiter(char32_t C) {
+    static const std::u32string delimiters = U" ,.:;'|\\/-#*()`+";
+    return delimiters.find(C) != std::u32string::npos;
+}
+
+}  // namespace
+
+String LongestCaptionWord(const String& Caption) {
+    const std::u32string text = rtl::ToCodePoints(Caption);
+    std::u32string best;
+    std::u32string word;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsWordDelimiter(text[i])) {
+            word += text[i];
+            continue;
+        }
+        if (word.size() > best.size()) best = word;
+        word.clear();
+    }
+    return rtl::FromCodePoints(best);
+}
+
+void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields,
+                        const String& Prefix, const String& AlterProfile) {
+    for (const TCoord& coord : CoordsOf(Profile)) {
+        const TAlternative alter = AlternativeOf(AlterProfile, coord);
+        const String f = Prefix + (alter.Found ? alter.CoordinateName : coord.FieldName);
+        // The column the coordinate shows in; one that is there already is not added again (a
+        // check box's too, which shows its data field).
+        const String shown = !alter.Found && coord.Type != "3" ? f + "_LU" : f;
+        if (Grid.ColumnByNameWithoutException(shown)) continue;
+        if (!VisibleFields.empty() && !IsFieldVisible(f, VisibleFields)) continue;
+        ril::TNColumn& column = Grid.AddColumn(shown);
+        column.Title().SetHint(coord.Description);
+        const Integer width = rtl::StrToIntDef(rtl::Trim(coord.Width), 0);
+        if (width != 0) {
+            column.SetWidth(width);
+        } else if (coord.Type == "1") {
+            const vcl::TCanvas& canvas = Grid.Canvas();
+            const Integer code = canvas.TextWidth(GetFormattedCode(coord.Name, "0"));
+            const Integer caption =
+                canvas.TextWidth(Grid.UseMultiTitle() ? LongestCaptionWord(coord.Caption) : coord.Caption);
+            column.SetWidth(code < caption ? caption + 10 : code + 20);
+        } else {
+            column.SetWidth(coord.Type == "3" ? 20 : 200);
+        }
+    }
+}
+
+void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
+                             const String& VisibleFields, const String& Prefix) {
+    ApplyProfileToGrid(Grid, Profile, VisibleFields, Prefix, AlterProfile);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -125,6 +125,25 @@ void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, cons
                            const String& FieldName, const String& FieldCaption, const String& Separator);
 
 // ---------------------------------------------------------------------------------------------
+// Grids
+
+// For each coordinate, in profile order: F := Prefix + FIELD_NAME, or Prefix + COORDINATE_NAME of
+// the alternative. The coordinate's column is for F + "_LU", or for F when it is alternative or a
+// check box (TYPE 3). Nothing when the grid has that column already, or when VisibleFields is given
+// and F is not in it. Otherwise the column is added with DESCRIPTION as its title's hint and a width:
+// WIDTH when it is not 0; for a code (TYPE 1) the width of the caption (its longest word when the
+// grid draws multi-line titles) + 10 when the formatted zero code (GetFormattedCode(NAME, "0")) is
+// narrower, else the code's width + 20, both measured on the grid's canvas; 20 for a check box;
+// 200 else. (The data hints of profile columns are not installed here.)
+void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields = String(),
+                        const String& Prefix = String(), const String& AlterProfile = String());
+void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
+                             const String& VisibleFields, const String& Prefix);
+// The longest word of a caption (words part at blanks and at , . : ; ' | \ / - # * ( ) ` +), the
+// first of equal length; empty for a caption without a word.
+String LongestCaptionWord(const String& Caption);
+
+// ---------------------------------------------------------------------------------------------
 // Grid footers
 
 // A column for FieldName with a static-text footer showing the profile key description of the data

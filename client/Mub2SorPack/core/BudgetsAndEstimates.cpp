@@ -384,6 +384,11 @@ Integer TExpenseDM::GetSysYearLimPeriod() {
     return rtl::StrToIntDef(Sys().GetSysParamValue("budget.year_lim_period", false, ""), 0);
 }
 
+bool TExpenseDM::ExpCashPlanByQuarter() {
+    if (!MUB2StdDM) throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
+    return MUB2StdDM->GetCashPlanPeriod("cashplan.expense.period") == "1";
+}
+
 // ---- Contract groups ----
 
 String TExpenseDM::GetCongroupCaption(Int64 aCongroupID) {

@@ -554,7 +554,7 @@ public:
     bool IsBudgetOneYear(Int64 AId);
     // The system parameter "budget.year_lim_period" as an integer; 0 when unset or no number.
     Integer GetSysYearLimPeriod();
-    // The organisation module's cash-plan period of "cashplan.expense.period" is "1".
+    // The organisation module's (MUB2StdDM) cash-plan period of "cashplan.expense.period" is "1".
     bool ExpCashPlanByQuarter();
     // The contract group's CODE, formatted by the contract-group mask, a blank and its CAPTION
     // (located: cds_Congroup_ moves to it); "<Не найдено в справочнике>" when there is none.

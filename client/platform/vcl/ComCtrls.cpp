@@ -250,8 +250,7 @@ void TTreeNode::Expand(bool Recurse) {
     TTreeView& tree = TreeView();
     const bool events = tree.EventsAllowed();
     if (!FExpanded) {
-        bool allow = true;
-        if (events && tree.OnExpanding) tree.OnExpanding(&tree, this, allow);
+        const bool allow = !events || tree.CanExpand(this);
         if (allow && !FChildren.empty()) {
             FExpanded = true;
             if (events && tree.OnExpanded) tree.OnExpanded(&tree, this);
@@ -385,7 +384,29 @@ void TTreeView::NodeDeleting(TTreeNode* Node) {
     std::vector<TTreeNode*> children;
     for (Integer i = 0; i < Node->Count(); ++i) children.push_back(Node->Item(i));
     for (TTreeNode* child : children) NodeDeleting(child);
+    Delete(Node);
+}
+
+bool TTreeView::CanExpand(TTreeNode* Node) {
+    bool allow = true;
+    if (OnExpanding) OnExpanding(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::Delete(TTreeNode* Node) {
     if (EventsAllowed() && OnDeletion) OnDeletion(this, Node);
+}
+
+void TTreeView::ShowNode(TTreeNode* Node) {
+    std::vector<TTreeNode*> parents;
+    for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) parents.push_back(p);
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it) (*it)->Expand(false);
+}
+
+void TTreeView::SelectWithoutEvents(TTreeNode* Node) {
+    if (Node && &Node->Owner() != &FItems) return;
+    if (Node) ShowNode(Node);
+    FSelected = Node;
 }
 
 void TTreeView::SetSelected(TTreeNode* Node) {
@@ -396,11 +417,7 @@ void TTreeView::SetSelected(TTreeNode* Node) {
         if (!allow) return;
     }
     // The selected node is shown: its collapsed parents open, outermost first.
-    if (Node) {
-        std::vector<TTreeNode*> parents;
-        for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) parents.push_back(p);
-        for (auto it = parents.rbegin(); it != parents.rend(); ++it) (*it)->Expand(false);
-    }
+    if (Node) ShowNode(Node);
     FSelected = Node;
     if (EventsAllowed() && OnChange) OnChange(this, Node);
 }

@@ -286,10 +286,23 @@ public:
     TTVExpandedEvent OnCollapsed;
     TTVExpandedEvent OnDeletion;
 
+protected:
+    // Whether Node may expand: OnExpanding's answer (true without a handler). A tree that loads its
+    // nodes when they are first opened adds Node's children here.
+    virtual bool CanExpand(TTreeNode* Node);
+    // Node is being deleted (children before their parent): OnDeletion. Runs while the tree view
+    // is loading or being destroyed too, where the base raises no event.
+    virtual void Delete(TTreeNode* Node);
+    // Makes Node the selected node without OnChanging and OnChange (a tree that rebuilds its nodes
+    // puts back the selection the user had); its collapsed parents open. A node of another tree is
+    // ignored.
+    void SelectWithoutEvents(TTreeNode* Node);
+
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
     void NodeDeleting(TTreeNode* Node);
+    void ShowNode(TTreeNode* Node);
 
     TTreeNodes FItems{*this};
     TTreeNode* FSelected = nullptr;
