@@ -191,8 +191,8 @@ String HostUsage() {
                         "построить базу данных примера заново; заменяет только базу данных примера или "
                         "пустой файл",
                         cDoes);
-    text += HangingText("  --to ФОРМА", "форма, в которую команда rtf переводит текст: xml, plainxml, rtf или text",
-                        cDoes);
+    text += HangingText("  --to ФОРМА",
+                        "форма, в которую команда rtf переводит текст: xml, plainxml, rtf или text", cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";
     text += Wrapped(
