@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 
-.PHONY: all deps demo test asan bench format clean
+.PHONY: all deps demo test asan bench fuzz format clean
 
 all: test
 
@@ -29,6 +29,13 @@ bench: deps build/release/build.ninja
 	$(CMAKE) --build --preset release --target benchmarks -j $(JOBS)
 	@failed=""; for b in build/release/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$b"; done; \
 	if [ -n "$$failed" ]; then echo "benchmarks out of their bounds:$$failed"; exit 1; fi
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, FUZZ_JOBS at once (fuzz/run says the rest).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: deps build/fuzz/build.ninja
+	$(CMAKE) --build --preset fuzz --target fuzzers -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run build/fuzz
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
