@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 
+#include "Mub2SorPack/core/ExpBudget_Utils.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "Mub2SorPack/core/PlanTermsAndColumns.h"
 #include "mub2host/Console.h"
+#include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Utils.h"
+#include "rtl/Classes.h"
 #include "rtl/DateUtils.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/StdCachedDM.h"
+#include "xml/XMLDoc.h"
 
 namespace mub2host {
 
@@ -91,7 +97,10 @@ void WriteBudget(THostSession& Session, std::ostream& Out) {
     table.AddRow({"ППО", IdText(expense.GetBudgetPpo(budget))});
     table.AddRow({"финансовый орган (организация)", IdText(body)});
     table.AddRow({"бланки финансового органа", bodyEstimates.empty() ? String("—") : bodyEstimates});
+    table.AddRow({"соответствующий бюджет ППО финансового органа",
+                  IdText(body > 0 ? expense.GetCorrespBudget(Variant(body)) : 0)});
     table.AddRow({"период лимитов на год", rtl::IntToStr(expense.GetSysYearLimPeriod())});
+    table.AddRow({"кассовый план расходов по кварталам", Da(expense.ExpCashPlanByQuarter())});
     table.Write(Out);
 }
 
@@ -226,6 +235,61 @@ void WriteColumns(THostSession& Session, const String& Provider, std::ostream& O
     terms.Write(Out);
 }
 
+// ---- Budget lines ----
+
+const char* const cLineCodes[] = {"KFSR_CODE",  "KCSR_CODE", "KVR_CODE", "KESR_CODE",
+                                  "KADMR_CODE", "KDF_CODE",  "KDE_CODE", "KDR_CODE"};
+
+// The budget lines of an estimate as the lines tree reads them: a cached store of the provider
+// BUDGETLINE with the parameter ESTIMATE_ID and the fields of a line key.
+std::unique_ptr<ril::TNDataStore> LinesStore() {
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("st_EstimateLines");
+    sor::SetupCachedStore(*store, "BUDGETLINE");
+    store->Params().Add("ESTIMATE_ID", ril::ndtLargeInt);
+    for (const char* field : {"ESTIMATE_ID", "RECIPIENT_ID", "PURPOSEFULGRANT_ID"})
+        store->AddFieldDef(field, ril::ndtLargeInt);
+    for (const char* field : cLineCodes) store->AddFieldDef(field, ril::ndtString, 20);
+    return store;
+}
+
+std::vector<String> Codes(const mub2::TExpBudgetLine& Line) {
+    return {Line.Kfsr_code(),  Line.Kcsr_code(), Line.Kvr_code(), Line.Kesr_code(),
+            Line.Kadmr_code(), Line.Kdf_code(),  Line.Kde_code(), Line.Kdr_code()};
+}
+
+// The line's key as the pairs of a check (estimate and codes).
+std::unique_ptr<rtl::TStringList> KeyPairs(const mub2::TExpBudgetLine& Line) {
+    auto pairs = std::make_unique<rtl::TStringList>();
+    pairs->Add("ESTIMATE_ID=" + rtl::IntToStr(Line.Estimate_id()));
+    const std::vector<String> codes = Codes(Line);
+    for (std::size_t i = 0; i < codes.size(); ++i) pairs->Add(String(cLineCodes[i]) + "=" + codes[i]);
+    return pairs;
+}
+
+Integer BringFlags(const mub2::TExpBudgetLine& Line) {
+    const std::vector<String> c = Codes(Line);
+    return mub2::getBringLimAss(Line.Estimate_id(), Line.Recipient_id(), c[0], c[1], c[2], c[3], c[4], c[5],
+                                c[6], c[7], 0, Line.Purposefulgrant_id());
+}
+
+void AddLineRows(TConsoleTable& Table, const mub2::TExpLineList& Lines, Integer Depth) {
+    for (const mub2::TExpBudgetLine* line : Lines) {
+        const std::vector<String> c = Codes(*line);
+        const Integer flags = BringFlags(*line);
+        Table.AddRow({String(static_cast<std::size_t>(Depth) * 2, ' ') + c[0], c[1], c[2], c[3], c[4],
+                      c[5] + " " + c[6] + " " + c[7], IdText(line->Recipient_id()),
+                      IdText(line->Purposefulgrant_id()), Da(mub2::HasLimFlag(flags)),
+                      Da(mub2::HasAssFlag(flags)), Da(mub2::CanDisableLim(*KeyPairs(*line)))});
+        AddLineRows(Table, line->Children(), Depth + 1);
+    }
+}
+
+// The first five codes of a key (the classification a user reads first).
+String KbkText(const std::vector<String>& Codes) {
+    return Codes[0] + " " + Codes[1] + " " + Codes[2] + " " + Codes[3] + " " + Codes[4];
+}
+
 }  // namespace
 
 void WriteBudgetsAndEstimates(THostSession& Session, std::ostream& Out) {
@@ -237,6 +301,88 @@ void WriteBudgetsAndEstimates(THostSession& Session, std::ostream& Out) {
     WritePlanTerms(Session, Out);
     WriteColumns(Session, "BUDGETLINE", Out);
     WriteColumns(Session, "EXPASSIGNMENT", Out);
+}
+
+void WriteBudgetLinesTree(THostSession& Session, std::ostream& Out) {
+    mub2::TExpenseDM& expense = Session.Expense();
+    const Int64 budget = Session.Sys().CurBudgetID();
+    const std::unique_ptr<ril::TNDataStore> store = LinesStore();
+    const mub2::TExpBudgetLine* example = nullptr;
+    std::vector<std::unique_ptr<mub2::TExpLinesTree>> trees;
+    for (const auto& [estimate, depth] : EstimateTree(expense, budget)) {
+        auto tree = std::make_unique<mub2::TExpLinesTree>(store.get(), estimate, -1);
+        if (tree->Count() == 0) continue;
+        WriteHeading(Out, "Дерево бюджетных строк бланка " + rtl::IntToStr(estimate));
+        Out << "  " << expense.GetEstimateCaption(estimate) << "; строк: " << tree->Count()
+            << ", код цели по умолчанию: " << tree->DefaultPurposefulGrantID() << ".\n"
+            << "  Строка стоит под строкой, что её покрывает. Доведены ли до строки лимиты и ассигнования\n"
+            << "  и можно ли снять её лимиты, говорит сервер.\n\n";
+        TConsoleTable table({{"КФСР"},
+                             {"КЦСР"},
+                             {"КВР"},
+                             {"КОСГУ"},
+                             {"КВСР"},
+                             {"КДФ КДЭ КДР"},
+                             {"получ.", caRight},
+                             {"цель", caRight},
+                             {"лимиты"},
+                             {"ассигн."},
+                             {"снять лим."}});
+        AddLineRows(table, tree->Lines(), 0);
+        table.Write(Out);
+        if (!example) example = tree->Lines()[0];
+        trees.push_back(std::move(tree));
+    }
+    if (!example) return;
+
+    // Keys asked of the tree of the first estimate with lines.
+    mub2::TExpLinesTree& tree = *trees.front();
+    const std::vector<String> own = Codes(*example);
+    std::vector<String> other = own;
+    other[3] = "999";
+    const struct {
+        String What;
+        Int64 Recipient;
+        std::vector<String> Codes;
+    } keys[] = {
+        {"ключ строки", 0, own},
+        {"тот же ключ с получателем", expense.GetEstimateOrg(example->Estimate_id()), own},
+        {"ключ с другим КОСГУ", 0, other},
+    };
+    WriteHeading(Out, "Строка бланка " + rtl::IntToStr(example->Estimate_id()) + ", что покрывает ключ");
+    TConsoleTable upper(
+        {{"ключ"}, {"получ.", caRight}, {"КОСГУ"}, {"покрывающая строка"}, {"её получ.", caRight}});
+    for (const auto& k : keys) {
+        const std::vector<String>& c = k.Codes;
+        const mub2::TExpBudgetLine* line = tree.GetUpperLineByCodes(
+            example->Estimate_id(), k.Recipient, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], 0);
+        upper.AddRow({k.What, IdText(k.Recipient), c[3], line ? KbkText(Codes(*line)) : String("нет"),
+                      line ? IdText(line->Recipient_id()) : String()});
+    }
+    upper.Write(Out);
+
+    // The same check asked in its other forms, of the first line of the first tree.
+    ril::TNDataSet lines;
+    lines.SetDataStore(store.get());
+    store->Params().ParamByName("ESTIMATE_ID").SetAsInt64(example->Estimate_id());
+    lines.Open();
+    const xml::TXMLDocument doc;
+    const xml::TXMLElement row = doc.CreateElement("LINE");
+    store->GetXMLRow(lines.GetRowID() >= 0 ? store->IndexOfRowID(lines.GetRowID()) : 0, row);
+    row.RemoveAttribute("PURPOSEFULGRANT_ID");  // empty: the element form sends the default grant
+    const Integer byKey = BringFlags(*example);
+    const Integer byProfile = mub2::getBringLimAss({"#EXPENSE_LINE"}, &lines, "0");
+    const Integer byElement = mub2::getBringLimAss(row);
+    mub2::CloseNDataSet(&lines);
+    WriteHeading(Out, "Проверки строки бланка " + rtl::IntToStr(example->Estimate_id()) + " в разных формах");
+    TConsoleTable forms({{"форма"}, {"лимиты"}, {"ассигнования"}});
+    forms.AddRow({"ключ строки", Da(mub2::HasLimFlag(byKey)), Da(mub2::HasAssFlag(byKey))});
+    forms.AddRow(
+        {"ключ профиля EXPENSE_LINE", Da(mub2::HasLimFlag(byProfile)), Da(mub2::HasAssFlag(byProfile))});
+    forms.AddRow({"строка как XML", Da(mub2::HasLimFlag(byElement)), Da(mub2::HasAssFlag(byElement))});
+    forms.Write(Out);
+    Out << "  бюджет " << budget
+        << " утверждён (BUDGLOG check_budget_voted): " << Da(mub2::IsBudgetCommited(budget)) << '\n';
 }
 
 }  // namespace mub2host

@@ -2,12 +2,14 @@
 
 #include <ostream>
 #include <set>
+#include <tuple>
 
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "mub2host/Console.h"
 #include "rilpack/NDataSet.h"
+#include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/StdCachedDM.h"
 
@@ -122,6 +124,153 @@ void WriteAccounts(THostSession& Session, std::ostream& Out) {
     actions.Write(Out);
 }
 
+// ---- Grants, prices and requirements ----
+
+String GrantText(mub2::TClientDM& Client, rtl::Int64 Grant) {
+    return rtl::IntToStr(Grant) + " " + Client.GetPurposefulgrantCode(Grant);
+}
+
+void WriteGrantsOfCodes(THostSession& Session, std::ostream& Out) {
+    mub2::TClientDM& client = Session.Client();
+    const rtl::Int64 budgetID = Session.Sys().CurBudgetID();
+    WriteHeading(Out, "Цель по коду дохода");
+    Out << "  единственная незаблокированная цель текущего бюджета с этим кодом дохода, иначе цель по "
+           "умолчанию\n\n";
+    // The lookups move cds_KD_ and cds_PurposefulGrant_: the codes are read first, then looked up.
+    TConsoleTable shown({{"код дохода"}, {"наименование", caLeft, 60}, {"цель"}});
+    std::vector<std::pair<String, String>> codes;
+    ForEachRecord(client.cds_KD_, [&](ril::TNDataSet& d) {
+        if (d.FieldByName("BUDGET_ID")->AsLargeInt() == budgetID)
+            codes.emplace_back(Text(d, "CODE"), Text(d, "DESCRIPTION"));
+    });
+    shown.AddRow({"0", "", GrantText(client, client.GetPurposefulgrantIDByKD("0"))});
+    for (const auto& [code, description] : codes)
+        shown.AddRow({code, description, GrantText(client, client.GetPurposefulgrantIDByKD(code))});
+    shown.Write(Out);
+
+    WriteHeading(Out, "Цель по паре кодов расходов (запрос REFERENCE get_purposefulgrant)");
+    TConsoleTable byPair({{"КЦСР"}, {"КВР"}, {"цель"}});
+    for (const auto& [kcsr, kvr] : std::vector<std::pair<String, String>>{
+             {"01401L3040", "244"}, {"0140100590", "611"}, {"9910000190", "121"}, {"0140100590", "244"}})
+        byPair.AddRow({kcsr, kvr, GrantText(client, client.GetPurposefulgrantID(kcsr, kvr))});
+    byPair.Write(Out);
+    Out << "  пара без цели получает цель бюджета по умолчанию\n";
+
+    WriteHeading(Out, "Цели и списки кодов расходов (filterPG)");
+    TConsoleTable filters({{"цель", caRight}, {"список КЦСР"}, {"список КВР"}, {"подходит"}});
+    for (const auto& [grant, kcsr, kvr] :
+         std::vector<std::tuple<rtl::Int64, String, String>>{{2, "01401L3040", ""},
+                                                             {2, "01401L304", ""},
+                                                             {2, "0140100590,01401L3040", "611,612"},
+                                                             {3, "", "244"}})
+        filters.AddRow({rtl::IntToStr(grant), kcsr, kvr, client.filterPG(grant, kcsr, kvr) ? "да" : "нет"});
+    filters.Write(Out);
+    Out << "  коды сравниваются с целыми элементами списков\n";
+}
+
+// A document's data set of one record being edited, with text fields (64-bit for names ending in
+// _ID), owned by Owner.
+ril::TNDataSet& NewDocument(vcl::TComponent& Owner, const std::vector<std::pair<String, String>>& Fields) {
+    auto* store = vcl::Create<ril::TNDataStore>(&Owner);
+    for (const auto& [name, value] : Fields) {
+        const bool id = name.size() > 3 && name.substr(name.size() - 3) == "_ID";
+        store->AddFieldDef(name, id ? ril::ndtLargeInt : ril::ndtString, id ? 0 : 50);
+    }
+    store->Open();
+    ril::TNRowItems row;
+    for (const auto& field : Fields)
+        row.push_back(field.second.empty() ? rtl::Null() : rtl::Variant(field.second));
+    store->AddRow(row);
+    auto* document = vcl::Create<ril::TNDataSet>(&Owner);
+    document->SetDataStore(store);
+    document->Open();
+    document->Edit();
+    return *document;
+}
+
+void WriteAutofill(THostSession& Session, std::ostream& Out) {
+    mub2::TClientDM& client = Session.Client();
+    WriteHeading(Out, "Автозаполнение кода цели документа");
+    Out << "  классы документов с автозаполнением (purposefulgrant.autofill):";
+    for (const rtl::Integer documentClass : {19, 20, 42, 128})
+        Out << " " << documentClass << " — "
+            << (client.GetAutofillPurposefulgrant(documentClass) ? "да" : "нет") << ";";
+    Out << "\n\n";
+    struct TCase {
+        String Name, Grant, Kcsr, Kvr;
+    };
+    const std::vector<TCase> cases = {
+        {"код цели не задан", "", "01401L3040", "244"},
+        {"задана цель по умолчанию", "1", "0140100590", "611"},
+        {"цель выбрана пользователем (вопрос, ответ «Нет»)", "3", "01401L3040", "244"},
+        {"КВР не задан", "", "01401L3040", ""},
+    };
+    TConsoleTable fill({{"документ"}, {"КЦСР"}, {"КВР"}, {"цель до"}, {"цель после"}});
+    vcl::TComponent owner(nullptr);
+    for (const TCase& c : cases) {
+        ril::TNDataSet& document =
+            NewDocument(owner, {{"PURPOSEFULGRANT_ID", c.Grant}, {"KCSR_CODE", c.Kcsr}, {"KVR_CODE", c.Kvr}});
+        client.AutofillPurposefulgrant(&document, "", true);
+        fill.AddRow({c.Name, c.Kcsr, c.Kvr, c.Grant, document.FieldByName("PURPOSEFULGRANT_ID")->AsString()});
+    }
+    fill.Write(Out);
+}
+
+void WriteGoodsPrices(THostSession& Session, std::ostream& Out) {
+    mub2::TClientDM& client = Session.Client();
+    WriteHeading(Out, "Цены товаров (запросы GOODS read_price и read_budget_price)");
+    TConsoleTable prices(
+        {{"поле"}, {"значение", caLeft, 40}, {"цена", caRight}, {"бюджетная цена", caRight}});
+    std::vector<std::pair<String, String>> goods;
+    ForEachRecord(client.cds_Goods_, [&](ril::TNDataSet& d) { goods.emplace_back("CODE", Text(d, "CODE")); });
+    goods.emplace_back("CAPTION", "Бензин автомобильный АИ-92");
+    for (const auto& [field, value] : goods)
+        prices.AddRow({field, value, rtl::CurrToStr(client.GetGoodsCheckPrice(field, value)),
+                       rtl::CurrToStr(client.GetGoodsCheckBudgetPrice(field, value, rtl::Currency(300)))});
+    prices.Write(Out);
+    try {
+        client.GetGoodsCheckPrice("CODE = CODE OR 1", "1");
+        throw rtl::Exception("The server answered a price by a column the goods table does not have");
+    } catch (const ril::ENError& e) {
+        Out << "  поле, которого у товаров нет, сервер отклоняет: " << e.Message() << "\n";
+    }
+    Out << "  составной код товара: " << client.GetComplexGoodsCode("17.12.14.129", "01") << "\n";
+}
+
+void WriteRequirements(THostSession& Session, std::ostream& Out) {
+    mub2::TClientDM& client = Session.Client();
+    mub2::TMub2SysDM& sys = Session.Sys();
+    WriteHeading(Out, "Обязательность ИНН и КПП организации документа");
+    Out << "  org.require_taxcode = " << sys.GetSysParamValue("org.require_taxcode", true, "1")
+        << ", org.permit_empty_taxcode = " << sys.GetSysParamValue("org.permit_empty_taxcode", true, "0")
+        << ", org.require_kpp = " << sys.GetSysParamValue("org.require_kpp", true, "1") << "\n\n";
+    TConsoleTable required({{"организация документа"}, {"ИНН обязателен"}, {"КПП обязателен"}});
+    vcl::TComponent owner(nullptr);
+    for (const auto& [name, orgID] :
+         std::vector<std::pair<String, String>>{{"задана (4)", "4"}, {"не задана", ""}}) {
+        ril::TNDataSet& document = NewDocument(owner, {{"ORG_ID", orgID}, {"TAXCODE", ""}, {"KPP", ""}});
+        client.RequireTaxcodeOnParam(&document, "ORG_ID", "TAXCODE");
+        client.RequireKppOnParam(&document, "KPP");
+        required.AddRow({name, document.FieldByName("TAXCODE")->Required() ? "да" : "нет",
+                         document.FieldByName("KPP")->Required() ? "да" : "нет"});
+    }
+    required.Write(Out);
+}
+
+void WriteFurtherReferences(THostSession& Session, std::ostream& Out) {
+    mub2::TClientDM& client = Session.Client();
+    WriteHeading(Out, "Справочники клиентского модуля");
+    TConsoleTable references({{"вопрос"}, {"ответ"}});
+    references.AddRow({"КВФО типа средств 010200", rtl::IntToStr(client.GetFinSource("010200"))});
+    references.AddRow({"КВФО типа средств 020000", rtl::IntToStr(client.GetFinSource("020000"))});
+    references.AddRow({"направление источника 00001050201050000610",
+                       rtl::IntToStr(client.getKI_Direction("00001050201050000610"))});
+    references.AddRow({"коды целей 2,3,99,4", client.GetPurposefulgrantCodeList("2,3,99,4")});
+    references.AddRow({"код дохода цели 2", client.GetKDByPFG(2)});
+    references.AddRow({"основание платежа 1", client.GetPayGroundName(1)});
+    references.Write(Out);
+}
+
 }  // namespace
 
 void WriteClientModule(THostSession& Session, std::ostream& Out) {
@@ -129,6 +278,14 @@ void WriteClientModule(THostSession& Session, std::ostream& Out) {
     WriteDefaultGrants(Session, Out);
     WriteReceivers(Session, Out);
     WriteAccounts(Session, Out);
+}
+
+void WriteGrantsPricesAndRequirements(THostSession& Session, std::ostream& Out) {
+    WriteGrantsOfCodes(Session, Out);
+    WriteAutofill(Session, Out);
+    WriteGoodsPrices(Session, Out);
+    WriteRequirements(Session, Out);
+    WriteFurtherReferences(Session, Out);
 }
 
 }  // namespace mub2host

@@ -1,8 +1,10 @@
 #include "mub2host/Commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
+#include "mub2host/RTFScenario.h"
 #include "mub2host/Scenario.h"
 #include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
@@ -35,6 +37,10 @@ const std::vector<TCommand>& Commands() {
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              WriteRequest(s, args[0], out);
          }},
+        {"rtf", 1,
+         [](THostSession&, const std::vector<String>& args, std::ostream& out) {
+             ConvertRichText(args[0], args[1], out);
+         }},
     };
     return commands;
 }
@@ -58,6 +64,20 @@ String Reason() {
     }
 }
 
+// The rtf command's form: asked with --to, one RichTextForms() knows, and then its second argument;
+// --to on another command is wrong.
+void CheckRichTextForm(THostCommandLine& Line) {
+    if (Line.Command != "rtf") {
+        if (!Line.To.empty()) throw EUsageError("--to: только для команды rtf");
+        return;
+    }
+    const std::vector<String>& forms = RichTextForms();
+    if (Line.To.empty()) throw EUsageError("rtf: нужно --to xml, plainxml, rtf или text");
+    if (std::find(forms.begin(), forms.end(), Line.To) == forms.end())
+        throw EUsageError("rtf: неизвестная форма «" + Line.To + "» (xml, plainxml, rtf или text)");
+    Line.Arguments.push_back(Line.To);
+}
+
 }  // namespace
 
 THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
@@ -73,6 +93,10 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
+        } else if (arg == "--to") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
+            line.To = Args[++i];
         } else if (rtl::StartsStr("-", arg)) {
             throw EUsageError("unknown option '" + arg + "'");
         } else {
@@ -92,6 +116,7 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
         throw EUsageError("'" + line.Command + "' takes " +
                           (command->Arguments == 0 ? String("no argument") : String("one argument")) + ", " +
                           rtl::IntToStr(static_cast<Integer>(line.Arguments.size())) + " given");
+    CheckRichTextForm(line);
     return line;
 }
 
@@ -112,6 +137,8 @@ String HostUsage() {
            "  codetypes     the code types, a few formatted codes of each, the budget-mask dictionary\n"
            "  sysparams     system parameters and what the system module makes of them\n"
            "  request XML   sends the request XML and prints the server's answer, or its error\n"
+           "  rtf FILE --to xml|plainxml|rtf|text\n"
+           "                the rich text of FILE (RTF, FORMATEDTEXT XML, plain XML or text) in the form asked\n"
            "\n"
            "Options:\n"
            "  --db PATH     the sample database file (default $XDG_DATA_HOME/mub2sorpack/sample.db, or\n"

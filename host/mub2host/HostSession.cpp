@@ -6,13 +6,16 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
+#include "rtl/DateUtils.h"
 #include "sample_server/SampleServer.h"
 #include "sorpack/ClientParams.h"
+#include "sorpack/StdDM.h"
 #include "sorpack/SysDM.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -32,6 +35,10 @@ void ShutdownStep(std::exception_ptr& First, F&& Step) {
 }
 
 }  // namespace
+
+rtl::TDateTime SampleWorkDate() {
+    return rtl::EncodeDate(2026, 3, 16);
+}
 
 THostSession::THostSession(std::ostream& Console) : FConsole(Console) {}
 
@@ -67,6 +74,8 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FPreviousUI = vcl::SetUserInterface(std::make_shared<vcl::THeadlessUserInterface>(FConsole));
     FUIInstalled = true;
     FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
+    // The user logs in to the sample's budget.
+    FServer->SetSessionBudgetID(cSampleBudgetID);
     FPreviousTransport = ril::Servintf->SetTransport(FServer);
     FTransportInstalled = true;
 
@@ -83,20 +92,23 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FClientParamsInstalled = true;
 
     // 4. The data modules, in load order. The system module comes first: the expense module's Init
-    // reads the current budget and fiscal year from it. The organisation module (the package's
-    // TMUB2StdDM, which also is sor::StdDM) joins later: until it has landed, the expense module's
-    // cds_OrgAccount has no store to show, and the base package's sor::TStdDM is not loaded in its
-    // place, as its account store lacks fields that cds_OrgAccount shows.
+    // reads the current budget and fiscal year from it.
     FSys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
     sor::SysDM = FSys;
     mub2::Mub2SysDM = FSys;
     FSys->SetUserID(cSampleUserID);
     FSys->SetCurBudgetID(cSampleBudgetID);
     FSys->SetFinYear(cSampleFinYear);
+    FSys->SetCurDate(SampleWorkDate());
     // The profile module before the expense module: the expense module's CacheLoaded builds the
     // value lookuper of its line profile from the profile catalogue.
     FBudget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
     mub2::BudgetDM = FBudget;
+    // The organisation module before the expense module: the expense module's account data set is
+    // made over the organisation module's account store, which loads first.
+    FOrg = vcl::Create<mub2::TMUB2StdDM>(vcl::Application);
+    sor::StdDM = FOrg;
+    mub2::MUB2StdDM = FOrg;
     FExpense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
     mub2::ExpenseDM = FExpense;
     // The client module after the expense module: its CacheLoaded registers code types from the
@@ -106,6 +118,7 @@ void THostSession::StartSteps(const THostConfig& Config) {
 
     FManager.RegisterModule(*FSys);
     FManager.RegisterModule(*FBudget);
+    FManager.RegisterModule(*FOrg);
     FManager.RegisterModule(*FExpense);
     FManager.RegisterModule(*FClient);
     FManager.Load();
@@ -121,11 +134,14 @@ void THostSession::Shutdown() {
     }
     ShutdownStep(error, [this] { vcl::FreeAndNil(FClient); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FOrg); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
     mub2::ClientDM = nullptr;
     mub2::ExpenseDM = nullptr;
+    mub2::MUB2StdDM = nullptr;
+    sor::StdDM = nullptr;
     mub2::BudgetDM = nullptr;
     mub2::Mub2SysDM = nullptr;
     sor::SysDM = nullptr;
@@ -179,6 +195,11 @@ mub2::TExpenseDM& THostSession::Expense() const {
     return *FExpense;
 }
 
+mub2::TMUB2StdDM& THostSession::Org() const {
+    rtl::Assert(FStarted && FOrg, "The host session is not started");
+    return *FOrg;
+}
+
 mub2::TClientDM& THostSession::Client() const {
     rtl::Assert(FStarted && FClient, "The host session is not started");
     return *FClient;
@@ -188,6 +209,7 @@ std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
     if (FBudget) modules.push_back(FBudget);
+    if (FOrg) modules.push_back(FOrg);
     if (FExpense) modules.push_back(FExpense);
     if (FClient) modules.push_back(FClient);
     return modules;

@@ -6,16 +6,19 @@
 //      or the one under the user's config folder), the user interface (the console: what the
 //      package shows or asks is written to the session's console and answered as a user who
 //      declines), and the sample server over its database (TSampleServer::Open of the config's
-//      DatabasePath and Reset) as the transport of ril::Servintf;
+//      DatabasePath and Reset, its session in the sample's budget) as the transport of
+//      ril::Servintf;
 //   2. the application object (vcl::InitApplication), then the package (mub2::InitializePackage);
 //   3. the package's client parameters (mub2::InitClientParams), before any module loads, since
 //      the code types format their codes as DisplayDotInCodes says while they are registered;
 //   4. the data modules, owned by the application object and registered with the session's cache
 //      manager in load order: the system module (mub2::TMub2SysDM, set as sor::SysDM and
-//      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026), the profile
-//      module (mub2::BudgetDM), the expense module (mub2::ExpenseDM), then the client module
-//      (mub2::ClientDM, after the expense module, whose catalogue its code types are registered
-//      from); then the manager loads them.
+//      mub2::Mub2SysDM, with the sample's session: user 1, budget 1, fiscal year 2026, working date
+//      16.03.2026), the profile module (mub2::BudgetDM), the organisation module
+//      (mub2::TMUB2StdDM, set as sor::StdDM and mub2::MUB2StdDM: the expense and client modules'
+//      account data sets show its account store), the expense module (mub2::ExpenseDM), then the
+//      client module (mub2::ClientDM, after the expense module, whose catalogue its code types are
+//      registered from); then the manager loads them.
 // A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
 // the error passes to the caller.
 //
@@ -32,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+#include "rtl/DateUtils.h"
 #include "rtl/Types.h"
 #include "sorpack/StdCachedDM.h"
 
@@ -49,6 +53,7 @@ namespace mub2 {
 class TMub2SysDM;
 class TBudgetDM;
 class TExpenseDM;
+class TMUB2StdDM;
 class TClientDM;
 }  // namespace mub2
 
@@ -62,6 +67,8 @@ using rtl::String;
 inline constexpr Int64 cSampleUserID = 1;
 inline constexpr Int64 cSampleBudgetID = 1;
 inline constexpr Integer cSampleFinYear = 2026;
+// The working date of the sample's session.
+rtl::TDateTime SampleWorkDate();
 
 struct THostConfig {
     // The sample database file; empty: TSampleServer::DefaultDatabasePath().
@@ -92,6 +99,7 @@ public:
     mub2::TMub2SysDM& Sys() const;
     mub2::TBudgetDM& Budget() const;
     mub2::TExpenseDM& Expense() const;
+    mub2::TMUB2StdDM& Org() const;
     mub2::TClientDM& Client() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
@@ -121,6 +129,7 @@ private:
     mub2::TMub2SysDM* FSys = nullptr;
     mub2::TBudgetDM* FBudget = nullptr;
     mub2::TExpenseDM* FExpense = nullptr;
+    mub2::TMUB2StdDM* FOrg = nullptr;
     mub2::TClientDM* FClient = nullptr;
 };
 

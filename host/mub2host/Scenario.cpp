@@ -20,6 +20,8 @@
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/RTFScenario.h"
+#include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -694,7 +696,11 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteCalculatedAmounts(Session, Out);
     WriteBudgetChecks(Session, Out);
     WriteBudgetsAndEstimates(Session, Out);
+    WriteBudgetLinesTree(Session, Out);
     WriteClientModule(Session, Out);
+    WriteGrantsPricesAndRequirements(Session, Out);
+    WriteOrganisations(Session, Out);
+    WriteFormattedText(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

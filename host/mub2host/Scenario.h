@@ -40,8 +40,18 @@
 //   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates
 //                         of its organisations, contract groups, plan terms and provider columns
 //                         (BudgetScenario.h);
+//   WriteBudgetLinesTree  the lines tree of each estimate with what the server's checks say of
+//                         its lines, the lines that cover a few keys, and whether the budget has
+//                         been voted (BudgetScenario.h);
 //   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
 //                         currency, accounts and account actions (ClientScenario.h);
+//   WriteGrantsPricesAndRequirements the grants of income codes and expense code pairs, the
+//                         filling of a document's grant, goods prices, the tax-code and KPP
+//                         requirements and further references (ClientScenario.h);
+//   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
+//                         responsible persons and the module's requests (OrganisationScenario.h);
+//   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
+//                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

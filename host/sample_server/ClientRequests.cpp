@@ -4,31 +4,12 @@
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/EchoText.h"
+#include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
 namespace sample {
 
 namespace {
-
-[[noreturn]] void Malformed(const String& Message) {
-    throw ESampleServerError(seMalformedRequest, Message);
-}
-
-// The attribute's text; a malformed request when it is absent.
-String RequiredAttr(const xml::TXMLElement& Request, const char* Name) {
-    String value;
-    if (!Request.TryGetAttribute(Name, value))
-        Malformed(rtl::Format("В запросе %s нет атрибута %s", Request.TagName(), Name));
-    return value;
-}
-
-// An answer: the element named after the request with the attributes given.
-String Answer(const String& Element, const std::vector<std::pair<String, String>>& Attributes) {
-    xml::TXMLDocument doc;
-    const xml::TXMLElement root = doc.AppendChild(doc.CreateElement(Element));
-    for (const auto& [name, value] : Attributes) root.SetAttribute(name, value);
-    return doc.XML();
-}
 
 String GetPurposefulGrant(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     const String refName = RequiredAttr(Request, "ref_name");

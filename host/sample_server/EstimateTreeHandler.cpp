@@ -2,22 +2,12 @@
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
 namespace sample {
 
 namespace {
-
-// The attribute as a decimal integer; a server error naming the request otherwise.
-Int64 IdAttribute(const xml::TXMLElement& Request, const String& Name) {
-    const String text = ril::GetStrAttr(Request, Name);
-    Int64 value = 0;
-    const bool decimal = !text.empty() && text.find_first_not_of("-0123456789") == String::npos;
-    if (!decimal || !rtl::TryStrToInt64(text, value))
-        throw ESampleServerError(seBadParameter, "Атрибут " + Name + " запроса " + Request.TagName() +
-                                                     " должен быть целым числом, а не «" + text + "»");
-    return value;
-}
 
 String Children(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     const String category = ril::GetStrAttr(Request, "GET_CATEGORY");

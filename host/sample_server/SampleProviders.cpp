@@ -112,6 +112,22 @@ std::vector<TProviderDef> MakeProviders() {
         Common("BANK"),
         Common("APPOINTMENT"),
         Common("FILIAL"),
+
+        // The package's organisation module: its further catalogues.
+        OfBudget("CASHBUDGSETUP"),
+        Common("OPERKIND"),
+        Common("ORGSTATUS"),
+        {"RESPPERSON", "RESPPERSON", {Filter("ORG_ID"), Filter("APPOINTMENT_ID")}},
+        Common("UNIREPSRC"),
+        Common("ORGKPP"),
+        Common("BUDGETORGACCOUNTTYPE"),
+        Common("GRANTINVESTMENTTYPE"),
+        Common("ORGROLESGIS"),
+        Common("LOCALORGACCOUNT", "LOCALORGACCOUNT_VIEW"),
+        Common("LOCALORG", "LOCALORG_VIEW"),
+        Common("ORGTYPE"),
+        Common("CREDENTIALS"),
+        Common("CREDENTIALS_KIND"),
     };
     // The client module's catalogues.
     for (TProviderDef& def : ClientProviders()) providers.push_back(std::move(def));

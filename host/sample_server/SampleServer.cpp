@@ -14,9 +14,11 @@
 #include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/BudgetLineCheckHandlers.h"
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
+#include "sample_server/OrganisationRequests.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -274,7 +276,9 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
         return FFetcher.Fetch(Request);
     });
     RegisterEstimateTreeHandler(*this);
+    RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
+    RegisterOrganisationRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;

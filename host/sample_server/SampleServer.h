@@ -28,6 +28,8 @@
 // nothing. The server itself handles:
 //     DATASTORE fetch   store fetches (SampleProviders.h)
 //     EXPBUDGETTREE get_children   recipients of an estimate (EstimateTreeHandler.h)
+//     BUDGETLINE check_bring_lim_ass, check_can_disable_lim, BUDGLOG check_budget_voted
+//                                  budget-line checks (BudgetLineCheckHandlers.h)
 // and further handlers are registered with RegisterHandler. Text that is no XML, an element or
 // action without a handler, and every failure of a handler are answered in the error form
 // <ERROR code=".." message=".."/> (codes in SampleDatabase.h), which Servintf raises as ENError;
@@ -95,6 +97,11 @@ public:
     // The error answer text.
     static String ErrorAnswer(Integer Code, const String& Message);
 
+    // The budget of the session, which the requests that name none are about (as a real server
+    // knows its user's session): set by the host as the user logs in; 0 (none) until then.
+    Int64 SessionBudgetID() const { return FSessionBudgetID; }
+    void SetSessionBudgetID(Int64 Value) { FSessionBudgetID = Value; }
+
 private:
     TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Created);
     String Dispatch(const String& Request);
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<TSampleDatabase> FDatabase;
     TSampleFetcher FFetcher;
     bool FCreated;
+    Int64 FSessionBudgetID = 0;
     std::map<std::pair<String, String>, TRequestHandler> FHandlers;
 };
 

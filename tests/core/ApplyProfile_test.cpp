@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -222,6 +223,65 @@ TEST_F(ApplyProfileTest, StoreFieldsAreAddedOnceWithPrefixAndVisibleList) {
     mub2::ApplyProfileToDataStoreFields(Store, "LINE", "KFSR_CODE=40", "OLD_KFSR_CODE;old_note_id", "OLD_",
                                         ril::ndtLargeInt, 0, "");
     ExpectFields(*Store, expected);
+}
+
+bool IsCompanion(const String& FieldName) {
+    return FieldName.size() > 5 && FieldName.compare(FieldName.size() - 5, 5, "_PROV") == 0;
+}
+
+// The provider list names a coordinate's field without the caller's prefix, whether or not the
+// field carries the coordinate's name (FSR's field is FINSOURCE_ID, KFSR's is KFSR_CODE).
+TEST_F(ApplyProfileTest, ProviderCompanionsAreFoundWithAndWithoutAPrefix) {
+    struct TCompanion {
+        String Name;
+        Integer Size;
+        bool operator==(const TCompanion&) const = default;
+    };
+    struct {
+        const char* Name;
+        const char* Prefix;
+        const char* ProvFields;
+        std::vector<TCompanion> Companions;
+    } const cases[] = {
+        {"a field not named after its coordinate, no prefix",
+         "",
+         "FINSOURCE_ID=30",
+         {{"FINSOURCE_ID_PROV", 30}}},
+        {"a field not named after its coordinate, with a prefix",
+         "P_",
+         "FINSOURCE_ID=30",
+         {{"P_FINSOURCE_ID_PROV", 30}}},
+        {"a field named after its coordinate, no prefix", "", "KFSR_CODE=40", {{"KFSR_CODE_PROV", 40}}},
+        {"a field named after its coordinate, with a prefix",
+         "P_",
+         "KFSR_CODE=40",
+         {{"P_KFSR_CODE_PROV", 40}}},
+        {"both kinds with a prefix",
+         "OLD_",
+         "FINSOURCE_ID=x,KFSR_CODE=40",
+         {{"OLD_KFSR_CODE_PROV", 40}, {"OLD_FINSOURCE_ID_PROV", 255}}},
+        {"the list does not hold prefixed names", "P_", "P_FINSOURCE_ID=30,P_KFSR_CODE=40", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* store = vcl::Create<ril::TNDataStore>(vcl::Application);
+        mub2::ApplyProfileToDataStoreFields(store, "LINE", c.ProvFields, "", c.Prefix, ril::ndtLargeInt, 0,
+                                            "");
+        std::vector<TCompanion> inStore;
+        for (Integer i = 0; i < store->FieldCount(); ++i) {
+            const ril::TNFieldDef& def = store->FieldDefs()[i];
+            if (IsCompanion(def.Name())) inStore.push_back({def.Name(), def.Size()});
+        }
+        EXPECT_EQ(inStore, c.Companions) << "store";
+
+        auto* dataSet = vcl::Create<ril::TNDataSet>(vcl::Application);
+        mub2::ApplyProfileToDataSet(dataSet, "LINE", true, c.ProvFields, "", c.Prefix, "", ril::ndtLargeInt,
+                                    false, "", false, "");
+        std::vector<TCompanion> inDataSet;
+        for (vcl::TField* field : dataSet->Fields())
+            if (IsCompanion(field->FieldName())) inDataSet.push_back({field->FieldName(), field->Size()});
+        EXPECT_EQ(inDataSet, c.Companions) << "data set";
+    }
 }
 
 TEST_F(ApplyProfileTest, AnAlternativeCoordinateGetsItsFieldAndNoCompanion) {
@@ -487,6 +547,39 @@ TEST_F(ApplyProfileTest, SetFieldsRequiredPassesOverUnknownNames) {
     EXPECT_FALSE(DataSet->FindField("C")->Required());
 }
 
+TEST_F(ApplyProfileTest, SetFieldsRequiredSplitsItsTextAtTheDelimiterOnly) {
+    vcl::NewField<vcl::TWideStringField>(DataSet, DataSet, "A", "fldA");
+    vcl::NewField<vcl::TWideStringField>(DataSet, DataSet, "B", "fldB");
+    vcl::NewField<vcl::TWideStringField>(DataSet, DataSet, "MY FIELD", "fldMyField");
+    vcl::NewField<vcl::TWideStringField>(DataSet, DataSet, "\"A\"", "fldQuotedA");
+    struct {
+        const char* Name;
+        const char* Fields;
+        char Delimiter;
+        std::vector<String> Required;
+    } const cases[] = {
+        {"a blank is part of the name, which no field has", "A B", ';', {}},
+        {"a name with a blank is one name", "MY FIELD;A", ';', {"MY FIELD", "A"}},
+        {"blanks around a name belong to it", "A; B", ';', {"A"}},
+        {"quotes are part of the name", "\"A\";B", ';', {"\"A\"", "B"}},
+        {"another delimiter", "B,MY FIELD", ',', {"B", "MY FIELD"}},
+        {"a character that is not the delimiter does not split", "A;B", ',', {}},
+        {"names without a field and empty names are passed over", ";nope;b;", ';', {"B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (vcl::TField* field : DataSet->Fields()) field->SetRequired(false);
+        mub2::SetFieldsRequired(c.Fields, DataSet, true, c.Delimiter);
+        std::vector<String> required;
+        for (vcl::TField* field : DataSet->Fields())
+            if (field->Required()) required.push_back(field->FieldName());
+        std::vector<String> expected = c.Required;
+        std::sort(expected.begin(), expected.end());
+        std::sort(required.begin(), required.end());
+        EXPECT_EQ(required, expected);
+    }
+}
+
 // ---- The merged field ------------------------------------------------------------------------
 
 class TMapAccessor : public mub2::TAbstractValueAccessor {
@@ -604,8 +697,10 @@ TEST(ApplyProfileLists, FieldsPrefix) {
         {"PREV_KCSR", "KCSR", "PREV_"},
         {"KFSR", "KFSR", ""},
         {"KFSR_CODE_OLD", "KFSR", ""},
-        // The field is not the coordinate's name with a suffix: no prefix (not "FINSOU").
+        // The field is not the coordinate's name with a suffix: no prefix can be read from it (not
+        // "FINSOU", not "P_FINSOU"); the caller's prefix stands (ProviderCompanionsAreFound...).
         {"FINSOURCE_ID", "FSR", ""},
+        {"P_FINSOURCE_ID", "FSR", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mub2::GetFieldsPrefix(c.FieldName, c.CoordName), c.Prefix)

@@ -13,6 +13,7 @@
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "mub_lib_rt/StringValueList.h"
 #include "rilpack/NError.h"
+#include "rtl/DateUtils.h"
 #include "rtl/SysUtils.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
@@ -1094,6 +1095,54 @@ TEST_F(BudgetDMTest, SetValuesBetweenElementsDataSetsStoresAndReferences) {
     mub2::SetValues(fields, "9", target);
     target->Post();
     EXPECT_EQ(copies->GetAsString(0, 2), "9");
+}
+
+// A date copied into XML, requests and profile keys is the server's text whatever holds it, and it
+// reads back into a data set's date field; on screen the field shows the screen form.
+TEST_F(BudgetDMTest, ADateIsCopiedAsTheServersTextFromEverySource) {
+    DM->SetFieldPrefix("");
+    auto* docs = new ril::TNDataStore(Owner.get());
+    docs->SetName("DOCS");
+    docs->AddFieldDef("ID", ril::ndtLargeInt);
+    docs->AddFieldDef("DOC_DATE", ril::ndtDateTime);
+    docs->Params().Add("DOC_DATE", ril::ndtString);
+    docs->AddRow({Variant(Int64(1)), Variant("2026-03-15")});
+    docs->AddRow({Variant(Int64(2)), rtl::Null()});
+    ril::TNDataSet* ds = NewDataSet(Owner.get(), docs);
+    EXPECT_EQ(ds->FieldByName("DOC_DATE")->DisplayText(), "15.03.2026");
+
+    // Out of a data set and out of a store row alike.
+    xml::TXMLElement fromDataSet = Element("<DOC/>");
+    mub2::SetValues("DOC_DATE", ds, fromDataSet, ';');
+    EXPECT_EQ(fromDataSet.XML(), R"(<DOC DOC_DATE="2026-03-15"/>)");
+    xml::TXMLElement fromRow = Element("<DOC/>");
+    mub2::SetValues("DOC_DATE", docs, 0, fromRow, ';');
+    EXPECT_EQ(fromRow.XML(), R"(<DOC DOC_DATE="2026-03-15"/>)");
+    mub2::SetParams("DOC_DATE", ds, docs, ';');
+    EXPECT_EQ(docs->Params().ParamByName("DOC_DATE").AsString(), "2026-03-15");
+    EXPECT_EQ(mub2::GetProfileKey({"ID", "DOC_DATE"}, ds), "ID=1,DOC_DATE=2026-03-15");
+    EXPECT_EQ(mub2::GetProfileKey({"ID", "DOC_DATE"}, docs, 0), "ID=1,DOC_DATE=2026-03-15");
+    auto ref = std::make_shared<testkit::FakeReference>("DOCS", "ref_DOCS", "");
+    const Variant may20 = rtl::VarFromDateTime(rtl::EncodeDate(2026, 5, 20));
+    ref->AddRow({{"ID", Variant(Int64(3))}, {"DOC_DATE", may20}});
+    EXPECT_EQ(mub2::GetProfileKey({"ID", "DOC_DATE"}, ref), "ID=3,DOC_DATE=2026-05-20");
+
+    // Into a data set: from XML, from a reference, from another data set.
+    ds->Next();
+    mub2::SetValues("DOC_DATE", Element(R"(<DOC DOC_DATE="2026-04-01"/>)"), ds, ';');
+    ds->Post();
+    EXPECT_EQ(docs->GetAsString(1, 1), "2026-04-01");
+    mub2::SetValues("DOC_DATE", ref, ds, ';');
+    ds->Post();
+    EXPECT_EQ(docs->GetAsString(1, 1), "2026-05-20");
+    auto* copies = new ril::TNDataStore(Owner.get());
+    copies->SetName("COPIES");
+    copies->AddFieldDef("DOC_DATE", ril::ndtDateTime);
+    copies->AddRow({rtl::Null()});
+    ril::TNDataSet* target = NewDataSet(Owner.get(), copies);
+    mub2::SetValues("DOC_DATE", ds, target, ';');
+    target->Post();
+    EXPECT_EQ(copies->GetAsString(0, 0), "2026-05-20");
 }
 
 TEST_F(BudgetDMTest, SetParamsSetsOnlyTheStoresParameters) {

@@ -176,6 +176,47 @@ TEST_F(BudgetsAndEstimatesTest, AttributeGettersAnswerTheFieldOrTheirDefault) {
           });
 }
 
+TEST_F(BudgetsAndEstimatesTest, CorrespondentBudgetIsTheOtherOfExactlyTwoBudgetsOfThePpo) {
+    // PPO 1: the current budget 77 and 80 this year, 81 another year; PPO 3: only 82.
+    AddRow("BUDGET", 80, {{"CAPTION", "Бюджет ППО 1"}, {"FINYEAR", "2024"}, {"PPO_ID", "1"}});
+    AddRow("BUDGET", 81, {{"CAPTION", "Бюджет ППО 1 прошлого года"}, {"FINYEAR", "2023"}, {"PPO_ID", "1"}});
+    AddRow("BUDGET", 82, {{"CAPTION", "Бюджет ППО 3"}, {"FINYEAR", "2024"}, {"PPO_ID", "3"}});
+    AddRow("ORG", 30, {{"CAPTION", "Организация ППО 1"}, {"PPO_ID", "1"}});
+    AddRow("ORG", 31, {{"CAPTION", "Организация ППО 3"}, {"PPO_ID", "3"}});
+    AddRow("ORG", 32, {{"CAPTION", "Организация ППО 9"}, {"PPO_ID", "9"}});
+    AddRow("ORG", 33, {{"CAPTION", "Организация без ППО"}});
+    Load();
+    const struct {
+        const char* Name;
+        Variant Org;
+        Int64 Budget;
+    } cases[] = {
+        {"the current budget and one other", Variant(Int64(30)), 80},
+        {"the organisation as text", Variant("30"), 80},
+        {"only another budget", Variant(Int64(31)), 0},
+        {"no budget of the PPO", Variant(Int64(32)), 0},
+        {"no PPO", Variant(Int64(33)), 0},
+        {"no such organisation", Variant(Int64(99)), 0},
+    };
+    // Without an organisation the budgets are not touched.
+    EXPECT_EQ(DM->GetCorrespBudget(rtl::Null()), 0);
+    EXPECT_EQ(DM->cds_Budget_->IndexFields(), "ID");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DM->GetCorrespBudget(c.Org), c.Budget);
+        EXPECT_EQ(DM->cds_Budget_->IndexFields(), "FINYEAR;PPO_ID;ID");
+        EXPECT_FALSE(DM->cds_Budget_->RangeActive());
+    }
+    // A third budget of the PPO this year: none corresponds.
+    ril::TNDataStore& budgets = *DM->ExpBudget;
+    ril::TNRowItems row(static_cast<std::size_t>(budgets.FieldCount()));
+    row[budgets.FieldIndexByName("ID")] = Variant(Int64(83));
+    row[budgets.FieldIndexByName("FINYEAR")] = Variant(Int64(2024));
+    row[budgets.FieldIndexByName("PPO_ID")] = Variant(Int64(1));
+    budgets.AddRow(row);
+    EXPECT_EQ(DM->GetCorrespBudget(Variant(Int64(30))), 0);
+}
+
 TEST_F(BudgetsAndEstimatesTest, PlanKindOfAMissingBudgetIsAConversionError) {
     Load();
     EXPECT_THROW(DM->GetBudgetPlanKind(78), rtl::EConvertError);   // no PLANKIND
@@ -442,6 +483,29 @@ TEST_F(BudgetsAndEstimatesTest, YearLimitPeriodIsAnIntegerParameter) {
         SCOPED_TRACE(value);
         SetSysParam("budget.year_lim_period", value);
         EXPECT_EQ(DM->GetSysYearLimPeriod(), period);
+    }
+}
+
+TEST_F(BudgetsAndEstimatesTest, CashPlanByQuarterIsTheOrganisationModulesPeriodOne) {
+    Load();
+    EXPECT_TRUE(DM->ExpCashPlanByQuarter());  // unset: the period's default, "1"
+    const struct {
+        const char* Name;
+        const char* Period;
+        const char* ByBudget;
+        bool ByQuarter;
+    } cases[] = {
+        {"the plain parameter", "2", "", false},
+        {"the plain parameter 1", "1", "", true},
+        {"the current budget's line", "2", R"(<B><LINE BUDGET_ID="77" PERIOD="1"/></B>)", true},
+        {"another budget's line", "1", R"(<B><LINE BUDGET_ID="78" PERIOD="2"/></B>)", true},
+        {"the current budget's line, 2", "1", R"(<B><LINE BUDGET_ID="77" PERIOD="2"/></B>)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetSysParam("cashplan.expense.period", c.Period);
+        SetSysParam("cashplan.expense.period.budget", c.ByBudget);
+        EXPECT_EQ(DM->ExpCashPlanByQuarter(), c.ByQuarter);
     }
 }
 

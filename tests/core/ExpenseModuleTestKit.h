@@ -1,6 +1,7 @@
 // The expense module loaded as the host loads it, over rows the test hands the scripted server:
 // the system module (system parameters and provider parameters), the organisation module, the
-// profile module (no profiles) and the expense module, in that order, through one cache manager.
+// profile module, the expense module and the client module (purposeful grants), in that order,
+// through one cache manager.
 // The modules are made in SetUp; every provider of their stores answers no rows unless the test
 // adds some before it calls Load.
 #pragma once
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rtl/SysUtils.h"
@@ -30,19 +33,6 @@ using TRow = testkit::ScriptedServer::TTable::TRow;
 inline constexpr Int64 cBudget = 77;
 inline constexpr Integer cFinYear = 2024;
 
-// The organisation module as the package's descendant shapes its account store: with BUDGET_FLAG,
-// which the expense module's cds_OrgAccount shows.
-class TOrganisationDM : public sor::TStdDM {
-public:
-    using TStdDM::TStdDM;
-
-protected:
-    void ReadResource() override {
-        TStdDM::ReadResource();
-        OrgAccount->AddFieldDef("BUDGET_FLAG", ril::ndtLargeInt);
-    }
-};
-
 class ExpenseModuleTest : public testkit::PackageFixture {
 protected:
     void SetUp() override {
@@ -50,17 +40,20 @@ protected:
         Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
         sor::SysDM = Sys;
         mub2::Mub2SysDM = Sys;
-        Std = vcl::Create<TOrganisationDM>(vcl::Application);
+        Std = vcl::Create<mub2::TMUB2StdDM>(vcl::Application);
         sor::StdDM = Std;
+        mub2::MUB2StdDM = Std;
         Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
         mub2::BudgetDM = Budget;
         DM = vcl::Create<mub2::TExpenseDM>(vcl::Application);
         mub2::ExpenseDM = DM;
+        Client = vcl::Create<mub2::TClientDM>(vcl::Application);
+        mub2::ClientDM = Client;
         for (sor::TStdCachedDM* module : Modules())
             for (ril::TNDataStore* store : module->Stores()) Server().Provider(store->ProviderName());
     }
 
-    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM}; }
+    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM, Client}; }
 
     // Loads the modules with Budget as the current budget of the fiscal year Year.
     void Load(Int64 CurBudget = cBudget, Integer Year = cFinYear) {
@@ -101,9 +94,10 @@ protected:
 
     sor::TCacheManager Manager;
     mub2::TMub2SysDM* Sys = nullptr;
-    sor::TStdDM* Std = nullptr;
+    mub2::TMUB2StdDM* Std = nullptr;
     mub2::TBudgetDM* Budget = nullptr;
     mub2::TExpenseDM* DM = nullptr;
+    mub2::TClientDM* Client = nullptr;
 
 private:
     Int64 FSysParams = 0;

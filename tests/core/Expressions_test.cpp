@@ -11,6 +11,7 @@
 
 #include "rilpack/NDataSet.h"
 #include "rilpack/NError.h"
+#include "rilpack/Utils.h"
 #include "rtl/DateUtils.h"
 #include "testkit/FakeHost.h"
 #include "vcl/DBFields.h"
@@ -353,6 +354,90 @@ TEST_F(DataSetAccessorTest, ProtectedAccessorWritesItsOwnFieldInsideTheCalculati
     EXPECT_EQ(ds->FieldByName("CODE")->AsString(), "0555");
 }
 
+// A date reads as the server's text whatever holds it, so that it goes into XML and requests as the
+// server writes it; only the field's own text on screen is the screen form.
+TEST_F(DataSetAccessorTest, ADateReadsAsTheServersTextFromEverySource) {
+    store->Params().Add("DOC_DATE", ril::ndtString);
+    ril::TNDataSet* ds = NewDataSet();
+    vcl::TField* docDate = vcl::NewField<vcl::TDateTimeField>(owner.get(), ds, "DOC_DATE");
+    struct {
+        const char* Name;
+        const char* Server;
+        const char* Screen;
+    } const dates[] = {
+        {"a date", "2026-03-15", "15.03.2026"},
+        {"a date with a time", "2026-03-15T10:30:00", "15.03.2026 10:30:00"},
+    };
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.Name);
+        const rtl::TDateTime value = ril::NStringToDateTime(d.Server);
+        store->SetValue(0, 3, Variant(d.Server));
+        store->Params().ParamByName("DOC_DATE").SetValue(rtl::VarFromDateTime(value));
+        auto ref = std::make_shared<testkit::FakeReference>("DOCS", "ref_DOCS", "");
+        ref->AddRow({{"DOC_DATE", rtl::VarFromDateTime(value)}});
+        xml::TXMLDocument doc = xml::TXMLDocument::Parse(rtl::Format("<DOC DOC_DATE=\"%s\"/>", {d.Server}));
+        ds->Open();
+        ASSERT_EQ(docDate->AsDateTime(), value);
+
+        struct {
+            const char* Source;
+            std::function<String()> Read;
+        } const sources[] = {
+            {"store row", [&] { return TDataStoreValueAccessor(store, 0).GetValue("DOC_DATE"); }},
+            {"copy of a store row", [&] { return TDataStoreRowAccessor(store, 0).GetValue("DOC_DATE"); }},
+            {"store parameters", [&] { return TDataStoreParamsAccessor(store).GetValue("DOC_DATE"); }},
+            {"data set", [&] { return TDataSetValueAccessor(ds).GetValue("DOC_DATE"); }},
+            {"data set with a prefix", [&] { return TDataSetValueAccessor(ds, "DOC_").GetValue("DATE"); }},
+            {"data set in its calculation",
+             [&] { return TDataSetProtectedFieldAccessor(ds, "X").GetValue("DOC_DATE"); }},
+            {"host reference", [&] { return TReferenceValueAccessor(ref).GetValue("DOC_DATE"); }},
+            {"XML element", [&] { return TXMLValueAccessor(doc.DocumentElement()).GetValue("DOC_DATE"); }},
+        };
+        for (const auto& source : sources) EXPECT_EQ(source.Read(), d.Server) << source.Source;
+        // On screen the field stays in the screen form.
+        EXPECT_EQ(docDate->DisplayText(), d.Screen);
+        EXPECT_EQ(docDate->Text(), d.Screen);
+        ds->Close();
+    }
+}
+
+// What the accessors read, a date field takes back; the screen form is still taken.
+TEST_F(DataSetAccessorTest, ADateFieldTakesTheServersTextAndTheScreenForm) {
+    ril::TNDataSet* ds = NewDataSet();
+    vcl::TField* docDate = vcl::NewField<vcl::TDateTimeField>(owner.get(), ds, "DOC_DATE");
+    ds->Open();
+    struct {
+        const char* Name;
+        const char* Text;
+        const char* Stored;  // the store's text afterwards
+    } const cases[] = {
+        {"the server's date", "2026-03-15", "2026-03-15"},
+        {"the server's date and time", "2026-03-15T10:30:00", "2026-03-15T10:30:00"},
+        {"the screen form", "16.03.2026", "2026-03-16"},
+        {"the empty text", "", ""},
+    };
+    for (bool calculation : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(rtl::Format("%s%s", {c.Name, calculation ? ", in the calculation" : ""}));
+            std::unique_ptr<TAbstractValueAccessor> accessor;
+            if (calculation)
+                accessor = std::make_unique<TDataSetProtectedFieldAccessor>(ds, "X");
+            else
+                accessor = std::make_unique<TDataSetValueAccessor>(ds);
+            accessor->SetValue("DOC_DATE", c.Text);
+            EXPECT_EQ(ds->State(), vcl::dsEdit);
+            ds->Post();
+            EXPECT_EQ(store->GetAsString(0, 3), c.Stored);
+            EXPECT_EQ(accessor->GetValue("DOC_DATE"), c.Stored);
+        }
+    }
+    // Text that is no date is refused as the field refuses it, and the value stays.
+    TDataSetValueAccessor accessor(ds);
+    EXPECT_THROW(accessor.SetValue("DOC_DATE", "2026-02-30"), vcl::EDatabaseError);
+    ds->Cancel();
+    EXPECT_TRUE(docDate->IsNull());
+}
+
 // ---- Expressions ---------------------------------------------------------------------------------
 
 enum class TOp { Add, Sub, Compare, Or, And };
@@ -639,6 +724,12 @@ TEST(CalcFieldTest, WritesTheResultThroughTheAccessor) {
     EXPECT_EQ(field.Calculator()->Expression, sum);
     field.Evaluate(accessor, 0);
     EXPECT_EQ(accessor.GetValue("TOTAL"), "3.25");
+
+    // A date result is written as the server's text, as the accessors read dates.
+    TValueExpression date(nullptr, rtl::VarFromDateTime(rtl::EncodeDate(2026, 3, 15)));
+    TCalcField dated("DOC_DATE", "", &date);
+    dated.Evaluate(accessor, 0);
+    EXPECT_EQ(accessor.GetValue("DOC_DATE"), "2026-03-15");
 
     TValueExpression none(nullptr, Null());
     TCalcField empty("NOTE", "", &none);

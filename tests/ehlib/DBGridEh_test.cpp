@@ -1,10 +1,9 @@
-// The data grid's columns: their list, their fields found through the grid's data source, their
-// titles, and their published properties.
+// The data grid's columns: their list and their published properties. The grid over a data set
+// (fields, titles, cells) is tested with rilpack's tests, whose data set it uses.
 #include "ehlib/DBGridEh.h"
 
 #include <gtest/gtest.h>
 
-#include "rilpack/NDataSet.h"
 #include "vcl/DBFields.h"
 #include "vcl/TypInfo.h"
 
@@ -56,27 +55,6 @@ TEST_F(DBGridEhTest, AColumnWithoutADataSetHasNoFieldAndShowsItsFieldName) {
     EXPECT_EQ(c.Field(), nullptr);
 }
 
-TEST_F(DBGridEhTest, TheTitleFollowsTheFieldUnlessACaptionIsSet) {
-    // The grid only needs the data set's fields, which a closed data set has.
-    auto* table = vcl::Create<ril::TNDataSet>(owner);
-    amount->SetDataSet(table);
-    source->SetDataSet(table);
-    grid->SetDataSource(source);
-    TColumnEh& c = grid->Columns().Add();
-    c.SetFieldName("amount");
-    EXPECT_EQ(c.Field(), amount);
-    EXPECT_EQ(c.Title().Caption(), "AMOUNT");
-    amount->SetDisplayLabel("I квартал|Январь");
-    EXPECT_EQ(c.Title().Caption(), "I квартал|Январь");
-    c.Title().SetCaption("Сумма");
-    EXPECT_TRUE(c.Title().CaptionStored());
-    EXPECT_EQ(c.Title().Caption(), "Сумма");
-    // The grid lets go of a data source that goes away.
-    delete source;
-    EXPECT_EQ(grid->DataSource(), nullptr);
-    EXPECT_EQ(c.Field(), nullptr);
-}
-
 TEST_F(DBGridEhTest, ColumnsAndGridsPublishTheirProperties) {
     TColumnEh& c = grid->Columns().Add();
     vcl::SetPropValue(&c, "Visible", vcl::Variant("False"));
@@ -88,41 +66,6 @@ TEST_F(DBGridEhTest, ColumnsAndGridsPublishTheirProperties) {
     vcl::SetObjectProp(grid, "DataSource", source);
     EXPECT_EQ(grid->DataSource(), source);
     EXPECT_TRUE(vcl::IsPublishedProp(grid, "Visible"));
-}
-
-TEST_F(DBGridEhTest, MouseCoordFindsTheCellUnderAPointOfTheClientArea) {
-    ril::TNDataStore store(nullptr);
-    store.AddFieldDef("A", ril::ndtString, 10);
-    store.AddFieldDef("B", ril::ndtString, 10);
-    store.Open();
-    store.AddRow({vcl::Variant("a1"), vcl::Variant("b1")});
-    store.AddRow({vcl::Variant("a2"), vcl::Variant("b2")});
-    ril::TNDataSet dataSet(nullptr);
-    dataSet.SetDataStore(&store);
-    grid->SetBounds(0, 0, 400, 200);
-    grid->SetDefaultRowHeight(20);
-    TColumnEh& a = grid->Columns().Add();
-    a.SetWidth(50);
-    TColumnEh& hidden = grid->Columns().Add();
-    hidden.SetVisible(false);
-    TColumnEh& b = grid->Columns().Add();
-    b.SetWidth(70);
-    // Without records only the title row has cells.
-    EXPECT_EQ(grid->MouseCoord(10, 5), (TGridCoord{0, 0}));
-    EXPECT_EQ(grid->MouseCoord(10, 25), TGridCoord{});
-    source->SetDataSet(&dataSet);
-    grid->SetDataSource(source);
-    dataSet.Open();
-    struct {
-        Integer X, Y;
-        TGridCoord Cell;
-    } cases[] = {
-        {0, 0, {0, 0}},     {49, 19, {0, 0}},   {50, 19, {1, 0}},   {119, 0, {1, 0}},
-        {120, 0, {-1, -1}}, {10, 20, {0, 1}},   {60, 59, {1, 2}},   {10, 60, {-1, -1}},
-        {-1, 5, {-1, -1}},  {10, -1, {-1, -1}}, {400, 5, {-1, -1}}, {10, 200, {-1, -1}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(grid->MouseCoord(c.X, c.Y), c.Cell) << c.X << "," << c.Y;
-    dataSet.Close();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 
 namespace {
@@ -16,16 +17,9 @@ using testing::HasSubstr;
 class BudgetScenarioTest : public testing::Test {
 protected:
     // The step's output in a session over the test's database.
-    String RunStep() {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        mub2host::WriteBudgetsAndEstimates(session, out);
-        session.Shutdown();
-        return out.str();
+    String RunStep(void (*Step)(mub2host::THostSession&,
+                                std::ostream&) = mub2host::WriteBudgetsAndEstimates) {
+        return sampletest::RunHostStep(Folder, Step);
     }
 
     sampletest::TempFolder Folder;
@@ -40,6 +34,8 @@ TEST_F(BudgetScenarioTest, ShowsTheBudgetItsEstimateTreeAndTheFinancingRoute) {
     EXPECT_THAT(budget, testing::ContainsRegex("планирующий +да"));
     EXPECT_THAT(budget, testing::ContainsRegex("однолетний +нет"));
     EXPECT_THAT(budget, testing::ContainsRegex("бланки финансового органа +1\n"));
+    // The sample's cash-plan period of the district's budget is 2.
+    EXPECT_THAT(budget, testing::ContainsRegex("кассовый план расходов по кварталам +нет"));
 
     // Estimate 3 of the education department: a main administrator's, its only recipient 3.
     const String tree = Section(out, "Дерево бланков расходов бюджета 1");
@@ -70,6 +66,33 @@ TEST_F(BudgetScenarioTest, ShowsContractGroupsPlanTermsAndProviderColumns) {
     EXPECT_THAT(assignments, testing::ContainsRegex("YEAR3_AMT +Ассигнования на 2028 год"));
     EXPECT_THAT(assignments,
                 testing::ContainsRegex("Q_DISTRIB_AMT%d +Распределено по кварталам %s +бюджетная +2"));
+}
+
+TEST_F(BudgetScenarioTest, ShowsTheLinesTreesWithWhatTheServerSaysOfEachLine) {
+    const String out = RunStep(mub2host::WriteBudgetLinesTree);
+    const String administration = Section(out, "Дерево бюджетных строк бланка 2");
+    EXPECT_THAT(administration, HasSubstr("строк: 8, код цели по умолчанию: 1."));
+    // Limits and assignments brought: the limits may not be switched off.
+    EXPECT_THAT(
+        administration,
+        testing::ContainsRegex("\n  0102  9910000110  121  211  +901  +000 000 01001 +— +1  да +да +нет\n"));
+    // Assignments brought to the whole apparatus (any KVR and KOSGU), no limits.
+    EXPECT_THAT(
+        administration,
+        testing::ContainsRegex("\n  0104  9910000190  244  221  +901  +000 000 01001 +— +1  нет +да +да\n"));
+    const String finance = Section(out, "Дерево бюджетных строк бланка 5");
+    EXPECT_THAT(finance, testing::ContainsRegex("\n  0106  9910000190  121  211 [^\n]* да +нет +нет\n"));
+
+    const String upper = Section(out, "Строка бланка 2, что покрывает ключ");
+    EXPECT_THAT(upper, testing::ContainsRegex("ключ строки +— +211 +0102 9910000110 121 211 901 +—"));
+    EXPECT_THAT(upper,
+                testing::ContainsRegex("тот же ключ с получателем +1 +211 +0102 9910000110 121 211 901 +—"));
+    EXPECT_THAT(upper, testing::ContainsRegex("ключ с другим КОСГУ +— +999 +нет"));
+
+    const String forms = Section(out, "Проверки строки бланка 2 в разных формах");
+    for (const char* form : {"ключ строки", "ключ профиля EXPENSE_LINE", "строка как XML"})
+        EXPECT_THAT(forms, testing::ContainsRegex(String(form) + " +да +да")) << form;
+    EXPECT_THAT(forms, HasSubstr("бюджет 1 утверждён (BUDGLOG check_budget_voted): да"));
 }
 
 }  // namespace

@@ -13,12 +13,6 @@ using rtl::String;
 
 class ClientRequestsTest : public sampletest::SampleServerTest {
 protected:
-    // The root attribute of the answer; "<absent>" when it has none.
-    static String AnswerAttr(const String& Request, const String& Attribute) {
-        const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(Request);
-        String value;
-        return answer.DocumentElement().TryGetAttribute(Attribute, value) ? value : String("<absent>");
-    }
     static String Grant(const String& Kcsr, const String& Kvr) {
         return AnswerAttr(
             R"(<REFERENCE ref_name="PURPOSEFULGRANT" action="get_purposefulgrant" KCSR_CODE=")" + Kcsr +

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 #include "mub2host/HostSession.h"
 #include "mub2host/Scenario.h"
@@ -40,17 +41,8 @@ bool HasRow(const String& Text, const std::vector<String>& Cells) {
 
 class ClientScenarioTest : public testing::Test {
 protected:
-    // The output of the steps in a started session over the test's database.
     String Run(void (*Step)(mub2host::THostSession&, std::ostream&)) {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        Step(session, out);
-        session.Shutdown();
-        return out.str();
+        return sampletest::RunHostStep(Folder, Step);
     }
 
     sampletest::TempFolder Folder;
@@ -80,6 +72,28 @@ TEST_F(ClientScenarioTest, ReceiversCurrencyAccountsAndAccountActions) {
     EXPECT_TRUE(HasRow(out, {"2", "120211610", "1", "!9\\.999\\.99\\.999;0;_", "1"})) << out;
     EXPECT_TRUE(HasRow(out, {"2", "120211610", "Выбытия с единого счёта бюджета района", "-9634810.45"}))
         << out;
+}
+
+TEST_F(ClientScenarioTest, GrantsOfCodesPricesAndRequirements) {
+    const String out = Run(mub2host::WriteGrantsPricesAndRequirements);
+    // Income codes: one grant, two grants (the default), the code 0.
+    EXPECT_TRUE(HasRow(out, {"90120225304050000150", "2 22-101"})) << out;
+    EXPECT_TRUE(HasRow(out, {"90120230024050000150", "1 0"})) << out;
+    EXPECT_TRUE(HasRow(out, {"0", "1 0"})) << out;
+    // Expense pairs through the server; a pair without a grant takes the default.
+    EXPECT_TRUE(HasRow(out, {"0140100590", "611", "3 22-201"})) << out;
+    EXPECT_TRUE(HasRow(out, {"0140100590", "244", "1 0"})) << out;
+    EXPECT_TRUE(HasRow(out, {"2", "01401L304", "нет"})) << out;
+    // A document's grant: filled, the default replaced, the user's kept (the host declines).
+    EXPECT_TRUE(HasRow(out, {"код цели не задан", "01401L3040", "244", "2"})) << out;
+    EXPECT_TRUE(HasRow(out, {"задана цель по умолчанию", "0140100590", "611", "1", "3"})) << out;
+    EXPECT_TRUE(
+        HasRow(out, {"цель выбрана пользователем (вопрос, ответ «Нет»)", "01401L3040", "244", "3", "3"}))
+        << out;
+    EXPECT_TRUE(HasRow(out, {"CODE", "26.20.40.110", "4650", "4210.5"})) << out;
+    EXPECT_THAT(out, HasSubstr("сервер отклоняет: У товаров нет поля «CODE = CODE OR 1»"));
+    EXPECT_TRUE(HasRow(out, {"не задана", "да", "да"})) << out;
+    EXPECT_TRUE(HasRow(out, {"коды целей 2,3,99,4", "22-101,22-201,22-202"})) << out;
 }
 
 }  // namespace

@@ -39,26 +39,8 @@ struct TRun {
     String Err;
 };
 
+using sampletest::RowsStartingWith;
 using sampletest::Section;
-
-// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
-std::vector<std::vector<String>> RowsStartingWith(const String& Text, const std::vector<String>& Cells) {
-    std::vector<std::vector<String>> rows;
-    std::istringstream in(Text);
-    String line;
-    while (std::getline(in, line)) {
-        std::vector<String> cells;
-        std::size_t i = line.find_first_not_of(' ');
-        while (i != String::npos && i < line.size()) {
-            std::size_t end = line.find("  ", i);
-            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
-            i = end == String::npos ? end : line.find_first_not_of(' ', end);
-        }
-        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
-            rows.push_back(cells);
-    }
-    return rows;
-}
 
 class HostTest : public testing::Test {
 protected:

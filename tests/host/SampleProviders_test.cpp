@@ -12,6 +12,7 @@
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "SampleTestKit.h"
 #include "rilpack/Utils.h"
@@ -504,12 +505,17 @@ TEST_F(SampleFetchTest, ParentsAndLineCodesExistInTheirBudgetsCatalogues) {
 
 TEST_F(SampleFetchTest, SystemAndOrganisationModulesLoadThroughTheCacheManager) {
     const std::unique_ptr<sor::TSysDM> sys(vcl::Create<sor::TSysDM>(nullptr));
-    const std::unique_ptr<sor::TStdDM> org(vcl::Create<sor::TStdDM>(nullptr));
-    struct TSysDMScope {
-        sor::TSysDM* Previous = sor::SysDM;
-        ~TSysDMScope() { sor::SysDM = Previous; }
-    } scope;
+    const std::unique_ptr<mub2::TMUB2StdDM> org(vcl::Create<mub2::TMUB2StdDM>(nullptr));
+    struct TGlobals {
+        sor::TSysDM* Sys = sor::SysDM;
+        sor::TStdDM* Std = sor::StdDM;
+        ~TGlobals() {
+            sor::SysDM = Sys;
+            sor::StdDM = Std;
+        }
+    } globals;
     sor::SysDM = sys.get();
+    sor::StdDM = org.get();
     sys->SetUserID(1);
     sys->SetCurBudgetID(1);
     sor::TCacheManager manager;
@@ -527,6 +533,20 @@ TEST_F(SampleFetchTest, SystemAndOrganisationModulesLoadThroughTheCacheManager) 
     EXPECT_TRUE(org->IsOrgAccountUfkAccount(2));
     EXPECT_EQ(org->GetBICFromOrgAccountID(6), "045354601");
     EXPECT_EQ(org->GetOrgFromAccount(4), 4);
+    // Every store of the package's organisation module has rows in the sample; rows come with the
+    // columns of other tables where the providers show them.
+    for (const ril::TNDataStore* store : org->Stores()) {
+        SCOPED_TRACE(store->Name());
+        EXPECT_TRUE(store->Active());
+        EXPECT_GT(store->RowCount(), 0);
+    }
+    ASSERT_TRUE(org->cds_LocalOrgAccount->Locate("ID", rtl::Variant(rtl::Int64(1)), {}));
+    EXPECT_EQ(org->cds_LocalOrgAccount->FieldByName("NAME")->AsString(), "ООО «Школьное питание»");
+    ASSERT_TRUE(org->cds_LocalOrg->Locate("ID", rtl::Variant(rtl::Int64(3)), {}));
+    EXPECT_EQ(org->cds_LocalOrg->FieldByName("ORGSTATUS_CAPTION")->AsString(), "Ликвидирована");
+    EXPECT_EQ(org->GetOrgKPPList(4, false), "561201001,561202001,561245001");
+    EXPECT_EQ(org->GetCashPlanPeriod("cashplan.expense.period"), "2");
+    EXPECT_EQ(org->GetOrgAccountCredentialsCode(4), "00902");
 }
 
 // The expense module loads every one of its stores from the sample server, and the code types it

@@ -268,43 +268,43 @@ TEST_F(SampleDatabaseTest, TheUsersDataFolderAsTheXdgRulesGiveItAndTheFileNamesI
 
 TEST_F(SampleDatabaseTest, RequestsGoToTheHandlerOfTheirElementAndAction) {
     std::vector<String> seen;
-    Server->RegisterHandler("ORG", "get_org_code", [&](const xml::TXMLElement& r, sample::TSampleDatabase&) {
+    Server->RegisterHandler("ORG", "get_org_name", [&](const xml::TXMLElement& r, sample::TSampleDatabase&) {
         seen.push_back(r.XML());
         return String("<ORG CODE=\"901\"/>");
     });
-    EXPECT_TRUE(Server->HasHandler("ORG", "get_org_code"));
+    EXPECT_TRUE(Server->HasHandler("ORG", "get_org_name"));
     EXPECT_TRUE(Server->HasHandler("DATASTORE", "fetch"));
-    EXPECT_FALSE(Server->HasHandler("ORG", "GET_ORG_CODE"));
-    EXPECT_EQ(ril::Servintf->ExecXML("<ORG action=\"get_org_code\" ORG_ID=\"1\"/>"), "<ORG CODE=\"901\"/>");
-    EXPECT_EQ(seen, std::vector<String>{"<ORG action=\"get_org_code\" ORG_ID=\"1\"/>"});
+    EXPECT_FALSE(Server->HasHandler("ORG", "GET_ORG_NAME"));
+    EXPECT_EQ(ril::Servintf->ExecXML("<ORG action=\"get_org_name\" ORG_ID=\"1\"/>"), "<ORG CODE=\"901\"/>");
+    EXPECT_EQ(seen, std::vector<String>{"<ORG action=\"get_org_name\" ORG_ID=\"1\"/>"});
 
     String message;
     EXPECT_EQ(ErrorCodeOf("<ORG action=\"get_org_caption\"/>", &message), sample::seUnknownRequest);
     EXPECT_THAT(message, HasSubstr("«get_org_caption»"));
-    EXPECT_EQ(ErrorCodeOf("<ORG action=\"GET_ORG_CODE\"/>"), sample::seUnknownRequest);
-    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"get_org_code\"/>", &message), sample::seUnknownRequest);
+    EXPECT_EQ(ErrorCodeOf("<ORG action=\"GET_ORG_NAME\"/>"), sample::seUnknownRequest);
+    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"get_org_name\"/>", &message), sample::seUnknownRequest);
     EXPECT_THAT(message, HasSubstr("BUDGETLINE"));
     EXPECT_EQ(seen.size(), 1u);
 
-    EXPECT_THROW(Server->RegisterHandler("ORG", "get_org_code", SetParameter), rtl::EAssertionFailed);
+    EXPECT_THROW(Server->RegisterHandler("ORG", "get_org_name", SetParameter), rtl::EAssertionFailed);
     EXPECT_THROW(Server->RegisterHandler("DATASTORE", "fetch", SetParameter), rtl::EAssertionFailed);
 }
 
 TEST_F(SampleDatabaseTest, ErrorsOfHandlersAreAnsweredWithTheirCodes) {
-    Server->RegisterHandler("BUDGETLINE", "check_bring_lim_ass",
+    Server->RegisterHandler("TESTOBJECT", "fail_numbered",
                             [](const xml::TXMLElement&, sample::TSampleDatabase&) {
                                 throw ril::ENError("Нет бюджетной строки", 2112);
                                 return String();
                             });
-    Server->RegisterHandler("BUDGETLINE", "check_can_disable_lim",
+    Server->RegisterHandler("TESTOBJECT", "fail_oddly",
                             [](const xml::TXMLElement&, sample::TSampleDatabase&) {
                                 throw 42;  // not even an exception class
                                 return String();
                             });
     String message;
-    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"check_bring_lim_ass\"/>", &message), 2112);
+    EXPECT_EQ(ErrorCodeOf("<TESTOBJECT action=\"fail_numbered\"/>", &message), 2112);
     EXPECT_EQ(message, "Нет бюджетной строки");
-    EXPECT_EQ(ErrorCodeOf("<BUDGETLINE action=\"check_can_disable_lim\"/>", &message), sample::seInternal);
+    EXPECT_EQ(ErrorCodeOf("<TESTOBJECT action=\"fail_oddly\"/>", &message), sample::seInternal);
     EXPECT_FALSE(message.empty());
 }
 

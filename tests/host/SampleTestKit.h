@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,26 @@ inline String Section(const String& Out, const String& Title) {
     const std::size_t begin = from + head.size();
     const std::size_t end = Out.find("\n== ", begin);
     return Out.substr(begin, end == String::npos ? String::npos : end - begin);
+}
+
+// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
+inline std::vector<std::vector<String>> RowsStartingWith(const String& Text,
+                                                         const std::vector<String>& Cells) {
+    std::vector<std::vector<String>> rows;
+    std::istringstream in(Text);
+    String line;
+    while (std::getline(in, line)) {
+        std::vector<String> cells;
+        std::size_t i = line.find_first_not_of(' ');
+        while (i != String::npos && i < line.size()) {
+            std::size_t end = line.find("  ", i);
+            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
+            i = end == String::npos ? end : line.find_first_not_of(' ', end);
+        }
+        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
+            rows.push_back(cells);
+    }
+    return rows;
 }
 
 // A folder of its own below the test's temporary folder, removed with everything in it.
@@ -131,6 +153,12 @@ protected:
         return s.Step() ? s.ColumnText(0) : String();
     }
 
+    // The root attribute of the answer to the request; "<absent>" when it has none.
+    static String AnswerAttr(const String& Request, const String& Attribute) {
+        const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(Request);
+        String value;
+        return answer.DocumentElement().TryGetAttribute(Attribute, value) ? value : String("<absent>");
+    }
     // The server's answer to the request, through Servintf: the ENError code of an error answer,
     // 0 when the request was answered.
     static Integer ErrorCodeOf(const String& Request, String* Message = nullptr) {

@@ -285,6 +285,26 @@ TEST(SysUtilsText, StringReplaceHonoursFlags) {
             << c.s << ": " << c.from << " -> " << c.to;
 }
 
+TEST(SysUtilsText, SplitStringCutsAtTheDelimiterOnly) {
+    struct {
+        const char* Name;
+        const char* Text;
+        char Delimiter;
+        TStringDynArray Parts;
+    } const cases[] = {
+        {"the empty text is one empty part", "", ';', {""}},
+        {"no delimiter", "A B", ';', {"A B"}},
+        {"blanks and quotes stay", " A ;\"B;C\"", ';', {" A ", "\"B", "C\""}},
+        {"delimiters at the ends and side by side", ";A;;", ';', {"", "A", "", ""}},
+        {"another delimiter", "A;B,C", ',', {"A;B", "C"}},
+        {"other scripts are left whole", "Код;цели", ';', {"Код", "цели"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SplitString(c.Text, c.Delimiter), c.Parts);
+    }
+}
+
 TEST(SysUtilsText, Quoting) {
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
     EXPECT_EQ(QuotedStr(""), "''");

@@ -22,12 +22,12 @@ constexpr const char* cCodeParamReferences =
 
 // The columns of cds_ProfileCoord read here, in the order of TCoord's members.
 const rtl::TStringDynArray cCoordColumns = {
-    "NAME",   "FIELD_NAME", "CAPTION", "REFERENCE", "REF_PARAMS", "REF_KEYFIELD", "REF_FIELD",
-    "LENGTH", "ALIGN",      "TYPE",    "DEFAULT",   "REQUIRED",   "TYPEFIELD"};
+    "NAME",  "FIELD_NAME", "CAPTION", "REFERENCE", "REF_PARAMS", "REF_KEYFIELD", "REF_FIELD", "LENGTH",
+    "ALIGN", "TYPE",       "DEFAULT", "REQUIRED",  "TYPEFIELD",  "DESCRIPTION",  "WIDTH"};
 
 struct TCoord {
     String Name, FieldName, Caption, Reference, RefParams, RefKeyField, RefField, Length, Align, Type,
-        Default, Required, TypeField;
+        Default, Required, TypeField, Description, Width;
 
     explicit TCoord(const rtl::TStringDynArray& Row)
         : Name(Row[0]),
@@ -42,7 +42,9 @@ struct TCoord {
           Type(Row[9]),
           Default(Row[10]),
           Required(Row[11]),
-          TypeField(Row[12]) {}
+          TypeField(Row[12]),
+          Description(Row[13]),
+          Width(Row[14]) {}
 
     bool CodeValued() const { return Type == "1" || TypeField == "1"; }
     // LENGTH as a number; 0 when empty.
@@ -99,10 +101,16 @@ void CheckDataSetClosed(const vcl::TDataSet* DataSet) {
         throw rtl::EAssertionFailed("Assertion failure");
 }
 
-// The size of the "_PROV" companion of field F of the coordinate, when ProvFields lists it.
-bool ProviderSize(const String& ProvFields, const String& F, const TCoord& Coord, Integer& Size) {
+// The size of the "_PROV" companion of the coordinate's field F (Prefix + FIELD_NAME), when
+// ProvFields lists it. The list names fields without their prefix: the one GetFieldsPrefix reads
+// before the coordinate's name in F (OLD_ of OLD_KFSR_CODE of KFSR), or, when F does not carry that
+// name (P_FINSOURCE_ID of FSR), the caller's Prefix. So a coordinate's companion is found under the
+// same name whatever prefix the caller puts before its fields.
+bool ProviderSize(const String& ProvFields, const String& Prefix, const String& F, const TCoord& Coord,
+                  Integer& Size) {
     if (ProvFields.empty()) return false;
-    const String prefix = GetFieldsPrefix(F, Coord.Name);
+    String prefix = GetFieldsPrefix(F, Coord.Name);
+    if (prefix.empty()) prefix = Prefix;
     if (!IsFieldFound(prefix, F, ProvFields, true)) return false;
     Size = rtl::StrToIntDef(GetValueFromList(prefix, F, ProvFields), 255);
     return true;
@@ -144,18 +152,8 @@ void ParseLookupDefault(const TCoord& Coord, rtl::TStringDynArray& Fields, rtl::
         !IsQuote(rtl::CodePointAt(text, p + 2)) || !IsQuote(rtl::CodePointAt(text, length - 1)) ||
         rtl::CodePointAt(text, length) != U')')
         BadLookupDefault(Coord);
-    const auto split = [](const String& S) {
-        rtl::TStringDynArray parts;
-        Integer start = 1;
-        for (Integer i = 1; i <= rtl::Length(S) + 1; ++i)
-            if (i > rtl::Length(S) || rtl::CodePointAt(S, i) == U';') {
-                parts.push_back(rtl::Copy(S, start, i - start));
-                start = i + 1;
-            }
-        return parts;
-    };
-    Fields = split(rtl::Copy(text, 9, p - 10));
-    Values = split(rtl::Copy(text, p + 3, length - p - 4));
+    Fields = rtl::SplitString(rtl::Copy(text, 9, p - 10), ';');
+    Values = rtl::SplitString(rtl::Copy(text, p + 3, length - p - 4), ';');
     if (Fields.size() != Values.size()) BadLookupDefault(Coord);
 }
 
@@ -282,7 +280,7 @@ void ApplyProfileToDataStoreFields(ril::TNDataStore* Store, const String& Profil
         def.SetFetchRequired(true);
 
         Integer provSize = 0;
-        if (!alter.Found && ProviderSize(ProvFields, f, coord, provSize) &&
+        if (!alter.Found && ProviderSize(ProvFields, Prefix, f, coord, provSize) &&
             !Store->FieldDefs().Find(f + "_PROV")) {
             ril::TNFieldDef& prov = Store->AddFieldDef(f + "_PROV", ril::ndtString, provSize);
             prov.SetUtilized(true);
@@ -343,7 +341,8 @@ void ApplyProfileToDataSet(ril::TNDataSet* DataSet, const String& Profile, bool 
         data->SetRequired(Required && rtl::Trim(coord.Required) == "1");
 
         Integer provSize = 0;
-        if (!alter.Found && ProviderSize(ProvFields, f, coord, provSize) && !DataSet->FindField(f + "_PROV"))
+        if (!alter.Found && ProviderSize(ProvFields, Prefix, f, coord, provSize) &&
+            !DataSet->FindField(f + "_PROV"))
             NewDataSetField<vcl::TWideStringField>(DataSet, f + "_PROV")->SetSize(provSize);
 
         if (coord.Type == "3") {
@@ -400,10 +399,7 @@ void ApplyProfileToDataSetLookup(ril::TNDataSet* DataSet, vcl::TDataSet* LookupD
 }
 
 void SetFieldsRequired(const String& Fields, vcl::TDataSet* DataSet, bool Required, char Delimiter) {
-    rtl::TStringList list;
-    list.SetDelimiter(Delimiter);
-    list.SetDelimitedText(Fields);
-    SetFieldsRequired(list.ToStringArray(), DataSet, Required);
+    SetFieldsRequired(rtl::SplitString(Fields, Delimiter), DataSet, Required);
 }
 
 void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSet, bool Required) {
@@ -429,6 +425,66 @@ void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, cons
     }
     auto calc = std::make_unique<TAutoCalcField>(DataSet, FieldName, FieldCaption, tree);
     Owner.Add(calc.release());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+namespace {
+
+// The characters that part the words of a caption.
+bool IsWordDelimiter(char32_t C) {
+    static const std::u32string delimiters = U" ,.:;'|\\/-#*()`+";
+    return delimiters.find(C) != std::u32string::npos;
+}
+
+}  // namespace
+
+String LongestCaptionWord(const String& Caption) {
+    const std::u32string text = rtl::ToCodePoints(Caption);
+    std::u32string best;
+    std::u32string word;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsWordDelimiter(text[i])) {
+            word += text[i];
+            continue;
+        }
+        if (word.size() > best.size()) best = word;
+        word.clear();
+    }
+    return rtl::FromCodePoints(best);
+}
+
+void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields,
+                        const String& Prefix, const String& AlterProfile) {
+    for (const TCoord& coord : CoordsOf(Profile)) {
+        const TAlternative alter = AlternativeOf(AlterProfile, coord);
+        const String f = Prefix + (alter.Found ? alter.CoordinateName : coord.FieldName);
+        // The column the coordinate shows in; one that is there already is not added again (a
+        // check box's too, which shows its data field).
+        const String shown = !alter.Found && coord.Type != "3" ? f + "_LU" : f;
+        if (Grid.ColumnByNameWithoutException(shown)) continue;
+        if (!VisibleFields.empty() && !IsFieldVisible(f, VisibleFields)) continue;
+        ril::TNColumn& column = Grid.AddColumn(shown);
+        column.Title().SetHint(coord.Description);
+        const Integer width = rtl::StrToIntDef(rtl::Trim(coord.Width), 0);
+        if (width != 0) {
+            column.SetWidth(width);
+        } else if (coord.Type == "1") {
+            const vcl::TCanvas& canvas = Grid.Canvas();
+            const Integer code = canvas.TextWidth(GetFormattedCode(coord.Name, "0"));
+            const Integer caption =
+                canvas.TextWidth(Grid.UseMultiTitle() ? LongestCaptionWord(coord.Caption) : coord.Caption);
+            column.SetWidth(code < caption ? caption + 10 : code + 20);
+        } else {
+            column.SetWidth(coord.Type == "3" ? 20 : 200);
+        }
+    }
+}
+
+void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
+                             const String& VisibleFields, const String& Prefix) {
+    ApplyProfileToGrid(Grid, Profile, VisibleFields, Prefix, AlterProfile);
 }
 
 // ---------------------------------------------------------------------------------------------

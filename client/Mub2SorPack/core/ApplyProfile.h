@@ -18,8 +18,10 @@
 //    text of the alternative LENGTH;
 //  - visible-field list: field names separated by ";"; an empty list shows every coordinate;
 //  - provider-field list: the comma text of name=size entries (names without the prefix that
-//    GetFieldsPrefix finds); a listed coordinate without an alternative gets the text companion
-//    field F + "_PROV" of that size (255 when the size is no number).
+//    GetFieldsPrefix finds, or without Prefix when the field does not carry the coordinate's name:
+//    FINSOURCE_ID of FSR is listed as FINSOURCE_ID with or without a Prefix); a listed coordinate
+//    without an alternative gets the text companion field F + "_PROV" of that size (255 when the
+//    size is no number).
 //
 // Defaults. DEFAULT is a plain text, or, for reference coordinates (TYPE 2) and TYPE 4, the lookup
 // form  lookup("K1;K2", "V1;V2")  (the word compared without regard to case, quotes " or '): the
@@ -110,7 +112,8 @@ void ApplyProfileToDataSetLookup(ril::TNDataSet* DataSet, vcl::TDataSet* LookupD
                                  const String& Profile);
 
 // Each field of DataSet named in Fields gets Required; names without a field are passed over. The
-// text form splits Fields at Delimiter (and at blanks outside quotes).
+// text form splits Fields at Delimiter only: blanks and quotes are part of the names ("A B" is one
+// name).
 void SetFieldsRequired(const String& Fields, vcl::TDataSet* DataSet, bool Required, char Delimiter);
 void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSet, bool Required);
 
@@ -120,6 +123,25 @@ void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSe
 // without coordinates.
 void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, const String& Profile,
                            const String& FieldName, const String& FieldCaption, const String& Separator);
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+// For each coordinate, in profile order: F := Prefix + FIELD_NAME, or Prefix + COORDINATE_NAME of
+// the alternative. The coordinate's column is for F + "_LU", or for F when it is alternative or a
+// check box (TYPE 3). Nothing when the grid has that column already, or when VisibleFields is given
+// and F is not in it. Otherwise the column is added with DESCRIPTION as its title's hint and a width:
+// WIDTH when it is not 0; for a code (TYPE 1) the width of the caption (its longest word when the
+// grid draws multi-line titles) + 10 when the formatted zero code (GetFormattedCode(NAME, "0")) is
+// narrower, else the code's width + 20, both measured on the grid's canvas; 20 for a check box;
+// 200 else. (The data hints of profile columns are not installed here.)
+void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields = String(),
+                        const String& Prefix = String(), const String& AlterProfile = String());
+void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
+                             const String& VisibleFields, const String& Prefix);
+// The longest word of a caption (words part at blanks and at , . : ; ' | \ / - # * ( ) ` +), the
+// first of equal length; empty for a caption without a word.
+String LongestCaptionWord(const String& Caption);
 
 // ---------------------------------------------------------------------------------------------
 // Grid footers

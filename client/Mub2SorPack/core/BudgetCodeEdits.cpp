@@ -5,7 +5,9 @@
 #include "Mub2SorPack/core/BudgTreeUtils.h"
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Client_DM.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/StdCachedDM.h"
 #include "vcl/DBFields.h"
 
 namespace mub2 {
@@ -171,6 +173,15 @@ void CodeEditRefToEditDots(rtl::TObject* Sender, Variant& Value, bool ToReferenc
 
 void CodeEditRefToEdit(rtl::TObject* Sender, Variant& Value, bool ToReference) {
     CodeEditRefToEditDots(Sender, Value, ToReference, false);
+}
+
+void PurposefulGrantEditRefToEdit(rtl::TObject* Sender, Variant& Value, bool ToReference) {
+    if (ToReference) return;
+    const sor::TCustomReferenceEdit& edit = ReferenceEdit(Sender);
+    if (edit.Value().IsNull()) return;
+    if (!ClientDM) throw rtl::EAssertionFailed("The client module (ClientDM) is not created");
+    ril::TNDataSet& grants = sor::OpenedDataSet(ClientDM->cds_PurposefulGrant_);
+    Value = rtl::VarToStr(grants.Lookup("ID", edit.Value(), "CODE"));
 }
 
 void EditRefToEditDots(rtl::TObject* Sender, Variant& Value, bool ToReference, bool Dots) {

@@ -71,6 +71,12 @@ void EditRefToEdit(rtl::TObject* Sender, Variant& Value, bool ToReference);
 void CODERefToEdit(rtl::TObject* Sender, Variant& LookupResult, bool ToReference, bool MultiSelect,
                    const String& Mask);
 
+// The pick handler of purposeful-grant edits: nothing when ToReference or when the edit's value is
+// Null; otherwise Value := the CODE of the client module's (ClientDM) grant whose ID is the edit's
+// value, looked up in cds_PurposefulGrant_ without moving it, as text (empty when there is none).
+// rtl::EAssertionFailed when there is no client module.
+void PurposefulGrantEditRefToEdit(rtl::TObject* Sender, Variant& Value, bool ToReference);
+
 // The edit's EditMask: the edit mask of the edit's mask (mask character "c", blank "_", letters by
 // their dictionaries; see GetMask of BudgTreeUtils); empty when its code type has no mask.
 void InitCodeRefEdit(sor::TCustomReferenceEdit* Edit);

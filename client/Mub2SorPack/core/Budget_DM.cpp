@@ -13,6 +13,7 @@
 #include "mub_lib_rt/StringValueList.h"
 #include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/StdCachedDM.h"
 #include "sorpack/SysDM.h"
 
 namespace mub2 {
@@ -28,12 +29,6 @@ using rtl::Variant;
 const char* const sCoordNotFound = "Не найдена координата %s";
 const char* const sProfileCoordNotFound = "Не найдена координата %s в профиле %s";
 const char* const sUnknownProfile = "Unknown profile: \"%s\"";
-
-// The data set, opened when it is closed (its store is fetched then when it is not loaded yet).
-ril::TNDataSet& Opened(ril::TNDataSet* DataSet) {
-    if (!DataSet->Active()) DataSet->Open();
-    return *DataSet;
-}
 
 // The module that the "#" entries are expanded in.
 TBudgetDM& Module() {
@@ -453,7 +448,7 @@ String TBudgetDM::GetCoordCaption(const String& CoordName) {
 }
 
 String TBudgetDM::GetReferenceCoordCaption(const String& Reference) {
-    return rtl::VarToStr(Opened(cds_Coord).Lookup("REFERENCE", Variant(Reference), "CAPTION"));
+    return rtl::VarToStr(sor::OpenedDataSet(cds_Coord).Lookup("REFERENCE", Variant(Reference), "CAPTION"));
 }
 
 String TBudgetDM::FormatCaption(const String& aCaption) {
@@ -483,7 +478,7 @@ std::shared_ptr<const TBudgetDM::TCoordRows> TBudgetDM::ProfileCoordRows(const S
                                                                          bool* Kept) {
     if (Kept) *Kept = false;
     if (Profile.empty()) return std::make_shared<const TCoordRows>();
-    ril::TNDataSet& ds = Opened(cds_ProfileCoord);
+    ril::TNDataSet& ds = sor::OpenedDataSet(cds_ProfileCoord);
     if (!CanKeepExpansion(Columns)) return WalkProfile(Profile, Columns);
 
     if (Kept) *Kept = true;
@@ -504,7 +499,7 @@ std::shared_ptr<const TBudgetDM::TKeyPlan> TBudgetDM::KeyPlan(const TProfileList
     const auto isDataField = [this](const vcl::TField* Field) {
         return Field && Field->DataSet() == cds_ProfileCoord && Field->FieldKind() == vcl::fkData;
     };
-    const bool keepable = Opened(cds_ProfileCoord).Active() && ShowsStoreRows() &&
+    const bool keepable = sor::OpenedDataSet(cds_ProfileCoord).Active() && ShowsStoreRows() &&
                           isDataField(cds_ProfileCoordNAME) && isDataField(cds_ProfileCoordFIELD_NAME);
     if (keepable) {
         const auto found = FKeyPlans.find(TKeyPlanLists{&A, B});
@@ -592,7 +587,7 @@ void TBudgetDM::ForgetProfileCoordStore() noexcept {
 // TProfileCoordRange
 
 TProfileCoordRange::TProfileCoordRange(TBudgetDM& Module, const String& ProfileName)
-    : FDataSet(Opened(Module.cds_ProfileCoord)) {
+    : FDataSet(sor::OpenedDataSet(Module.cds_ProfileCoord)) {
     FBookmark = FDataSet.GetBookmark();
     try {
         FDataSet.SetRange({Variant(ProfileName)}, {Variant(ProfileName)});
@@ -652,7 +647,7 @@ TStringDynArray GetProfileCoordsFieldNamesToArray(const TProfileList& Profiles, 
 
 String GetProfileClientObject(const String& Profile) {
     TBudgetDM& module = Module();
-    if (!Opened(module.cds_Profile).Locate("NAME", Variant(Profile), {}))
+    if (!sor::OpenedDataSet(module.cds_Profile).Locate("NAME", Variant(Profile), {}))
         throw ril::ENError(rtl::Format(sUnknownProfile, {Profile}));
     return module.cds_ProfileCLIENT_OBJECT_NAME->AsString();
 }

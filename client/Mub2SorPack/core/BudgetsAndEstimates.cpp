@@ -3,6 +3,7 @@
 
 #include "Mub2SorPack/core/BudgetCodeUtils.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "rilpack/Servintf.h"
 #include "rilpack/Utils.h"
 #include "rtl/Classes.h"
@@ -178,6 +179,43 @@ Int64 TExpenseDM::GetFOOrgID(Int64 BudgetID) {
     return rtl::TryStrToInt64(text, org) ? org : -1;
 }
 
+Int64 TExpenseDM::GetCorrespBudget(const Variant& OrgId) {
+    if (OrgId.IsNull()) return 0;
+    if (!MUB2StdDM)
+        throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
+    const Variant ppo = sor::OpenedDataSet(MUB2StdDM->cds_Org_).Lookup("ID", OrgId, "PPO_ID");
+    if (ppo.IsNull()) return 0;
+    ril::TNDataSet& budgets = sor::OpenedDataSet(cds_Budget_);
+    const Int64 current = Sys().CurBudgetID();
+    // The order stays; the range goes, also on failure.
+    budgets.SetIndexFields("FINYEAR;PPO_ID;ID");
+    Int64 result = 0;
+    try {
+        const std::vector<Variant> key = {Variant(Int64(Sys().FinYear())), ppo};
+        budgets.SetRange(key, key);
+        if (budgets.RecordCount() <= 2) {
+            bool hasCurrent = false;
+            Integer others = 0;
+            Int64 other = 0;
+            for (budgets.First(); !budgets.Eof(); budgets.Next()) {
+                const Int64 id = FieldInt64(budgets, "ID");
+                if (id == current) {
+                    hasCurrent = true;
+                } else {
+                    other = id;
+                    ++others;
+                }
+            }
+            if (hasCurrent && others == 1) result = other;
+        }
+    } catch (...) {
+        budgets.CancelRange();
+        throw;
+    }
+    budgets.CancelRange();
+    return result;
+}
+
 // ---- Estimates of a budget and of an organisation ----
 
 TInt64Array TExpenseDM::GetEstimateFO(Int64 BudgetID) {
@@ -344,6 +382,11 @@ bool TExpenseDM::IsBudgetOneYear(Int64 AId) {
 
 Integer TExpenseDM::GetSysYearLimPeriod() {
     return rtl::StrToIntDef(Sys().GetSysParamValue("budget.year_lim_period", false, ""), 0);
+}
+
+bool TExpenseDM::ExpCashPlanByQuarter() {
+    if (!MUB2StdDM) throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
+    return MUB2StdDM->GetCashPlanPeriod("cashplan.expense.period") == "1";
 }
 
 // ---- Contract groups ----

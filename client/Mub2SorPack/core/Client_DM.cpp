@@ -16,11 +16,6 @@ namespace {
 
 using rtl::Variant;
 
-const char* const sNoDefPurposefulGrant = "Нет Кода цели по умолчанию для бюджета ID=";
-
-// The code of a budget's default purposeful grant.
-const char* const cDefPurposefulGrantCode = "0";
-
 // The registry value that keeps the working date of the last change.
 const char* const cPreviousWorkDate = "PreviousWorkDate";
 
@@ -78,32 +73,14 @@ constexpr TCodeTypeStore cCodeTypeStores[] = {
     {"KDD", &TClientDM::KDD}, {"KSD", &TClientDM::KSD}, {"KSI", &TClientDM::KSI},
 };
 
-ril::TNDataSet& Opened(ril::TNDataSet* DataSet) {
-    return sor::OpenedDataSet(DataSet);
-}
-
-// The field of the record located by the key (the data set moves to it); Null when none is found.
-Variant LocateField(ril::TNDataSet* DataSet, const String& KeyFields, const Variant& KeyValues,
-                    const String& Field) {
-    ril::TNDataSet& d = Opened(DataSet);
-    return d.Locate(KeyFields, KeyValues, {}) ? d.FieldByName(Field)->Value() : rtl::Null();
-}
-
-// The field of the record the key finds, read without moving the data set; Null when none.
-Variant LookupField(ril::TNDataSet* DataSet, const String& KeyFields, const Variant& KeyValues,
-                    const String& Field) {
-    return Opened(DataSet).Lookup(KeyFields, KeyValues, Field);
-}
-
 // The 64-bit value of the store's header; 0 when it has none.
 Int64 HeaderValue(const ril::TNDataStore* Store, const String& Header) {
     return Store->GetHeaderAsInt64(Header, 0);
 }
 
-// The field of the budget's default currency (IS_DEFAULT 1), located; Null when it has none.
-Variant DefaultCurrencyField(ril::TNDataSet* Currencies, Int64 BudgetID, const String& Field) {
-    return LocateField(Currencies, "BUDGET_ID;IS_DEFAULT",
-                       rtl::VarArrayOf({Variant(rtl::IntToStr(BudgetID)), Variant("1")}), Field);
+// The key of a budget's default currency in cds_Currency (on "BUDGET_ID;IS_DEFAULT").
+Variant DefaultCurrencyKey(Int64 BudgetID) {
+    return rtl::VarArrayOf({Variant(rtl::IntToStr(BudgetID)), Variant("1")});
 }
 
 // The organisation module; rtl::EAssertionFailed when there is none.
@@ -141,6 +118,17 @@ TClientDM::TClientDM(vcl::TComponent* AOwner) : sor::TStdCachedDM(AOwner) {}
 TClientDM::~TClientDM() {
     if (sor::SysDM) sor::SysDM->RemoveOnCurDateChange(this);
     if (ClientDM == this) ClientDM = nullptr;
+}
+
+Variant TClientDM::LocateField(ril::TNDataSet* DataSet, const String& KeyFields, const Variant& KeyValues,
+                               const String& Field) {
+    ril::TNDataSet& d = sor::OpenedDataSet(DataSet);
+    return d.Locate(KeyFields, KeyValues, {}) ? d.FieldByName(Field)->Value() : rtl::Null();
+}
+
+Variant TClientDM::LookupField(ril::TNDataSet* DataSet, const String& KeyFields, const Variant& KeyValues,
+                               const String& Field) {
+    return sor::OpenedDataSet(DataSet).Lookup(KeyFields, KeyValues, Field);
 }
 
 Int64 TClientDM::CurBudgetID() {
@@ -225,12 +213,12 @@ String TClientDM::GetReceiverCaption(Int64 Receiver_ID) {
 }
 
 String TClientDM::GetReceiverOrgCaption(Int64 Receiver_ID) {
-    if (!Opened(cds_Receiver_).Locate("ID", Receiver_ID, {})) return String();
+    if (!sor::OpenedDataSet(cds_Receiver_).Locate("ID", Receiver_ID, {})) return String();
     return OrganisationModule().GetOrgCaption(cds_Receiver_->FieldByName("ORG_ID")->AsLargeInt());
 }
 
 String TClientDM::GetReceiverOrgDescription(Int64 Receiver_ID) {
-    if (!Opened(cds_Receiver_).Locate("ID", Receiver_ID, {})) return String();
+    if (!sor::OpenedDataSet(cds_Receiver_).Locate("ID", Receiver_ID, {})) return String();
     return OrganisationModule().GetOrgDescription(cds_Receiver_->FieldByName("ORG_ID")->AsLargeInt());
 }
 
@@ -239,7 +227,7 @@ Int64 TClientDM::GetOrgByReceiver(Int64 orgId) {
 }
 
 Int64 TClientDM::GetReceiverFromPayer(Int64 aPayer) {
-    ril::TNDataSet& receivers = Opened(cds_Receiver_);
+    ril::TNDataSet& receivers = sor::OpenedDataSet(cds_Receiver_);
     receivers.SetIndexFields("BUDGET_ID;ORG_ID;ID");
     const TRangeGuard range(receivers, false);
     const Int64 budgetID = CurBudgetID();
@@ -257,7 +245,7 @@ Int64 TClientDM::GetReceiverFromPayer(Int64 aPayer) {
 }
 
 String TClientDM::GetReceiversFromPayer(Int64 aPayer) {
-    ril::TNDataSet& receivers = Opened(cds_Receiver_);
+    ril::TNDataSet& receivers = sor::OpenedDataSet(cds_Receiver_);
     const TRangeGuard range(receivers, true);
     receivers.SetIndexFields("ORG_ID;ID");
     receivers.SetRange({Variant(aPayer)}, {Variant(aPayer)});
@@ -277,7 +265,7 @@ Int64 TClientDM::GetAccountIdByNumber(const String& Account_Number) {
 }
 
 Int64 TClientDM::GetOrgAccountID(Int64 AccountID) {
-    ril::TNDataSet& bindings = Opened(cds_BudgetAccount);
+    ril::TNDataSet& bindings = sor::OpenedDataSet(cds_BudgetAccount);
     vcl::TField* account = bindings.FieldByName("ACCOUNT_ID");
     vcl::TField* orgAccount = bindings.FieldByName("ORGACCOUNT_ID");
     Int64 result = 0;
@@ -323,11 +311,13 @@ String TClientDM::GetBookAccountMask(Int64 AccBook_ID) {
 }
 
 Int64 TClientDM::GetDefaultCurrency() {
-    return VarToIntDef(DefaultCurrencyField(cds_Currency, CurBudgetID(), "ID"), 0);
+    return VarToIntDef(
+        LocateField(cds_Currency, "BUDGET_ID;IS_DEFAULT", DefaultCurrencyKey(CurBudgetID()), "ID"), 0);
 }
 
 String TClientDM::GetDefaultCurrencyName() {
-    return rtl::VarToStr(DefaultCurrencyField(cds_Currency, CurBudgetID(), "NAME"));
+    return rtl::VarToStr(
+        LocateField(cds_Currency, "BUDGET_ID;IS_DEFAULT", DefaultCurrencyKey(CurBudgetID()), "NAME"));
 }
 
 void TClientDM::cds_AOrgAccount_DataStoreChange(rtl::TObject* Sender) {
@@ -338,16 +328,6 @@ void TClientDM::cds_AOrgAccount_DataStoreChange(rtl::TObject* Sender) {
 
 void TClientDM::ReadResource() {
     TClientDM_Resource(*this);
-}
-
-// ---- Purposeful grants ----
-
-Int64 TClientDM::GetDefPurposefulGrant(Int64 BudgetID) {
-    ril::TNDataSet& grants = Opened(cds_PurposefulGrant_);
-    if (!grants.Locate("CODE;BUDGET_ID",
-                       rtl::VarArrayOf({Variant(cDefPurposefulGrantCode), Variant(BudgetID)}), {}))
-        throw rtl::Exception(sNoDefPurposefulGrant + rtl::IntToStr(BudgetID));
-    return grants.FieldByName("ID")->AsLargeInt();
 }
 
 }  // namespace mub2

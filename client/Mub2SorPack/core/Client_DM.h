@@ -24,13 +24,16 @@
 // Stores and data sets are published fields named after their components.
 //
 // "The current budget" is the system module's current budget id (sor::SysDM); the operations that
-// need it raise rtl::EAssertionFailed when there is no system module.
+// need it, and those that read system parameters, raise rtl::EAssertionFailed when there is no
+// system module. The purposeful grants, goods prices, requirements and further references are
+// implemented in ClientGrantsAndPrices.cpp.
 //
 // ClientDM is the module the host created; nothing in the package sets it. A module freed while
 // ClientDM names it resets ClientDM.
 #pragma once
 
 #include "rilpack/NDataSet.h"
+#include "rtl/Currency.h"
 #include "sorpack/StdCachedDM.h"
 
 namespace mub2 {
@@ -287,7 +290,7 @@ public:
     String GetReceiverCaption(Int64 Receiver_ID);
     String GetReceiverOrgCaption(Int64 Receiver_ID);
     String GetReceiverOrgDescription(Int64 Receiver_ID);
-    // The ID of the first receiver (in ID order) of the organisation, located; 0 when none.
+    // The ID of the first receiver of the organisation in cds_Receiver_'s order, located; 0 when none.
     Int64 GetOrgByReceiver(Int64 orgId);
     // The receiver of a payer in the current budget: cds_Receiver_ is ordered by
     // "BUDGET_ID;ORG_ID;ID" and restricted to the budget and the payer; the first receiver with
@@ -333,6 +336,99 @@ public:
     // "0" and whose BUDGET_ID is BudgetID, located (the data set moves to it). rtl::Exception
     // "Нет Кода цели по умолчанию для бюджета ID=" + the budget id when there is none.
     Int64 GetDefPurposefulGrant(Int64 BudgetID);
+    // The grant of an income code: the current budget's default grant (taken first, so the call
+    // raises when there is none) for an empty code or "0"; otherwise, walking cds_PurposefulGrant_
+    // from its first record, the only unblocked grant (BLOCK_FLAG 0) of the current budget whose
+    // KD_CODE is the code; the default when there is none or more than one.
+    Int64 GetPurposefulgrantIDByKD(const String& KD_CODE);
+    // The grant of a pair of expense codes, asked of the server: the current budget's default grant
+    // is taken first (raising before anything is sent when there is none), then
+    // <REFERENCE ref_name="PURPOSEFULGRANT" action="get_purposefulgrant" KCSR_CODE=".." KVR_CODE=".."/>
+    // is sent; the answer's PURPOSEFULGRANT_ID as a 64-bit integer, the default when it is absent
+    // or no number. Transport and server errors pass to the caller.
+    Int64 GetPurposefulgrantID(const String& KCSR_CODE, const String& KVR_CODE);
+    // True for the document classes whose grant is filled in automatically (19, 25, 26, 27, 42, 58,
+    // 69, 127, 128) when the system parameter "purposefulgrant.autofill" (default "1") is "1";
+    // False for any other class, without reading the parameter.
+    bool GetAutofillPurposefulgrant(Integer DocumentclassId);
+    // Fill a document's grant field F with a new grant N (see Decide below): by the income code,
+    // F = the field Prefix + FieldName, N = ClientDM's GetPurposefulgrantIDByKD of the field
+    // Prefix + "KD_CODE"; by the expense codes, F = Prefix + "PURPOSEFULGRANT_ID", N = ClientDM's
+    // GetPurposefulgrantID of Prefix + "KCSR_CODE" and Prefix + "KVR_CODE", only when both are
+    // neither Null nor empty (otherwise nothing changes). First of all the current budget's default
+    // grant D is taken from this module (raising when there is none). F null, 0 or D: F := N.
+    // Otherwise F holds a grant the user chose: when it is N nothing; when ShowMes and N is not D
+    // the user is asked "КБК документа был изменен. Изменить код цели?" (Yes/No) and Yes sets
+    // F := N. A field the data set lacks raises its field-not-found error; F is written as the
+    // data set allows (it must be editing).
+    void AutofillPurposefulgrantByKD(vcl::TDataSet* cds, const String& Prefix, const String& FieldName,
+                                     bool ShowMes);
+    void AutofillPurposefulgrant(vcl::TDataSet* cds, const String& Prefix, bool ShowMes);
+    // Whether the grant is bound to expense codes of the two comma lists (no blanks; an empty list
+    // takes any code): True at once when both lists are empty; otherwise cds_Purposefulgrant_ExpKBK
+    // is fetched again and walked from its first record for a binding of the grant whose KCSR_CODE
+    // and KVR_CODE are whole entries of their lists.
+    bool filterPG(Int64 Id, const String& kcsr_list, const String& kvr_list);
+    // CODE of the grant located by ID in cds_PurposefulGrant_ (empty); its KD_CODE ("0" also when
+    // empty); its CONTROLFK_FLAG looked up (0).
+    String GetPurposefulgrantCode(Int64 ID);
+    String GetKDByPFG(Int64 Pfg_id);
+    Int64 GetControlFKFlag(const rtl::Variant& PG_ID);
+    // DESCRIPTION and CODE of the grant located by ID among the grants of every budget
+    // (cds_PurposefulGrantAllBudget_); empty when none.
+    String GetPurposefulgrantCaption(Int64 ID);
+    String GetPurposefulgrantCodeFromAllBudget(Int64 ID);
+    // The codes of a comma list of grant ids, joined by ","; ids that are no number are looked up as
+    // -1, grants without a code are left out; empty for an empty list.
+    String GetPurposefulgrantCodeList(const String& IdList);
+
+    // ---- Goods prices ----
+    // The reference price of a goods item found by the column FieldName holding Value, asked of the
+    // server: <GOODS action=".." FIELD_NAME=".." FIELD_VALUE=".." [GOODS_PRICE=".."]/> (every value
+    // escaped; GOODS_PRICE, the text of GoodsPrice, only when it is not Null), the answer's
+    // attribute ResultAttribute read as an amount with "." (rtl::EConvertError when it is absent or
+    // no number). Transport and server errors pass to the caller.
+    rtl::Currency GetStdGoodsCheckPrice(const String& FieldName, const String& Value, const String& Action,
+                                        const String& ResultAttribute, const rtl::Variant& GoodsPrice);
+    // Action "read_price", answer CHECK_PRICE; "read_budget_price", answer CHECK_BUDGET_PRICE.
+    rtl::Currency GetGoodsCheckPrice(const String& FieldName, const String& Value);
+    rtl::Currency GetGoodsCheckPrice(const String& FieldName, const String& Value,
+                                     const rtl::Variant& GoodsPrice);
+    rtl::Currency GetGoodsCheckBudgetPrice(const String& FieldName, const String& Value);
+    rtl::Currency GetGoodsCheckBudgetPrice(const String& FieldName, const String& Value,
+                                           const rtl::Variant& GoodsPrice);
+    // The two codes joined by "." when both are non-empty, else the non-empty one, else empty.
+    String GetComplexGoodsCode(const String& GoodsCode, const String& GoodsRealCode);
+
+    // ---- Requirements of a document's organisation ----
+    // id and taxcode name the document's organisation-id and tax-code fields. Without an
+    // organisation id (its text empty) the tax code is made required unless "org.permit_empty_taxcode"
+    // (default "0") is "1"; with one, exactly when "org.require_taxcode" (default "1") is "1". Nothing
+    // here makes a field optional again.
+    void RequireTaxcodeOnParam(vcl::TDataSet* cds, const String& id, const String& taxcode);
+    // The field named kpp is made required when "org.require_kpp" (default "1") is "1".
+    void RequireKppOnParam(vcl::TDataSet* cds, const String& kpp);
+
+    // ---- Further references ----
+    // FINSOURCE_ID of the type of funds located by CODE in cds_KDT_ (0).
+    Int64 GetFinSource(const String& KDT_CODE);
+    // DIRECTION of the source code looked up by CODE in cds_KI_, read as decimal text (0).
+    Integer getKI_Direction(const String& aCode);
+    // PGTYPE (0) and NAME (empty) of the payment base, NAME of the payment type, looked up by ID.
+    Integer GetPayGroundType(Int64 Id);
+    String GetPayGroundName(Int64 Id);
+    String GetPayTypeName(Int64 Id);
+    // KDT_CODE of the first binding of the permission type (cds_PermissionTypeAcc_), looked up.
+    String GetPermissionTypeAccKDTCode(Int64 PermissionTypeID);
+    // DESCRIPTION of the special note located by ID (empty).
+    String getSpecnoteCaption(Integer Id);
+    // ID of the GIS GMP role looked up by NAME (0).
+    Int64 GetRoleGisGmpIdByName(const String& name);
+    // CAPTION (empty), START_DATE and END_DATE of the liquidity parameter looked up by ID. No row
+    // (or no date): StartDate raises rtl::EConvertError, EndDate gives the zero date.
+    String GetLiquidAccBudgetParamCaption(Int64 Id);
+    rtl::TDateTime GetLiquidAccBudgetParamStartDate(Int64 Id);
+    rtl::TDateTime GetLiquidAccBudgetParamEndDate(Int64 Id);
 
 protected:
     void ReadResource() override;
@@ -340,6 +436,15 @@ protected:
 private:
     // The system module's current budget id; rtl::EAssertionFailed without a system module.
     static Int64 CurBudgetID();
+    // The field of the record located by the key in the data set (opened when closed; the data set
+    // moves to it), and the field of the record the key finds read without moving the data set;
+    // Null when no record has the key.
+    static rtl::Variant LocateField(ril::TNDataSet* DataSet, const String& KeyFields,
+                                    const rtl::Variant& KeyValues, const String& Field);
+    static rtl::Variant LookupField(ril::TNDataSet* DataSet, const String& KeyFields,
+                                    const rtl::Variant& KeyValues, const String& Field);
+    // The fill decision of the two Autofill routines (see there).
+    static void DecidePurposefulgrant(vcl::TField* Field, Int64 NewGrant, Int64 DefaultGrant, bool ShowMes);
 
     bool FNeedRefetchAccAction = false;
 };

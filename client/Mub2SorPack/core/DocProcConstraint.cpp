@@ -1,5 +1,6 @@
 #include "Mub2SorPack/core/DocProcConstraint.h"
 
+#include "Mub2SorPack/core/DataSetWalks.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -53,38 +54,6 @@ TTreeNode* TDocProcConstraintList::AddCommonSubNode(const String& ParamName,
     TTreeNode* parent = FindNode(ParamName);
     return parent ? AddNode(parent, Constraint) : nullptr;
 }
-
-namespace {
-
-// Visits every record of the data set from the first, with its controls disabled, then puts it back
-// on the record it was on and enables its controls, also when an error passes through (that error
-// is the one the caller gets).
-void WalkDataSet(vcl::TDataSet& DataSet, const std::function<void()>& Visit) {
-    DataSet.DisableControls();
-    const vcl::TBookmark bookmark = DataSet.GetBookmark();
-    auto restore = [&] {
-        if (DataSet.BookmarkValid(bookmark)) DataSet.GotoBookmark(bookmark);
-    };
-    try {
-        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) Visit();
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-        }
-        DataSet.EnableControls();
-        throw;
-    }
-    try {
-        restore();
-    } catch (...) {
-        DataSet.EnableControls();
-        throw;
-    }
-    DataSet.EnableControls();
-}
-
-}  // namespace
 
 void TDocProcConstraintList::AddFinTypeSubNodes(const String& ParamName) {
     TTreeNode* parent = FindNode(ParamName);

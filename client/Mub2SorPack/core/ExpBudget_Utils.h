@@ -1,4 +1,6 @@
-// ExpBudget_Utils: routines around expense budget lines.
+// ExpBudget_Utils: routines around expense budget lines: the budget-line key and the lines tree
+// (ExpBudgetLines.h), the budget-line server checks (BudgetLineChecks.h) and the change results
+// below.
 //
 // Change results. A request that changes documents on the server (the budget-line editor's save
 // task, the code-change request) asks the server to say in its answer what the change did: the work
@@ -9,6 +11,8 @@
 // parameters are installed the parameter reads as its default, on.
 #pragma once
 
+#include "Mub2SorPack/core/BudgetLineChecks.h"
+#include "Mub2SorPack/core/ExpBudgetLines.h"
 #include "hostapi/HostIntf.h"
 #include "sorpack/DocProc.h"
 #include "xml/XMLDoc.h"

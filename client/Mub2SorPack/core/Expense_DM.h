@@ -499,6 +499,11 @@ public:
     // ORG_ID of the budget, through the ExpBudget store's index on ID; -1.
     Int64 GetFOOrgID(Int64 BudgetID);
 
+    // The budget that corresponds to the current one for the organisation's PPO (MUB2StdDM's
+    // cds_Org_): among the fiscal year's budgets of that PPO, the other one when they are exactly the
+    // current budget and one other; 0 otherwise (also for a Null OrgId or an organisation without a
+    // PPO). cds_Budget_ is left ordered by FINYEAR, PPO_ID and ID, without range.
+    Int64 GetCorrespBudget(const Variant& OrgId);
     // The IDs of the financial body's actual estimates of the budget (kind 3, ACTUAL_FLAG 1, of the
     // budget's organisation), ascending; none when the budget or its organisation is missing.
     TInt64Array GetEstimateFO(Int64 BudgetID);
@@ -549,7 +554,7 @@ public:
     bool IsBudgetOneYear(Int64 AId);
     // The system parameter "budget.year_lim_period" as an integer; 0 when unset or no number.
     Integer GetSysYearLimPeriod();
-    // The organisation module's cash-plan period of "cashplan.expense.period" is "1".
+    // The organisation module's (MUB2StdDM) cash-plan period of "cashplan.expense.period" is "1".
     bool ExpCashPlanByQuarter();
     // The contract group's CODE, formatted by the contract-group mask, a blank and its CAPTION
     // (located: cds_Congroup_ moves to it); "<Не найдено в справочнике>" when there is none.

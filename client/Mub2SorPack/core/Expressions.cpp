@@ -20,14 +20,25 @@ Currency TextToAmount(const String& Text) {
     return rtl::StrToCurrDef(Text, Currency(0));
 }
 
-Currency ValueToAmount(const Variant& Value) {
-    return TextToAmount(rtl::VarToStr(Value));
+// The text a value travels as between accessors, whatever holds it: a date in the server's form
+// ("2026-03-15"), Null empty, anything else as VarToStr (numbers with "."). A store reads it back.
+String ValueText(const Variant& Value) {
+    if (Value.VarType() == rtl::varDate) return ril::DateTimeToNString(Value.AsDateTime());
+    return rtl::VarToStr(Value);
 }
 
-// The wire text of a row item: what the store's conversion reads back (dates in the server's form).
-String ItemText(const ril::TNRowItem& Item) {
-    if (Item.VarType() == rtl::varDate) return ril::DateTimeToNString(Item.AsDateTime());
-    return rtl::VarToStr(Item);
+Currency ValueToAmount(const Variant& Value) {
+    return TextToAmount(ValueText(Value));
+}
+
+// Writes a value's text to a field: a date field takes the server's date text, which is what the
+// accessors read, as well as the screen form.
+void SetFieldText(vcl::TField& Field, const String& Value) {
+    rtl::TDateTime date = 0;
+    if (Field.DataType() == vcl::ftDateTime && ril::TryNStringToDateTime(Value, date))
+        Field.SetAsDateTime(date);
+    else
+        Field.SetAsString(Value);
 }
 
 // A calculated text field of Size characters, labelled DisplayLabel, owned by the data set.
@@ -113,7 +124,7 @@ void TXMLValueAccessor::SetValue(const String& Name, const String& Value) {
 }
 
 String TReferenceValueAccessor::GetValue(const String& Name) {
-    return rtl::VarToStr(FReference->GetFieldValue(Name));
+    return ValueText(FReference->GetFieldValue(Name));
 }
 
 void TReferenceValueAccessor::SetValue(const String&, const String&) {
@@ -122,14 +133,14 @@ void TReferenceValueAccessor::SetValue(const String&, const String&) {
 
 String TDataSetValueAccessor::GetValue(const String& Name) {
     vcl::TField* field = DataSet->FindField(FFieldPrefix + Name);
-    return field ? field->AsString() : String();
+    return field ? ValueText(field->Value()) : String();
 }
 
 void TDataSetValueAccessor::SetValue(const String& Name, const String& Value) {
     vcl::TField* field = DataSet->FindField(FFieldPrefix + Name);
     if (!field) return;
     EnsureEditing();
-    field->SetAsString(Value);
+    SetFieldText(*field, Value);
 }
 
 void TDataSetValueAccessor::EnsureEditing() {
@@ -140,7 +151,7 @@ void TDataSetValueAccessor::EnsureEditing() {
 void TDataSetProtectedFieldAccessor::SetValue(const String& Name, const String& Value) {
     vcl::TField* field = DataSet->FieldByName(Name);
     if (!rtl::SameText(Name, FFieldName)) EnsureEditing();
-    field->SetAsString(Value);
+    SetFieldText(*field, Value);
 }
 
 TDataStoreValueAccessor::TDataStoreValueAccessor(ril::TNDataStore* ADataStore, Integer ARecordIndex)
@@ -163,7 +174,7 @@ Integer TDataStoreValueAccessor::ColumnIndex(const String& Name) const {
 }
 
 String TDataStoreValueAccessor::GetValue(const String& Name) {
-    return ItemText(Row[static_cast<std::size_t>(ColumnIndex(Name))]);
+    return ValueText(Row[static_cast<std::size_t>(ColumnIndex(Name))]);
 }
 
 void TDataStoreValueAccessor::SetValue(const String&, const String&) {
@@ -337,8 +348,8 @@ Currency TBooleanANDExpression::Operate(Currency Value1, Currency Value2) {
 }
 
 Variant TStringBinaryExpression::Evaluate(TAbstractValueAccessor& Accessor, Int64 RowID) {
-    const String left = rtl::VarToStr(LeftExpression->Evaluate(Accessor, RowID));
-    const String right = rtl::VarToStr(RightExpression->Evaluate(Accessor, RowID));
+    const String left = ValueText(LeftExpression->Evaluate(Accessor, RowID));
+    const String right = ValueText(RightExpression->Evaluate(Accessor, RowID));
     return Variant(Operate(left, right));
 }
 
@@ -350,7 +361,7 @@ String TStringAdditionExpression::Operate(const String& A, const String& B) {
 // Calculated fields
 
 void TCalculator::Evaluate(TCalcField& Field, TAbstractValueAccessor& Accessor, Int64 RowID) {
-    Accessor.SetValue(Field.FieldName, rtl::VarToStr(Expression->Evaluate(Accessor, RowID)));
+    Accessor.SetValue(Field.FieldName, ValueText(Expression->Evaluate(Accessor, RowID)));
 }
 
 TCalcField::TCalcField(const String& AFieldName, const String& AFieldCaption, TExpression* AExpression)

@@ -22,10 +22,12 @@
 //   TStringValueAccessor       a name=value list read from delimited text (rtl::TStringList's
 //                              reading, which also splits at blanks outside quotes); writing the
 //                              empty text removes the entry.
-// All values travel as text. Field values are read and written in their plain text (numbers with
-// "."), not in their display formats; data-store items as their wire text (numbers with ".", dates
-// in the server's form), so that a row accessor's copy reads back into its store. Field and column
-// names compare ignoring ASCII case.
+// All values travel as text, and a value gives the same text whatever holds it: numbers with ".",
+// dates in the server's form ("2026-03-15", "2026-03-15T10:30:00"), not the display formats (the
+// screen form of a date stays the field's DisplayText). So values copied from a data set, a store
+// row or a reference into XML, requests or profile keys read as the server writes them, and a row
+// accessor's copy reads back into its store. A date field of a data set takes the server's date
+// text as well as the screen form. Field and column names compare ignoring ASCII case.
 //
 // Expressions. Evaluate(Accessor, RowID) answers a Variant. Amounts are read from the text of an
 // operand's result through rtl::StrToCurrDef: text that is no number (the empty text and Null

@@ -28,9 +28,11 @@ void ReadCommon(const xml::TXMLElement& Element, TColumnKind Kind, TProviderColu
     Column.DefVisible = ril::GetStrAttr(Element, "VISIBLE") == "1";
 }
 
+// A column element: its name, the kind it gives, and what an absent HAS_MEMORDER_DOCS reads as.
 struct TColumnElement {
     const char* Name;
     TColumnKind Kind;
+    bool MemorderDocs = false;
 };
 
 }  // namespace
@@ -73,7 +75,7 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
 
 TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
     static const TColumnElement cElements[] = {
-        {"ACCCOL", ckAccounting}, {"BUDGRESTCOL", ckAccounting}, {"COL", ckNone}};
+        {"ACCCOL", ckAccounting, true}, {"BUDGRESTCOL", ckAccounting, true}, {"COL", ckNone, false}};
     TProviderColumns result;
     const xml::TXMLElement root = ColumnsRoot(Sys(), AProviderName);
     if (!root) return result;
@@ -94,9 +96,8 @@ TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
             column.Caption = caption;
             ReadCommon(element, e.Kind, column);
             String memorder;
-            column.HasMemorderDocs = element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder)
-                                         ? memorder == "1"
-                                         : e.Kind == ckAccounting;
+            column.HasMemorderDocs =
+                element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder) ? memorder == "1" : e.MemorderDocs;
             result.push_back(column);
         }
     }

@@ -6,24 +6,19 @@
 #include <iterator>
 #include <vector>
 
+#include "Mub2SorPack/resources/ResourceDefs.h"
 #include "vcl/Builder.h"
 
 namespace mub2 {
 
 namespace {
 
+using res::L;
+using res::S;
+using res::TDef;
 using ril::TNDataSet;
 using ril::TNDataStore;
 using ril::TNDataType;
-
-constexpr TNDataType L = ril::ndtLargeInt;
-constexpr TNDataType S = ril::ndtString;
-
-struct TDef {
-    const char* Name;
-    TNDataType DataType;
-    Integer Size = 0;
-};
 
 // A catalogue store: the provider, all rows in one fetch, header values read with RECORD_COUNT
 // among them, its fields and its index.

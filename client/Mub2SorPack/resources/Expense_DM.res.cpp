@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "Mub2SorPack/resources/ResourceDefs.h"
 #include "sorpack/StdDM.h"
 #include "vcl/Builder.h"
 
@@ -13,20 +14,14 @@ namespace mub2 {
 
 namespace {
 
+using res::C;
+using res::D;
+using res::L;
+using res::S;
+using res::TDef;
 using ril::TNDataSet;
 using ril::TNDataStore;
 using ril::TNDataType;
-
-constexpr TNDataType L = ril::ndtLargeInt;
-constexpr TNDataType S = ril::ndtString;
-constexpr TNDataType D = ril::ndtDateTime;
-constexpr TNDataType C = ril::ndtCurrency;
-
-struct TDef {
-    const char* Name;
-    TNDataType DataType;
-    Integer Size = 0;
-};
 
 // A cached store (provider, all rows in one fetch, header RECORD_COUNT, index fields ID, ID and
 // VERSION always fetched) with its parameters, further fields and index definitions.

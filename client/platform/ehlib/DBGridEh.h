@@ -43,10 +43,14 @@ public:
     void SetCaption(const String& Value) { FCaption = Value; }
     // A caption was set (an empty one counts as not set).
     bool CaptionStored() const { return !FCaption.empty(); }
+    // The hint shown over the title.
+    const String& Hint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
 
 private:
     TColumnEh& FColumn;
     String FCaption;
+    String FHint;
 };
 
 enum TFooterValueType { fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText };
@@ -83,6 +87,12 @@ public:
     // Width in pixels.
     Integer Width() const { return FWidth; }
     void SetWidth(Integer Value) { FWidth = Value; }
+    // The user may not edit the column's cells (the grid's editing option aside).
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    // A number of the caller's.
+    Integer Tag() const { return FTag; }
+    void SetTag(Integer Value) { FTag = Value; }
 
     TColumnTitleEh& Title() { return FTitle; }
     const TColumnTitleEh& Title() const { return FTitle; }
@@ -94,6 +104,8 @@ private:
     String FFieldName;
     bool FVisible = true;
     Integer FWidth = 64;
+    bool FReadOnly = false;
+    Integer FTag = 0;
     TColumnTitleEh FTitle{*this};
     TColumnFooterEh FFooter;
 };
@@ -129,6 +141,39 @@ struct TGridCoord {
     friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
 };
 
+// What the grid lets the user do and how it shows itself (the grid's Options and OptionsEh). The
+// headless grid keeps them for the code that reads them; dgEditing is whether cells may be edited
+// at all, dghPreferIncSearch whether typing searches rather than edits.
+enum TDBGridOption {
+    dgEditing,
+    dgTitles,
+    dgIndicator,
+    dgColumnResize,
+    dgColLines,
+    dgRowLines,
+    dgTabs,
+    dgAlwaysShowSelection,
+    dgConfirmDelete,
+    dgCancelOnExit,
+    dgMultiSelect
+};
+using TDBGridOptions = vcl::TSet<TDBGridOption>;
+enum TDBGridEhOption {
+    dghFixed3D,
+    dghHighlightFocus,
+    dghClearSelection,
+    dghResizeWholeRightPart,
+    dghHotTrack,
+    dghIncSearch,
+    dghPreferIncSearch,
+    dghTraceColSizing,
+    dghColumnResize,
+    dghColumnMove,
+    dghMultiSortMarking,
+    dghAutoSortMarking
+};
+using TDBGridEhOptions = vcl::TSet<TDBGridEhOption>;
+
 class TDBGridEh : public vcl::TCustomControl {
 public:
     explicit TDBGridEh(vcl::TComponent* AOwner);
@@ -141,6 +186,17 @@ public:
 
     TDBGridColumnsEh& Columns() { return FColumns; }
     const TDBGridColumnsEh& Columns() const { return FColumns; }
+
+    TDBGridOptions Options() const { return FOptions; }
+    void SetOptions(TDBGridOptions Value) { FOptions = Value; }
+    TDBGridEhOptions OptionsEh() const { return FOptionsEh; }
+    void SetOptionsEh(TDBGridEhOptions Value) { FOptionsEh = Value; }
+    // Column titles are drawn on several lines (a title breaks at its words).
+    bool UseMultiTitle() const { return FUseMultiTitle; }
+    void SetUseMultiTitle(bool Value) { FUseMultiTitle = Value; }
+    // Rows of the footer under the columns (0: no footer).
+    Integer FooterRowCount() const { return FFooterRowCount; }
+    void SetFooterRowCount(Integer Value) { FFooterRowCount = Value; }
 
     // The height of every row in pixels, the title row's too.
     Integer DefaultRowHeight() const { return FDefaultRowHeight; }
@@ -158,6 +214,11 @@ private:
     vcl::TDataLink FDataLink;
     TDBGridColumnsEh FColumns{*this};
     Integer FDefaultRowHeight = 24;
+    TDBGridOptions FOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                            dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
+    TDBGridEhOptions FOptionsEh{dghFixed3D, dghHighlightFocus, dghClearSelection};
+    Integer FFooterRowCount = 0;
+    bool FUseMultiTitle = false;
 };
 
 }  // namespace ehlib

@@ -13,30 +13,15 @@ bool SameObject(const IClientObject* A, const IClientObject* B) {
     return a == b;
 }
 
-namespace {
-
-// The parts of Text between the separators; as many as separators plus one.
-rtl::TStringDynArray SplitAt(const String& Text, char Separator) {
-    rtl::TStringDynArray parts;
-    for (std::size_t start = 0;;) {
-        std::size_t sep = Text.find(Separator, start);
-        parts.push_back(Text.substr(start, sep == String::npos ? String::npos : sep - start));
-        if (sep == String::npos) return parts;
-        start = sep + 1;
-    }
-}
-
-}  // namespace
-
 rtl::TStringDynArray SplitObjectPath(const String& Path) {
-    rtl::TStringDynArray names = SplitAt(rtl::StartsStr("\\", Path) ? Path.substr(1) : Path, '\\');
+    rtl::TStringDynArray names = rtl::SplitString(rtl::StartsStr("\\", Path) ? Path.substr(1) : Path, '\\');
     for (const String& name : names)
         if (name.empty()) return {};
     return names;
 }
 
 rtl::TStringDynArray SplitKeyFields(const String& KeyFields) {
-    return SplitAt(KeyFields, ';');
+    return rtl::SplitString(KeyFields, ';');
 }
 
 }  // namespace hostapi

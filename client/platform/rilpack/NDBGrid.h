@@ -37,8 +37,16 @@ public:
     // The first column of that name; nullptr when none.
     TNColumn* ColumnByNameWithoutException(const String& Name) const;
 
+    // The ";"-list of fields that identify a row of the grid's data set (its key, as the grid
+    // remembers selected rows and positions by it).
+    const String& MainIndex() const { return FMainIndex; }
+    void SetMainIndex(const String& Value) { FMainIndex = Value; }
+
 protected:
     std::unique_ptr<ehlib::TColumnEh> CreateColumn() override;
+
+private:
+    String FMainIndex;
 };
 
 // Adds a column for FieldName at the end of the grid, with the footer kind FooterType and the footer

@@ -332,6 +332,16 @@ String TrimRight(const String& s) {
     return s.substr(0, to);
 }
 
+TStringDynArray SplitString(const String& s, char Delimiter) {
+    TStringDynArray parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = s.find(Delimiter, start);
+        parts.push_back(s.substr(start, at == String::npos ? String::npos : at - start));
+        if (at == String::npos) return parts;
+        start = at + 1;
+    }
+}
+
 String StringReplace(const String& s, const String& OldPattern, const String& NewPattern,
                      TReplaceFlags Flags) {
     if (OldPattern.empty()) return s;

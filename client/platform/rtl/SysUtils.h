@@ -110,6 +110,11 @@ private:
 String StringReplace(const String& s, const String& OldPattern, const String& NewPattern,
                      TReplaceFlags Flags = {});
 
+// The parts of the text between its Delimiter characters (an ASCII character), as they stand: no
+// trimming, no quotes. There is one part more than there are delimiters, so "" gives one empty part
+// and "A;" gives "A" and "".
+TStringDynArray SplitString(const String& s, char Delimiter);
+
 // The text in single quotes, inner single quotes doubled.
 String QuotedStr(const String& s);
 // The text in Quote characters, inner Quote characters doubled.

@@ -12,11 +12,6 @@ namespace {
 constexpr TAccountTypes kUfkAccountTypes{atType3, atType5, atType8, atType9};
 constexpr TAccountTypes kUfkMaskTypes{atType3, atType5};
 
-bool InTypes(Int64 AccountType, TAccountTypes Types) {
-    return AccountType >= 0 && AccountType <= atType9 &&
-           Types.Contains(static_cast<TAccountType>(AccountType));
-}
-
 }  // namespace
 
 TStdDM::TStdDM(vcl::TComponent* AOwner) : TStdCachedDM(AOwner) {}
@@ -42,15 +37,27 @@ Int64 TStdDM::OrgAccountInt64(const String& FieldName) const {
     return cds_OrgAccount_->FieldByName(FieldName)->AsLargeInt();
 }
 
+rtl::Variant TStdDM::LookupValue(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName) {
+    if (ID == 0 || !DataSet || !DataSet->Active()) return rtl::Null();
+    return DataSet->Lookup("ID", rtl::Variant(ID), FieldName);
+}
+
 String TStdDM::LookupText(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName) {
-    if (ID == 0 || !DataSet || !DataSet->Active()) return {};
-    return rtl::VarToStr(DataSet->Lookup("ID", rtl::Variant(ID), FieldName));
+    return rtl::VarToStr(LookupValue(DataSet, ID, FieldName));
+}
+
+TAccountType TStdDM::ToAccountType(Int64 Value) {
+    return Value >= 0 && Value <= atType9 ? static_cast<TAccountType>(Value) : atNone;
+}
+
+bool TStdDM::AccountTypeIn(Int64 AccountType, TAccountTypes Types) {
+    return AccountType >= 0 && AccountType <= atType9 &&
+           Types.Contains(static_cast<TAccountType>(AccountType));
 }
 
 TAccountType TStdDM::GetOrgAccountType(Int64 AccountID) {
     if (!LocateOrgAccount(AccountID)) return atNone;
-    const Int64 type = OrgAccountInt64("ORGACCTYPE_ID");
-    return type >= 0 && type <= atType9 ? static_cast<TAccountType>(type) : atNone;
+    return ToAccountType(OrgAccountInt64("ORGACCTYPE_ID"));
 }
 
 bool TStdDM::IsOrgAccountBankAccount(Int64 AccountID) {
@@ -58,7 +65,7 @@ bool TStdDM::IsOrgAccountBankAccount(Int64 AccountID) {
 }
 
 bool TStdDM::IsOrgAccountUfkAccount(Int64 AccountID) {
-    return InTypes(GetOrgAccountType(AccountID), kUfkAccountTypes);
+    return AccountTypeIn(GetOrgAccountType(AccountID), kUfkAccountTypes);
 }
 
 Int64 TStdDM::GetOrgFromAccount(Int64 AccountID) {
@@ -86,12 +93,16 @@ String TStdDM::GetFilialCodeFromOrgAccountID(Int64 AccountID) {
 
 String TStdDM::GetAccountMask(Int64 AccountType) const {
     if (IsAccountWithTypeBankAccount(AccountType)) return "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
-    if (InTypes(AccountType, kUfkMaskTypes)) return "!cc\\.cc\\.c\\.cccccc;0;_";
+    if (IsAccountWithTypeUFKAccount(AccountType)) return "!cc\\.cc\\.c\\.cccccc;0;_";
     return {};
 }
 
 bool TStdDM::IsAccountWithTypeBankAccount(Int64 AccountType) {
     return AccountType == atBank;
+}
+
+bool TStdDM::IsAccountWithTypeUFKAccount(Int64 AccountType) {
+    return AccountTypeIn(AccountType, kUfkMaskTypes);
 }
 
 String TStdDM::GetOrgDescription(Int64 OrgID) {

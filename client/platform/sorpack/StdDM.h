@@ -35,7 +35,12 @@
 // looked up without moving their data sets.
 //
 // Account types are the ORGACCTYPE_ID values 0..9; 2 is the bank account. Bank types: {2}. Treasury
-// (UFK) accounts: types 3, 5, 8 and 9.
+// (UFK) accounts: types 3, 5, 8 and 9; of them, 3 and 5 have the treasury edit mask (personal
+// accounts, IsAccountWithTypeUFKAccount).
+//
+// GetAccountMask is the one rule of account masks: a descendant that knows more account kinds
+// overrides it, and every caller (this module's own, the frames', a descendant's) reaches the same
+// answer through the base.
 #pragma once
 
 #include "sorpack/StdCachedDM.h"
@@ -83,6 +88,10 @@ public:
 
     // The account's type (its ORGACCTYPE_ID); atNone for no account or a value outside 0..9.
     TAccountType GetOrgAccountType(Int64 AccountID);
+    // An ORGACCTYPE_ID value as an account type: atNone outside 0..9.
+    static TAccountType ToAccountType(Int64 Value);
+    // The value is an account type (0..9) that the set holds.
+    static bool AccountTypeIn(Int64 AccountType, TAccountTypes Types);
     bool IsOrgAccountBankAccount(Int64 AccountID);
     bool IsOrgAccountUfkAccount(Int64 AccountID);
     // ORG_ID of the account; 0 when none.
@@ -97,8 +106,10 @@ public:
 
     // The edit mask of an account number of the type: bank types "!>99999\.aaa\.9\.9999\.9999999;0;_",
     // types 3 and 5 "!cc\.cc\.c\.cccccc;0;_", any other type the empty text.
-    String GetAccountMask(Int64 AccountType) const;
+    virtual String GetAccountMask(Int64 AccountType) const;
     static bool IsAccountWithTypeBankAccount(Int64 AccountType);
+    // Types 3 and 5: the treasury accounts whose numbers have the treasury edit mask.
+    static bool IsAccountWithTypeUFKAccount(Int64 AccountType);
 
     // DESCRIPTION and CAPTION of the organisation; empty when none.
     String GetOrgDescription(Int64 OrgID);
@@ -111,8 +122,9 @@ protected:
     // The current account row's field as text, as 64-bit integer (Null: 0).
     String OrgAccountString(const String& FieldName) const;
     Int64 OrgAccountInt64(const String& FieldName) const;
-    // The field of the row of DataSet whose ID is ID, as text, without moving the data set; empty
-    // when there is no such row or the field is empty.
+    // The field of the row of DataSet whose ID is ID, without moving the data set: its value (Null
+    // when there is no such row, the data set is closed or ID is 0), its text (empty then).
+    static rtl::Variant LookupValue(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName);
     static String LookupText(ril::TNDataSet* DataSet, Int64 ID, const String& FieldName);
 };
 

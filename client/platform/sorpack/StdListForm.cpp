@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "rilpack/Params.h"
-#include "rilpack/Utils.h"
 #include "sorpack/RefEdit.h"
 #include "vcl/StdCtrls.h"
 
@@ -54,46 +52,6 @@ bool FindEntry(const rtl::TStrings& Params, const String& Name, String& Value) {
 }
 
 }  // namespace
-
-String TStdListForm::GetFormRegistryKey() {
-    return ril::RegRootKeyPath() + "\\Forms\\" + ClassName();
-}
-
-void TStdListForm::GetFormParams(rtl::TStrings& Params) {
-    (void)Params;
-}
-
-void TStdListForm::SetFormParams(const rtl::TStrings& Params) {
-    (void)Params;
-}
-
-void TStdListForm::SaveFormParams() {
-    rtl::TStringList params;
-    GetFormParams(params);
-    const String key = GetFormRegistryKey();
-    ril::ISettingsStore& store = ril::SettingsStore();
-    rtl::TStringList written;  // names compare as the store's do, ignoring case
-    for (Integer i = 0; i < params.Count(); ++i) {
-        const String name = params.Names(i);
-        if (name.empty()) continue;
-        store.WriteValue(key, name, params.ValueFromIndex(i));
-        written.Add(name);
-    }
-    for (const String& name : store.ValueNames(key)) {
-        if (written.IndexOf(name) < 0) store.DeleteValue(key, name);
-    }
-}
-
-void TStdListForm::LoadFormParams() {
-    const String key = GetFormRegistryKey();
-    ril::ISettingsStore& store = ril::SettingsStore();
-    rtl::TStringList params;
-    for (const String& name : store.ValueNames(key)) {
-        String value;
-        if (store.ReadValue(key, name, value)) params.Add(name + params.NameValueSeparator() + value);
-    }
-    SetFormParams(params);
-}
 
 void TStdListForm::GetFilterFromParams(rtl::TStrings& Params, vcl::TComponent* Owner,
                                        vcl::TWinControl* Parent, const TControlFilter& Filter,

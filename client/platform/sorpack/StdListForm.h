@@ -1,15 +1,6 @@
-// The base of the client's list forms, as far as their settings go: a form keeps its per-user
-// settings as name=value form parameters under its registry key in the settings store, and the
-// class routines GetFilterFromParams and SetFilterFromParams write the controls of a filter panel
-// into such parameters and read them back.
-//
-// Form parameters. SaveFormParams asks GetFormParams for the list and writes every entry under
-// GetFormRegistryKey() (an entry without "=" is passed over); names the key held before and the list
-// no longer has are removed, so the key holds exactly the last saved list. LoadFormParams reads
-// every value of the key into a list, in the order the names were first written, and hands it to
-// SetFormParams. Descendants add their entries in GetFormParams and read them in SetFormParams,
-// calling the base first; the base has none of its own. Saving and loading are operations the form's
-// owner calls (when the form is shown and before it is freed), never done from a destructor.
+// The base of the client's list forms: a TStdCustomForm (its settings are form parameters under its
+// registry key, StdCustomForm.h) with the class routines GetFilterFromParams and SetFilterFromParams,
+// which write the controls of a filter panel into such parameters and read them back.
 //
 // Filter controls. The controls that take part are the components of Owner, in their order, that are
 // named controls inside Parent (at any depth; every named control of Owner when Parent is none) and
@@ -29,7 +20,7 @@
 #include <functional>
 
 #include "rtl/Classes.h"
-#include "vcl/Forms.h"
+#include "sorpack/StdCustomForm.h"
 
 namespace sor {
 
@@ -38,20 +29,9 @@ using rtl::String;
 // Which controls take part in the filter settings.
 using TControlFilter = std::function<bool(vcl::TControl* Control)>;
 
-class TStdListForm : public vcl::TForm {
+class TStdListForm : public TStdCustomForm {
 public:
-    explicit TStdListForm(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {}
-
-    // The key of the form's settings: ril::RegRootKeyPath() + "\Forms\" + the form's class name.
-    // Descendants that keep apart settings of several kinds append to it.
-    virtual String GetFormRegistryKey();
-    // The form parameters to save; the base adds none.
-    virtual void GetFormParams(rtl::TStrings& Params);
-    // Takes the loaded form parameters; the base reads none.
-    virtual void SetFormParams(const rtl::TStrings& Params);
-
-    void SaveFormParams();
-    void LoadFormParams();
+    explicit TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner) {}
 
     // Writes the filter controls into Params / reads them back (see above).
     static void GetFilterFromParams(rtl::TStrings& Params, vcl::TComponent* Owner, vcl::TWinControl* Parent,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "vcl/ImgList.h"
+
 namespace vcl {
 
 namespace {
@@ -227,6 +229,18 @@ TCustomActionList::~TCustomActionList() {
 TContainedAction* TCustomActionList::Actions(Integer Index) const {
     if (Index < 0 || Index >= ActionCount()) EListError::IndexError(Index);
     return FActions[static_cast<std::size_t>(Index)];
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+    if (Value == FImages) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TCustomActionList::UpdateActions() {

@@ -22,6 +22,7 @@ namespace vcl {
 class TBasicAction;
 class TCustomAction;
 class TCustomActionList;
+class TCustomImageList;
 
 // The client's end of the binding to an action. A client (control, menu item) keeps one and
 // answers for its own caption, hint and states; the link applies the action's changes to it.
@@ -199,13 +200,20 @@ public:
     // Executes the first action whose short-cut or secondary short-cut is ShortCut; false when none
     // has it or it did not run.
     bool IsShortCut(TShortCut ShortCut);
+    // The pictures of the actions (their ImageIndex); nullptr when none.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
 
     TActionEvent OnExecute;
     TActionEvent OnUpdate;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend class TContainedAction;
     std::vector<TContainedAction*> FActions;
+    TCustomImageList* FImages = nullptr;
 };
 
 class TActionList : public TCustomActionList {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/ImgList.h"
 #include "vcl/Menus.h"
 
 namespace vcl {
@@ -248,8 +250,7 @@ void TTreeNode::Expand(bool Recurse) {
     TTreeView& tree = TreeView();
     const bool events = tree.EventsAllowed();
     if (!FExpanded) {
-        bool allow = true;
-        if (events && tree.OnExpanding) tree.OnExpanding(&tree, this, allow);
+        const bool allow = !events || tree.CanExpand(this);
         if (allow && !FChildren.empty()) {
             FExpanded = true;
             if (events && tree.OnExpanded) tree.OnExpanded(&tree, this);
@@ -383,7 +384,29 @@ void TTreeView::NodeDeleting(TTreeNode* Node) {
     std::vector<TTreeNode*> children;
     for (Integer i = 0; i < Node->Count(); ++i) children.push_back(Node->Item(i));
     for (TTreeNode* child : children) NodeDeleting(child);
+    Delete(Node);
+}
+
+bool TTreeView::CanExpand(TTreeNode* Node) {
+    bool allow = true;
+    if (OnExpanding) OnExpanding(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::Delete(TTreeNode* Node) {
     if (EventsAllowed() && OnDeletion) OnDeletion(this, Node);
+}
+
+void TTreeView::ShowNode(TTreeNode* Node) {
+    std::vector<TTreeNode*> parents;
+    for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) parents.push_back(p);
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it) (*it)->Expand(false);
+}
+
+void TTreeView::SelectWithoutEvents(TTreeNode* Node) {
+    if (Node && &Node->Owner() != &FItems) return;
+    if (Node) ShowNode(Node);
+    FSelected = Node;
 }
 
 void TTreeView::SetSelected(TTreeNode* Node) {
@@ -394,11 +417,7 @@ void TTreeView::SetSelected(TTreeNode* Node) {
         if (!allow) return;
     }
     // The selected node is shown: its collapsed parents open, outermost first.
-    if (Node) {
-        std::vector<TTreeNode*> parents;
-        for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) parents.push_back(p);
-        for (auto it = parents.rbegin(); it != parents.rend(); ++it) (*it)->Expand(false);
-    }
+    if (Node) ShowNode(Node);
     FSelected = Node;
     if (EventsAllowed() && OnChange) OnChange(this, Node);
 }
@@ -415,6 +434,18 @@ void TTreeView::FullCollapse() {
 
 TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
     SetAlign(alTop);
+}
+
+void TToolBar::SetImages(TCustomImageList* Value) {
+    if (Value == FImages) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (FImages) FImages->FreeNotification(this);
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 Integer TToolBar::ButtonCount() const {
@@ -488,6 +519,57 @@ void TToolButton::UserClick() {
             SetDown(false);
     }
     Click();
+}
+
+// ---- TUpDown ----
+
+void TUpDown::SetMin(Integer Value) {
+    FMin = Value;
+    FPosition = std::clamp(FPosition, std::min(FMin, FMax), std::max(FMin, FMax));
+}
+
+void TUpDown::SetMax(Integer Value) {
+    FMax = Value;
+    FPosition = std::clamp(FPosition, std::min(FMin, FMax), std::max(FMin, FMax));
+}
+
+void TUpDown::SetPosition(Integer Value) {
+    FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
+    ShowPosition();
+}
+
+void TUpDown::SetAssociate(TWinControl* Value) {
+    if (Value == FAssociate) return;
+    if (FAssociate) FAssociate->RemoveFreeNotification(this);
+    FAssociate = Value;
+    if (FAssociate) FAssociate->FreeNotification(this);
+    ShowPosition();
+}
+
+void TUpDown::ShowPosition() {
+    if (FAssociate && !IsLoading()) FAssociate->SetText(rtl::IntToStr(FPosition));
+}
+
+void TUpDown::ClickButton(TUDBtnType Button) {
+    if (!CanInteract()) return;
+    Integer position = FPosition;
+    if (FAssociate) rtl::TryStrToInt(FAssociate->Text(), position);
+    const Integer low = std::min(FMin, FMax);
+    const Integer high = std::max(FMin, FMax);
+    const rtl::Int64 next = static_cast<rtl::Int64>(position) + (Button == btNext ? FIncrement : -FIncrement);
+    if (next > high)
+        position = FWrap ? low : high;
+    else if (next < low)
+        position = FWrap ? high : low;
+    else
+        position = static_cast<Integer>(next);
+    FPosition = position;
+    ShowPosition();
+}
+
+void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
 }
 
 }  // namespace vcl

@@ -286,10 +286,23 @@ public:
     TTVExpandedEvent OnCollapsed;
     TTVExpandedEvent OnDeletion;
 
+protected:
+    // Whether Node may expand: OnExpanding's answer (true without a handler). A tree that loads its
+    // nodes when they are first opened adds Node's children here.
+    virtual bool CanExpand(TTreeNode* Node);
+    // Node is being deleted (children before their parent): OnDeletion. Runs while the tree view
+    // is loading or being destroyed too, where the base raises no event.
+    virtual void Delete(TTreeNode* Node);
+    // Makes Node the selected node without OnChanging and OnChange (a tree that rebuilds its nodes
+    // puts back the selection the user had); its collapsed parents open. A node of another tree is
+    // ignored.
+    void SelectWithoutEvents(TTreeNode* Node);
+
 private:
     friend class TTreeNode;
     friend class TTreeNodes;
     void NodeDeleting(TTreeNode* Node);
+    void ShowNode(TTreeNode* Node);
 
     TTreeNodes FItems{*this};
     TTreeNode* FSelected = nullptr;
@@ -302,6 +315,8 @@ enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivid
 
 class TToolButton;
 
+class TCustomImageList;
+
 class TToolBar : public TWinControl {
 public:
     explicit TToolBar(TComponent* AOwner);
@@ -311,9 +326,20 @@ public:
     TToolButton* Buttons(Integer Index) const;
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value) { FFlat = Value; }
+    // Whether the bar takes the height of its buttons (kept for the host that draws it).
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    // The pictures of the buttons (their ImageIndex); nullptr when none.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool FFlat = false;
+    bool FAutoSize = false;
+    TCustomImageList* FImages = nullptr;
 };
 
 class TPopupMenu;
@@ -355,6 +381,49 @@ private:
     bool FDown = false;
     Integer FImageIndex = -1;
     TPopupMenu* FDropdownMenu = nullptr;
+};
+
+enum TUDBtnType { btNext, btPrev };
+
+// An up-down: two arrows that step a position between Min and Max, shown by its associate (an edit
+// whose text it sets to the position).
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* AOwner) : TWinControl(AOwner) {}
+
+    // The range keeps the position inside it.
+    Integer Min() const { return FMin; }
+    void SetMin(Integer Value);
+    Integer Max() const { return FMax; }
+    void SetMax(Integer Value);
+    Integer Increment() const { return FIncrement; }
+    void SetIncrement(Integer Value) { FIncrement = Value; }
+    // Stepping past Max goes to Min and back.
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool Value) { FWrap = Value; }
+    Integer Position() const { return FPosition; }
+    // Kept within Min .. Max; the associate shows it.
+    void SetPosition(Integer Value);
+    TWinControl* Associate() const { return FAssociate; }
+    // The associate shows the position from now on.
+    void SetAssociate(TWinControl* Value);
+
+    // The user clicks an arrow: the position starts from the associate's text when that is an
+    // integer, moves by Increment (up for btNext) within Min .. Max, and the associate shows it.
+    void ClickButton(TUDBtnType Button);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void ShowPosition();
+
+    Integer FMin = 0;
+    Integer FMax = 100;
+    Integer FIncrement = 1;
+    bool FWrap = false;
+    Integer FPosition = 0;
+    TWinControl* FAssociate = nullptr;
 };
 
 }  // namespace vcl

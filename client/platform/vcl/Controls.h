@@ -87,6 +87,21 @@ inline TPoint Point(Integer X, Integer Y) {
     return TPoint{X, Y};
 }
 
+// A rectangle in pixels: Left and Top inside it, Right and Bottom just outside.
+struct TRect {
+    Integer Left = 0;
+    Integer Top = 0;
+    Integer Right = 0;
+    Integer Bottom = 0;
+    Integer Width() const { return Right - Left; }
+    Integer Height() const { return Bottom - Top; }
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TRect Rect(Integer Left, Integer Top, Integer Right, Integer Bottom) {
+    return TRect{Left, Top, Right, Bottom};
+}
+
 using TKeyEvent = std::function<void(TObject* Sender, rtl::Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 

@@ -35,13 +35,9 @@ void DatabaseError(const String& Message, const TComponent* Component) {
 
 rtl::TStringDynArray SplitFieldNames(const String& FieldNames) {
     rtl::TStringDynArray names;
-    std::size_t start = 0;
-    while (start <= FieldNames.size()) {
-        std::size_t end = FieldNames.find(';', start);
-        if (end == String::npos) end = FieldNames.size();
-        String name = rtl::Trim(FieldNames.substr(start, end - start));
+    for (const String& part : rtl::SplitString(FieldNames, ';')) {
+        String name = rtl::Trim(part);
         if (!name.empty()) names.push_back(std::move(name));
-        start = end + 1;
     }
     return names;
 }

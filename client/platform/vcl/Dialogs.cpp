@@ -40,6 +40,19 @@ TModalResult THeadlessUserInterface::ShowModal(TCustomForm& Form) {
     return mrCancel;
 }
 
+bool THeadlessUserInterface::ExecuteFontDialog(TFont& Font) {
+    *FOut << "[font] " << Font.Name() << ' ' << Font.Size() << '\n';
+    return false;
+}
+
+bool IUserInterface::ExecuteFontDialog(TFont&) {
+    return false;
+}
+
+bool TFontDialog::Execute() {
+    return UserInterface().ExecuteFontDialog(FFont);
+}
+
 std::shared_ptr<IUserInterface> SetUserInterface(std::shared_ptr<IUserInterface> UI) {
     auto previous = CurrentUI();
     CurrentUI() = UI ? std::move(UI) : std::make_shared<THeadlessUserInterface>();

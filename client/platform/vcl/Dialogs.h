@@ -1,7 +1,9 @@
 // The user-interface service: everything the user is asked or shown goes through the one installed
 // IUserInterface. Tests install a scripted one; the headless host's default writes what it is
 // shown to a stream (standard error) and answers as a user who declines: the OK of a box that has
-// only OK, otherwise Cancel, No or Abort; mrCancel for a modal form.
+// only OK, otherwise Cancel, No or Abort; mrCancel for a modal form; Cancel in a font dialog.
+//
+// The common dialogs (TFontDialog) are components whose Execute asks the service.
 #pragma once
 
 #include <iosfwd>
@@ -43,6 +45,9 @@ public:
     // Runs the user's part of a modal session of Form (which is shown): works its controls as the
     // user would and answers the modal result that ends the session.
     virtual TModalResult ShowModal(TCustomForm& Form) = 0;
+    // Shows the font dialog starting from Font; on OK the user's choice is in Font and the answer
+    // is true. The base answers false (Cancel), leaving Font as it was.
+    virtual bool ExecuteFontDialog(TFont& Font);
 };
 
 class THeadlessUserInterface : public IUserInterface {
@@ -54,9 +59,23 @@ public:
     Integer MessageBox(const String& Text, const String& Caption, Integer Flags) override;
     // mrCancel; a form that refuses to close then ends with EAbort, as nobody can answer it.
     TModalResult ShowModal(TCustomForm& Form) override;
+    // Cancel.
+    bool ExecuteFontDialog(TFont& Font) override;
 
 private:
     std::ostream* FOut;
+};
+
+// The font dialog: Execute shows it through the user-interface service, starting from Font, and
+// answers whether the user chose a font (then in Font).
+class TFontDialog : public TComponent {
+public:
+    explicit TFontDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    TFont& Font() { return FFont; }
+    bool Execute();
+
+private:
+    TFont FFont;
 };
 
 // Installs UI and answers the one it replaces; nullptr installs a new headless default.

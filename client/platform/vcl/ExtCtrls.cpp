@@ -137,4 +137,96 @@ void TTimer::Tick() {
     if (FEnabled && EventsAllowed() && OnTimer) OnTimer(this);
 }
 
+// ---- TColorBox ----
+
+namespace {
+
+struct TNamedColor {
+    TColor Color;
+    const char* Name;
+    const char* PrettyName;
+};
+
+const TNamedColor cStandardColors[] = {
+    {clBlack, "clBlack", "Black"},       {clMaroon, "clMaroon", "Maroon"}, {clGreen, "clGreen", "Green"},
+    {clOlive, "clOlive", "Olive"},       {clNavy, "clNavy", "Navy"},       {clPurple, "clPurple", "Purple"},
+    {clTeal, "clTeal", "Teal"},          {clGray, "clGray", "Gray"},       {clSilver, "clSilver", "Silver"},
+    {clRed, "clRed", "Red"},             {clLime, "clLime", "Lime"},       {clYellow, "clYellow", "Yellow"},
+    {clBlue, "clBlue", "Blue"},          {clFuchsia, "clFuchsia", "Fuchsia"}, {clAqua, "clAqua", "Aqua"},
+    {clWhite, "clWhite", "White"},
+};
+
+const TNamedColor cExtendedColors[] = {
+    {clMoneyGreen, "clMoneyGreen", "Money Green"},
+    {clSkyBlue, "clSkyBlue", "Sky Blue"},
+    {clCream, "clCream", "Cream"},
+    {clMedGray, "clMedGray", "Medium Gray"},
+};
+
+}  // namespace
+
+TColorBox::TColorBox(TComponent* AOwner) : TComboBox(AOwner) {
+    TComboBox::SetStyle(csOwnerDrawFixed);
+    PopulateList();
+}
+
+void TColorBox::SetStyle(TColorBoxStyle Value) {
+    if (Value == FStyle) return;
+    FStyle = Value;
+    PopulateList();
+}
+
+void TColorBox::PopulateList() {
+    const TColor selected = Selected();
+    Items().BeginUpdate();
+    TComboBox::Clear();
+    FColors.clear();
+    const bool pretty = FStyle.Contains(cbPrettyNames);
+    const auto add = [&](TColor Color, const char* Name) {
+        Items().Add(Name);
+        FColors.push_back(Color);
+    };
+    if (FStyle.Contains(cbCustomColor)) add(clBlack, pretty ? "Custom..." : "clCustom");
+    if (FStyle.Contains(cbStandardColors))
+        for (const TNamedColor& c : cStandardColors) add(c.Color, pretty ? c.PrettyName : c.Name);
+    if (FStyle.Contains(cbExtendedColors))
+        for (const TNamedColor& c : cExtendedColors) add(c.Color, pretty ? c.PrettyName : c.Name);
+    Items().EndUpdate();
+    SetSelected(selected);
+}
+
+TColor TColorBox::Colors(Integer Index) const {
+    if (Index < 0 || Index >= ColorCount()) EListError::IndexError(Index);
+    return FColors[static_cast<std::size_t>(Index)];
+}
+
+TColor TColorBox::Selected() const {
+    const Integer index = ItemIndex();
+    return index >= 0 && index < ColorCount() ? FColors[static_cast<std::size_t>(index)] : FSelected;
+}
+
+void TColorBox::SetSelected(TColor Value) {
+    FSelected = Value;
+    const bool custom = FStyle.Contains(cbCustomColor);
+    Integer index = -1;
+    for (Integer i = custom ? 1 : 0; i < ColorCount(); ++i) {
+        if (FColors[static_cast<std::size_t>(i)] == Value) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0 && custom) {
+        FColors.front() = Value;
+        index = 0;
+    }
+    SetItemIndex(index);
+}
+
+void TColorBox::PickCustomColor(TColor Value) {
+    if (!CanInteract() || !FStyle.Contains(cbCustomColor)) return;
+    FColors.front() = Value;
+    FSelected = Value;
+    SelectItem(0);
+}
+
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// Panels, bevels, splitters, radio groups and timers.
+// Panels, bevels, splitters, radio groups, colour boxes and timers.
 //
 // Timers run on the process's timer clock (TimerService()): the host's loop advances it by the time
 // that passed, a test by the time it wants to pass. An enabled timer with an interval above 0 is
@@ -13,6 +13,7 @@
 
 #include "rtl/Classes.h"
 #include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
 
 namespace vcl {
 
@@ -101,6 +102,43 @@ private:
     rtl::TStringList FItems;
     Integer FItemIndex = -1;
     Integer FColumns = 1;
+};
+
+// The colours a colour box lists: the 16 standard colours, the 4 extended ones (money green, sky
+// blue, cream, medium grey), and a first item "Custom..." whose colour the user picks; names as
+// "clBlack", or "Black" with pretty names.
+enum TColorBoxStyles { cbStandardColors, cbExtendedColors, cbCustomColor, cbPrettyNames };
+using TColorBoxStyle = TSet<TColorBoxStyles>;
+
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
+
+// A combo box of colours. Its items are the names of its colours, made by its style.
+class TColorBox : public TComboBox {
+public:
+    explicit TColorBox(TComponent* AOwner);
+
+    TColorBoxStyle Style() const { return FStyle; }
+    void SetStyle(TColorBoxStyle Value);
+    Integer ColorCount() const { return static_cast<Integer>(FColors.size()); }
+    TColor Colors(Integer Index) const;
+
+    // The colour of the selected item; the last colour selected when none is.
+    TColor Selected() const;
+    // Selects the item of the colour; a colour not listed goes to the custom item when there is one,
+    // else no item is selected. No event runs.
+    void SetSelected(TColor Value);
+    // The user picks "Custom..." and the colour in the colour dialog: OnChange.
+    void PickCustomColor(TColor Value);
+
+private:
+    void PopulateList();
+
+    TColorBoxStyle FStyle{cbStandardColors, cbExtendedColors, cbPrettyNames};
+    std::vector<TColor> FColors;
+    TColor FSelected = clBlack;
 };
 
 class TTimer;

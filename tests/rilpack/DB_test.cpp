@@ -1,6 +1,7 @@
-// The data-set model: fields and their values, states and events, editing, calculated and lookup
-// fields, data sources and links, DisableControls counting, the cursor and bookmarks. The records
-// come from a data store through TNDataSet, the data set the package uses.
+// The data-set model of vcl/DB: fields and their values, states and events, editing, calculated and
+// lookup fields, data sources and links, DisableControls counting, the cursor and bookmarks. The
+// records come from a data store through TNDataSet, the data set the package uses, so these tests
+// stand with rilpack's.
 #include "vcl/DB.h"
 
 #include <gmock/gmock.h>

@@ -31,28 +31,40 @@ public:
     };
     // Works the form as the user would and answers the modal result.
     using TModalScript = std::function<vcl::TModalResult(vcl::TCustomForm& Form)>;
+    // Picks a font in the font dialog (changing Font) and answers true for OK.
+    using TFontScript = std::function<bool(vcl::TFont& Font)>;
 
     // The next message box answers Button (vcl::IDYES ...).
     void Answer(Integer Button) { FAnswers.push_back(Button); }
     // The next modal form ends with Result, or with what Script answers.
     void AnswerModal(vcl::TModalResult Result);
     void AnswerModal(TModalScript Script) { FModals.push_back(std::move(Script)); }
+    // The next font dialog is answered by Script.
+    void AnswerFont(TFontScript Script) { FFonts.push_back(std::move(Script)); }
 
     Integer MessageBox(const String& Text, const String& Caption, Integer Flags) override;
     vcl::TModalResult ShowModal(vcl::TCustomForm& Form) override;
+    bool ExecuteFontDialog(vcl::TFont& Font) override;
 
     // Every message box shown, in order.
     const std::vector<TQuestion>& Questions() const { return FQuestions; }
     // The class names of the modal forms shown, in order.
     const std::vector<String>& ModalForms() const { return FModalForms; }
-    // Questions and modal forms that found no answer, as "message: <text>" / "modal: <class>".
+    // The fonts the font dialogs started from (name and size, "Arial 12"), in order.
+    const std::vector<String>& FontDialogs() const { return FFontDialogs; }
+    // Questions, modal forms and font dialogs that found no answer, as "message: <text>",
+    // "modal: <class>" / "font: <name size>".
     const std::vector<String>& Unexpected() const { return FUnexpected; }
     // Answers queued and not yet used.
-    Integer PendingAnswers() const { return static_cast<Integer>(FAnswers.size() + FModals.size()); }
+    Integer PendingAnswers() const {
+        return static_cast<Integer>(FAnswers.size() + FModals.size() + FFonts.size());
+    }
 
 private:
     std::deque<Integer> FAnswers;
     std::deque<TModalScript> FModals;
+    std::deque<TFontScript> FFonts;
+    std::vector<String> FFontDialogs;
     std::vector<TQuestion> FQuestions;
     std::vector<String> FModalForms;
     std::vector<String> FUnexpected;

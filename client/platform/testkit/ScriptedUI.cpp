@@ -1,5 +1,6 @@
 #include "testkit/ScriptedUI.h"
 
+#include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
 
 namespace testkit {
@@ -28,6 +29,18 @@ vcl::TModalResult ScriptedUI::ShowModal(vcl::TCustomForm& Form) {
     const TModalScript script = std::move(FModals.front());
     FModals.pop_front();
     return script(Form);
+}
+
+bool ScriptedUI::ExecuteFontDialog(vcl::TFont& Font) {
+    const String font = Font.Name() + " " + rtl::IntToStr(Font.Size());
+    FFontDialogs.push_back(font);
+    if (FFonts.empty()) {
+        FUnexpected.push_back("font: " + font);
+        throw EUnexpectedQuestion("ScriptedUI: no answer for the font dialog at " + font);
+    }
+    const TFontScript script = std::move(FFonts.front());
+    FFonts.pop_front();
+    return script(Font);
 }
 
 }  // namespace testkit

@@ -1,0 +1,25 @@
+// DataSetWalks: the two ways the package walks a shared data set and leaves it as it found it.
+//
+// WalkDataSet visits every record from the first with the data set's controls disabled, then goes
+// back to the record it was on (when that is still shown) and enables the controls again.
+//
+// WalkRange sets the data set's index fields to IndexFields, restricts it to the records whose
+// leading index field equals Key and visits them in index order until Visit answers false; then it
+// removes the restriction and gives the data set back its former index fields (the cursor stays on
+// the record it reached).
+//
+// Both put the data set back also when an error passes through; that error is the one the caller
+// gets.
+#pragma once
+
+#include <functional>
+
+#include "rilpack/NDataSet.h"
+
+namespace mub2 {
+
+void WalkDataSet(vcl::TDataSet& DataSet, const std::function<void()>& Visit);
+void WalkRange(ril::TNDataSet& DataSet, const rtl::String& IndexFields, const rtl::Variant& Key,
+               const std::function<bool()>& Visit);
+
+}  // namespace mub2
