@@ -84,7 +84,8 @@ String StyleText(Integer Style) {
 // The colour as #RRGGBB.
 String ColorText(Integer RGB) {
     const auto c = static_cast<rtl::Cardinal>(RGB);
-    return "#" + rtl::IntToHex(c & 0xFF, 2) + rtl::IntToHex((c >> 8) & 0xFF, 2) + rtl::IntToHex((c >> 16) & 0xFF, 2);
+    return "#" + rtl::IntToHex(c & 0xFF, 2) + rtl::IntToHex((c >> 8) & 0xFF, 2) +
+           rtl::IntToHex((c >> 16) & 0xFF, 2);
 }
 
 void WriteRuns(const String& XML, std::ostream& Out) {
@@ -103,8 +104,8 @@ void WriteRuns(const String& XML, std::ostream& Out) {
         const std::vector<xml::TXMLElement> chars = line.ChildElements(mub2::sRTFChars);
         if (chars.empty()) runs.AddRow({rtl::IntToStr(number), align, "(пустая строка)"});
         for (const xml::TXMLElement& c : chars)
-            runs.AddRow({rtl::IntToStr(number), align, c.GetAttribute(mub2::sRTFText), c.GetAttribute(mub2::sRTFFontName),
-                         c.GetAttribute(mub2::sRTFFontSize),
+            runs.AddRow({rtl::IntToStr(number), align, c.GetAttribute(mub2::sRTFText),
+                         c.GetAttribute(mub2::sRTFFontName), c.GetAttribute(mub2::sRTFFontSize),
                          ColorText(rtl::StrToIntDef(c.GetAttribute(mub2::sRTFFontColor), 0)),
                          StyleText(rtl::StrToIntDef(c.GetAttribute(mub2::sRTFFontStyle), 0))});
     }
@@ -142,7 +143,8 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
 
     const String plain = frame->GetPlainXML();
     const String rtf = frame->GetRTF();
-    WriteCode(Out, "FORMATEDTEXT XML (GetXML), с отступами для чтения:", xml::TXMLDocument::Parse(xml).FormattedXML());
+    WriteCode(Out, "FORMATEDTEXT XML (GetXML), с отступами для чтения:",
+              xml::TXMLDocument::Parse(xml).FormattedXML());
     WriteCode(Out, "Плоский XML (GetPlainXML): тот же XML как значение атрибута:", plain);
     WriteCode(Out, "RTF (GetRTF):", rtf);
     WriteCode(Out, "Текст (GetText):", frame->GetText());

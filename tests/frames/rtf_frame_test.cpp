@@ -21,19 +21,23 @@ using vcl::TAlignment;
 
 // Two runs in the default font with the second character bold.
 const String cBoldSecond =
-    "<FORMATEDTEXT><LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"a\"/>"
+    "<FORMATEDTEXT><LINE ALIGN=\"L\">"
+    "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"a\"/>"
     "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"1\" TEXT=\"b\"/></LINE></FORMATEDTEXT>";
 
 // A Russian text: runs of every attribute, three alignments, an empty line.
 const String cRussian =
     "<FORMATEDTEXT>"
-    "<LINE ALIGN=\"C\"><CHARS FN=\"Arial\" FSIZE=\"16\" FCI=\"0\" FST=\"1\" TEXT=\"Распоряжение №\u00A012\"/></LINE>"
+    "<LINE ALIGN=\"C\">"
+    "<CHARS FN=\"Arial\" FSIZE=\"16\" FCI=\"0\" FST=\"1\" TEXT=\"Распоряжение №\u00A012\"/></LINE>"
     "<LINE ALIGN=\"L\"/>"
     "<LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"Сумма: \"/>"
     "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"255\" FST=\"3\" TEXT=\"1 000,00\"/>"
     "<CHARS FN=\"Courier New\" FSIZE=\"10\" FCI=\"8388608\" FST=\"4\" TEXT=\" руб.\"/>"
-    "<CHARS FN=\"Courier New\" FSIZE=\"10\" FCI=\"8388608\" FST=\"8\" TEXT=\"ёЁ &lt;&amp;> &quot;{}\\\"/></LINE>"
-    "<LINE ALIGN=\"R\"><CHARS FN=\"Tahoma\" FSIZE=\"9\" FCI=\"32768\" FST=\"15\" TEXT=\"Глава&#09;tab\"/></LINE>"
+    "<CHARS FN=\"Courier New\" FSIZE=\"10\" FCI=\"8388608\" FST=\"8\" TEXT=\"ёЁ &lt;&amp;> &quot;{}\\\"/>"
+    "</LINE>"
+    "<LINE ALIGN=\"R\">"
+    "<CHARS FN=\"Tahoma\" FSIZE=\"9\" FCI=\"32768\" FST=\"15\" TEXT=\"Глава&#09;tab\"/></LINE>"
     "</FORMATEDTEXT>";
 
 class RTFFrameTest : public ::testing::Test {
@@ -115,7 +119,9 @@ TEST_F(RTFFrameTest, ActionsHaveTheirCaptionsHintsShortCutsAndTags) {
         EXPECT_EQ(a->Caption(), r.Caption);
         EXPECT_EQ(a->Hint(), r.Hint);
         EXPECT_EQ(vcl::ShortCutToText(a->ShortCut()), r.ShortCut);
-        EXPECT_EQ(a->SecondaryShortCuts().empty() ? String() : vcl::ShortCutToText(a->SecondaryShortCuts()[0]), r.More);
+        EXPECT_EQ(
+            a->SecondaryShortCuts().empty() ? String() : vcl::ShortCutToText(a->SecondaryShortCuts()[0]),
+            r.More);
         EXPECT_EQ(a->Tag(), r.Tag);
         EXPECT_EQ(a->AutoCheck(), r.AutoCheck);
         EXPECT_EQ(a->GroupIndex(), r.Group);
@@ -151,15 +157,16 @@ TEST_F(RTFFrameTest, ComponentsAreSetUpAsTheResourceSays) {
     EXPECT_EQ(Frame->edtFontSize->Hint(), "Font Size|Select font size");
     EXPECT_EQ(Frame->udFontSize->Position(), 12);
     EXPECT_EQ(Frame->udFontSize->Associate(), Frame->edtFontSize);
-    EXPECT_EQ(Frame->edtFontColor->Style(),
-              (vcl::TColorBoxStyle{vcl::cbStandardColors, vcl::cbExtendedColors, vcl::cbCustomColor, vcl::cbPrettyNames}));
+    EXPECT_EQ(Frame->edtFontColor->Style(), (vcl::TColorBoxStyle{vcl::cbStandardColors, vcl::cbExtendedColors,
+                                                                 vcl::cbCustomColor, vcl::cbPrettyNames}));
     for (vcl::TToolButton* b : {Frame->btnAlignLeft, Frame->btnAlignCenter, Frame->btnAlignRight}) {
         EXPECT_EQ(b->Style(), vcl::tbsCheck);
         EXPECT_TRUE(b->Grouped());
     }
     EXPECT_EQ(Frame->sep1->Style(), vcl::tbsDivider);
     EXPECT_EQ(Frame->sep2->Style(), vcl::tbsSeparator);
-    EXPECT_EQ(MenuItems(), (std::vector<String>{"mniFileNew", "mniN1", "mniEditCut", "mniEditCopy", "mniEditPaste", "mniN2"}));
+    EXPECT_EQ(MenuItems(), (std::vector<String>{"mniFileNew", "mniN1", "mniEditCut", "mniEditCopy",
+                                                "mniEditPaste", "mniN2"}));
     EXPECT_EQ(Frame->mniEditCopy->Caption(), "Скопировать");
     EXPECT_TRUE(Frame->mniN1->IsLine());
     // A new frame: empty, in the default font, not modified.
@@ -184,9 +191,10 @@ TEST_F(RTFFrameTest, AnEmptyEditorIsAnEmptyFormatedText) {
 
 TEST_F(RTFFrameTest, RunsSplitWhereTheFormatChanges) {
     Editor().SetSelText("ab");
-    EXPECT_EQ(Frame->GetXML(),
-              "<FORMATEDTEXT><LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" "
-              "TEXT=\"ab\"/></LINE></FORMATEDTEXT>");
+    EXPECT_EQ(
+        Frame->GetXML(),
+        "<FORMATEDTEXT><LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" "
+        "TEXT=\"ab\"/></LINE></FORMATEDTEXT>");
     Editor().SetSelection(1, 1);
     Frame->CurrText().SetStyle({vcl::fsBold});
     EXPECT_EQ(Frame->GetXML(), cBoldSecond);
@@ -250,11 +258,13 @@ TEST_F(RTFFrameTest, AlignAndSizeDefaults) {
                            {" ALIGN=\"X\"", vcl::taLeftJustify},  {"", vcl::taLeftJustify}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Attribute);
-        Frame->SetXML(String("<FORMATEDTEXT><LINE") + c.Attribute + "><CHARS TEXT=\"x\"/></LINE></FORMATEDTEXT>");
+        Frame->SetXML(String("<FORMATEDTEXT><LINE") + c.Attribute +
+                      "><CHARS TEXT=\"x\"/></LINE></FORMATEDTEXT>");
         EXPECT_EQ(Editor().Paragraph().Alignment(), c.Alignment);
     }
-    Frame->SetXML("<FORMATEDTEXT><LINE><CHARS TEXT=\"a\" FSIZE=\"big\" FCI=\"red\" FST=\"x\"/>"
-                  "<CHARS TEXT=\"b\" FSIZE=\"20\" FCI=\"$FF\" FST=\"17\"/></LINE></FORMATEDTEXT>");
+    Frame->SetXML(
+        "<FORMATEDTEXT><LINE><CHARS TEXT=\"a\" FSIZE=\"big\" FCI=\"red\" FST=\"x\"/>"
+        "<CHARS TEXT=\"b\" FSIZE=\"20\" FCI=\"$FF\" FST=\"17\"/></LINE></FORMATEDTEXT>");
     Editor().SetSelection(0, 1);
     EXPECT_EQ(Frame->CurrText().Size(), 12);
     EXPECT_EQ(Frame->CurrText().Color(), 0);
@@ -271,7 +281,8 @@ TEST_F(RTFFrameTest, TextThatIsNoFormatedTextLeavesTheEditorEmpty) {
         "no xml",
         "<FORMATEDTEXT><LINE>",
         "<OTHER><LINE><CHARS TEXT=\"x\"/></LINE></OTHER>",
-        "<!DOCTYPE FORMATEDTEXT [<!ENTITY e \"boom\">]><FORMATEDTEXT><LINE><CHARS TEXT=\"&e;\"/></LINE></FORMATEDTEXT>",
+        "<!DOCTYPE FORMATEDTEXT [<!ENTITY e \"boom\">]><FORMATEDTEXT><LINE><CHARS "
+        "TEXT=\"&e;\"/></LINE></FORMATEDTEXT>",
     };
     for (const String& text : texts) {
         SCOPED_TRACE(text);
@@ -283,10 +294,13 @@ TEST_F(RTFFrameTest, TextThatIsNoFormatedTextLeavesTheEditorEmpty) {
 
 TEST_F(RTFFrameTest, TextInsideALineRaisesAndLeavesTheEditorAsItWas) {
     Frame->SetXML(cBoldSecond);
-    EXPECT_THROW(Frame->SetXML("<FORMATEDTEXT><LINE><CHARS TEXT=\"x\"/>text</LINE></FORMATEDTEXT>"), xml::EXMLError);
+    EXPECT_THROW(Frame->SetXML("<FORMATEDTEXT><LINE><CHARS TEXT=\"x\"/>text</LINE></FORMATEDTEXT>"),
+                 xml::EXMLError);
     EXPECT_EQ(Frame->GetXML(), cBoldSecond);
     // Lines at any depth count; blanks between elements are no text.
-    Frame->SetXML("<FORMATEDTEXT>\n  <GROUP>\n    <LINE>\n      <CHARS TEXT=\"deep\"/>\n    </LINE>\n  </GROUP>\n</FORMATEDTEXT>");
+    Frame->SetXML(
+        "<FORMATEDTEXT>\n  <GROUP>\n    <LINE>\n      <CHARS TEXT=\"deep\"/>\n    </LINE>\n  "
+        "</GROUP>\n</FORMATEDTEXT>");
     EXPECT_EQ(Editor().Text(), "deep\n");
 }
 
@@ -339,15 +353,20 @@ TEST_F(RTFFrameTest, ARussianTextKeepsEveryRunThroughEveryForm) {
 
 TEST_F(RTFFrameTest, RTFOfAWordProcessorIsRead) {
     Frame->SetRTF(
-        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\froman\\fcharset204 "
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 "
+        "Arial;}{\\f1\\froman\\fcharset204 "
         "Times New Roman;}}{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator Msftedit 5.41;}"
         "\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs32 \\'c0\\'ea\\'f2\\b0\\par\n"
-        "\\pard\\f1\\fs24 \\u1053?\\'e0 \\cf1\\i\\u1089?\\u1091?\\u1084?\\u1084?\\'f3\\cf0\\i0  \\'e2 \\'f0\\'f3\\'e1.\\par\n}");
-    EXPECT_EQ(Frame->GetXML(),
-              "<FORMATEDTEXT><LINE ALIGN=\"C\"><CHARS FN=\"Arial\" FSIZE=\"16\" FCI=\"0\" FST=\"1\" TEXT=\"Акт\"/></LINE>"
-              "<LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"На \"/>"
-              "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"255\" FST=\"2\" TEXT=\"сумму\"/>"
-              "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\" в руб.\"/></LINE></FORMATEDTEXT>");
+        "\\pard\\f1\\fs24 \\u1053?\\'e0 \\cf1\\i\\u1089?\\u1091?\\u1084?\\u1084?\\'f3\\cf0\\i0  \\'e2 "
+        "\\'f0\\'f3\\'e1.\\par\n}");
+    EXPECT_EQ(
+        Frame->GetXML(),
+        "<FORMATEDTEXT><LINE ALIGN=\"C\"><CHARS FN=\"Arial\" FSIZE=\"16\" FCI=\"0\" FST=\"1\" "
+        "TEXT=\"Акт\"/></LINE>"
+        "<LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"На \"/>"
+        "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"255\" FST=\"2\" TEXT=\"сумму\"/>"
+        "<CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\" в "
+        "руб.\"/></LINE></FORMATEDTEXT>");
     // A text that is no RTF loads as plain text.
     Frame->SetRTF("не RTF");
     EXPECT_EQ(Frame->GetText(), "не RTF");
@@ -380,8 +399,8 @@ TEST_F(RTFFrameTest, SettingThePlaceholdersTwiceLeavesOnlyTheSecondList) {
     rtl::TStringList second;
     second.SetCommaText("Сумма,Номер");
     Frame->AddedItem().Assign(second);
-    EXPECT_EQ(MenuItems(), (std::vector<String>{"mniFileNew", "mniN1", "mniEditCut", "mniEditCopy", "mniEditPaste",
-                                                "mniN2", "mniAddedItem0", "mniAddedItem1"}));
+    EXPECT_EQ(MenuItems(), (std::vector<String>{"mniFileNew", "mniN1", "mniEditCut", "mniEditCopy",
+                                                "mniEditPaste", "mniN2", "mniAddedItem0", "mniAddedItem1"}));
     vcl::TMenuItem* item = Frame->pmEditor->Items()->Items(7);
     EXPECT_EQ(item->Caption(), "Номер");
     EXPECT_EQ(item->Tag(), 1);
@@ -410,8 +429,10 @@ TEST_F(RTFFrameTest, TheToolBarFollowsTheSelection) {
     };
     const std::vector<TCase> cases = {
         {1, true, false, false, "Arial", "16", 0, Frame->actAlignCenter, "Линия:   1 Колонка:   2"},
-        {28, true, true, false, "Times New Roman", "12", vcl::clRed, Frame->actAlignLeft, "Линия:   3 Колонка:  10"},
-        {36, false, false, true, "Courier New", "10", vcl::clNavy, Frame->actAlignLeft, "Линия:   3 Колонка:  18"},
+        {28, true, true, false, "Times New Roman", "12", vcl::clRed, Frame->actAlignLeft,
+         "Линия:   3 Колонка:  10"},
+        {36, false, false, true, "Courier New", "10", vcl::clNavy, Frame->actAlignLeft,
+         "Линия:   3 Колонка:  18"},
         {54, true, true, true, "", "9", vcl::clGreen, Frame->actAlignRight, "Линия:   4 Колонка:   4"},
     };
     for (const TCase& c : cases) {
@@ -486,8 +507,8 @@ TEST_F(RTFFrameTest, ActionStatesFollowTheEditor) {
     };
     const auto state = [&] {
         UpdateActions();
-        return TState{Frame->actEditCut->Enabled(), Frame->actEditCopy->Enabled(), Frame->actEditUndo->Enabled(),
-                      Frame->actEditPaste->Enabled()};
+        return TState{Frame->actEditCut->Enabled(), Frame->actEditCopy->Enabled(),
+                      Frame->actEditUndo->Enabled(), Frame->actEditPaste->Enabled()};
     };
     const auto expect = [&](const char* Step, TState Expected) {
         SCOPED_TRACE(Step);
@@ -535,7 +556,8 @@ TEST_F(RTFFrameTest, TheStatusBarShowsTheCaretAndTheModifiedState) {
 
 TEST_F(RTFFrameTest, ResizingSetsTheFormattingRectangle) {
     Frame->SetWidth(300);
-    EXPECT_EQ(Editor().FormattingRect(), vcl::Rect(6, 0, Editor().ClientWidth() - 6, Editor().ClientHeight()));
+    EXPECT_EQ(Editor().FormattingRect(),
+              vcl::Rect(6, 0, Editor().ClientWidth() - 6, Editor().ClientHeight()));
     EXPECT_EQ(Editor().ClientWidth(), 300);
     // Word wrap (for viewing) then breaks lines at the rectangle.
     Frame->actWordWrap->Execute();
@@ -555,7 +577,8 @@ TEST_F(RTFFrameTest, FilesOpenAsRTFOrTextAndDroppedFilesOpenTheFirst) {
         return (folder / Name).string();
     };
     const String cp1251 = write("note.txt", "\xCF\xF0\xE8\xEA\xE0\xE7");
-    const String rtf = write("note.rtf", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\b \\'c0\\'ea\\'f2}");
+    const String rtf =
+        write("note.rtf", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\b \\'c0\\'ea\\'f2}");
     Editor().SetSelText("было");
     Frame->PerformFileOpen(cp1251);
     EXPECT_EQ(Frame->GetText(), "Приказ");

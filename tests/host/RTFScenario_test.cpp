@@ -47,8 +47,10 @@ protected:
 
 const String cOrderXML =
     "<FORMATEDTEXT><LINE ALIGN=\"C\"><CHARS FN=\"Times New Roman\" FSIZE=\"14\" FCI=\"0\" FST=\"1\" "
-    "TEXT=\"Распоряжение № 17\"/></LINE><LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" "
-    "FST=\"0\" TEXT=\"о ремонте школы № 3\"/></LINE><LINE ALIGN=\"L\"/><LINE ALIGN=\"L\"><CHARS FN=\"Times New "
+    "TEXT=\"Распоряжение № 17\"/></LINE><LINE ALIGN=\"L\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" "
+    "FCI=\"0\" "
+    "FST=\"0\" TEXT=\"о ремонте школы № 3\"/></LINE><LINE ALIGN=\"L\"/><LINE ALIGN=\"L\"><CHARS FN=\"Times "
+    "New "
     "Roman\" FSIZE=\"12\" FCI=\"0\" FST=\"0\" TEXT=\"Сумма: \"/><CHARS FN=\"Times New Roman\" FSIZE=\"12\" "
     "FCI=\"255\" FST=\"2\" TEXT=\"125 000,00 руб.\"/><CHARS FN=\"Times New Roman\" FSIZE=\"12\" FCI=\"0\" "
     "FST=\"0\" TEXT=\" (КБК 0702)\"/></LINE><LINE ALIGN=\"R\"><CHARS FN=\"Times New Roman\" FSIZE=\"12\" "
@@ -59,15 +61,18 @@ TEST_F(RTFScenarioTest, TheStepShowsTheOrderInEveryForm) {
     EXPECT_THAT(out, HasSubstr("== Форматированный текст (рамка Tfr_RTF) =="));
     // The runs: the title bold and centred, the amount red and italic, the signature to the right.
     using testing::ContainsRegex;
-    EXPECT_THAT(out, ContainsRegex("1 +по центру +Распоряжение № 17 +Times New Roman +14 +#000000 +полужирный"));
+    EXPECT_THAT(out,
+                ContainsRegex("1 +по центру +Распоряжение № 17 +Times New Roman +14 +#000000 +полужирный"));
     EXPECT_THAT(out, ContainsRegex("3 +влево +\\(пустая строка\\)"));
     EXPECT_THAT(out, ContainsRegex("4 +влево +125 000,00 руб. +Times New Roman +12 +#FF0000 +курсив"));
     EXPECT_THAT(out, ContainsRegex("5 +вправо +Главный бухгалтер И. П. Петрова +Times New Roman"));
-    EXPECT_THAT(out, HasSubstr("<CHARS FN=\"Times New Roman\" FSIZE=\"14\" FCI=\"0\" FST=\"1\" TEXT=\"Распоряжение"));
+    EXPECT_THAT(
+        out, HasSubstr("<CHARS FN=\"Times New Roman\" FSIZE=\"14\" FCI=\"0\" FST=\"1\" TEXT=\"Распоряжение"));
     EXPECT_THAT(out, HasSubstr("&lt;FORMATEDTEXT>&lt;LINE ALIGN=&quot;C&quot;>"));
     EXPECT_THAT(out, HasSubstr("{\\rtf1\\ansi\\ansicpg1251"));
     EXPECT_THAT(out, HasSubstr("    Главный бухгалтер И. П. Петрова\n"));
-    for (const char* form : {"FORMATEDTEXT XML \\(SetXML\\)", "плоский XML \\(SetPlainXML\\)", "RTF \\(SetRTF\\)"})
+    for (const char* form :
+         {"FORMATEDTEXT XML \\(SetXML\\)", "плоский XML \\(SetPlainXML\\)", "RTF \\(SetRTF\\)"})
         EXPECT_THAT(out, ContainsRegex(String(form) + " +[0-9]+  " + mub2host::YesNo(true)));
     std::istringstream lines(out);
     String line;
@@ -83,8 +88,9 @@ TEST_F(RTFScenarioTest, FilesConvertBetweenTheForms) {
         SCOPED_TRACE(file);
         EXPECT_EQ(Convert(file, "xml"), cOrderXML + "\n");
     }
-    EXPECT_EQ(Convert(rtf, "text"), "Распоряжение № 17\nо ремонте школы № 3\n\nСумма: 125 000,00 руб. (КБК 0702)\n"
-                                    "Главный бухгалтер И. П. Петрова\n");
+    EXPECT_EQ(Convert(rtf, "text"),
+              "Распоряжение № 17\nо ремонте школы № 3\n\nСумма: 125 000,00 руб. (КБК 0702)\n"
+              "Главный бухгалтер И. П. Петрова\n");
 
     // Plain text, in UTF-8 or Windows-1251.
     const String cp1251 = Write("note.txt", "\xD1\xF7\xB8\xF2 \xB9 5\r\n\xE8\xF2\xEE\xE3\xEE");
@@ -108,8 +114,9 @@ TEST_F(RTFScenarioTest, TheRtfCommandWritesTheFormAsked) {
     const int status =
         mub2host::RunHost({"rtf", file, "--to", "text", "--db", Folder.File("sample.db")}, out, err, base);
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_EQ(out.str(), "Распоряжение № 17\nо ремонте школы № 3\n\nСумма: 125 000,00 руб. (КБК 0702)\n"
-                         "Главный бухгалтер И. П. Петрова\n");
+    EXPECT_EQ(out.str(),
+              "Распоряжение № 17\nо ремонте школы № 3\n\nСумма: 125 000,00 руб. (КБК 0702)\n"
+              "Главный бухгалтер И. П. Петрова\n");
 
     struct TCase {
         std::vector<String> Args;
@@ -130,9 +137,10 @@ TEST_F(RTFScenarioTest, TheRtfCommandWritesTheFormAsked) {
         EXPECT_THAT(e.str(), HasSubstr(c.Error));
     }
     std::ostringstream o, e;
-    EXPECT_EQ(mub2host::RunHost({"rtf", Folder.File("missing.rtf"), "--to", "xml", "--db", Folder.File("sample.db")},
-                                o, e, base),
-              1);
+    EXPECT_EQ(
+        mub2host::RunHost(
+            {"rtf", Folder.File("missing.rtf"), "--to", "xml", "--db", Folder.File("sample.db")}, o, e, base),
+        1);
     EXPECT_THAT(e.str(), HasSubstr("Cannot open file"));
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <vector>
 
@@ -139,9 +138,10 @@ TEST(XMLDocFormatted, IndentationAtTheFixedDepth) {
     const String formatted = doc.FormattedXML();
     const String blanks(64, ' ');
     // Levels 31 to 34: 31 is indented by 62 blanks, 32 and deeper by 64.
-    EXPECT_NE(formatted.find("\n" + String(62, ' ') + "<E>\n" + blanks + "<E>\n" + blanks + "<E>\n" + blanks +
-                             "<E>t</E>\n" + blanks + "</E>\n" + blanks + "</E>\n" + String(62, ' ') + "</E>\n"),
-              String::npos)
+    EXPECT_NE(
+        formatted.find("\n" + String(62, ' ') + "<E>\n" + blanks + "<E>\n" + blanks + "<E>\n" + blanks +
+                       "<E>t</E>\n" + blanks + "</E>\n" + blanks + "</E>\n" + String(62, ' ') + "</E>\n"),
+        String::npos)
         << formatted;
 }
 
@@ -155,7 +155,8 @@ TEST(XMLDocFormatted, SameAsTheParserLibraryBelowTheFixedDepth) {
         "<A><![CDATA[x]]>y]]></A>",
         "<A><![CDATA[]]><![CDATA[]]></A>",
         "<A><B/><![CDATA[c]]><C/></A>",
-        "<A v='&#01;&#09;&#10;&#13;&lt;&gt;&amp;&quot;&apos;'>&#01;&#09;&#13;&lt;&gt;&amp;&quot;&apos;&#31;</A>",
+        "<A v='&#01;&#09;&#10;&#13;&lt;&gt;&amp;&quot;&apos;'>"
+        "&#01;&#09;&#13;&lt;&gt;&amp;&quot;&apos;&#31;</A>",
         "<ОТВЕТ ИМЯ='ё'><СТРОКА>Январь</СТРОКА><П/></ОТВЕТ>",
         Nested(31, "<L a='1'/>"),
         Nested(33, ""),

@@ -181,17 +181,17 @@ public:
     void DataModuleCreate(rtl::TObject* Sender);
 
     // ---- Coordinates ----
-    // The value of column FieldName (as text) of the coordinate row (Profile, CoordName), read from
-    // the store ProfileCoord through its index PROFILE_NAME;NAME. A pair the store lacks raises
-    // rtl::EAssertionFailed "Не найдена координата <CoordName> в профиле <Profile>"; a column the
+    // The value of column FieldName (as text) of the coordinate row (ProfileName, CoordName), read
+    // from the store ProfileCoord through its index PROFILE_NAME;NAME. A pair the store lacks raises
+    // rtl::EAssertionFailed "Не найдена координата <CoordName> в профиле <ProfileName>"; a column the
     // store lacks raises ril::ENError naming field and store.
-    String GetProfileCoordField(const String& Profile, const String& CoordName, const String& FieldName);
+    String GetProfileCoordField(const String& ProfileName, const String& CoordName, const String& FieldName);
     // The same as GetProfileCoordField.
-    String GetProfileCoordAnyField(const String& Profile, const String& CoordName,
+    String GetProfileCoordAnyField(const String& ProfileName, const String& CoordName,
                                    const String& AnyFieldName);
-    // CAPTION and FIELD_NAME of the coordinate row (Profile, CoordName), as GetProfileCoordField.
-    String GetProfileCoordCaption(const String& Profile, const String& CoordName);
-    String GetProfileCoordFieldName(const String& Profile, const String& CoordName);
+    // CAPTION and FIELD_NAME of the coordinate row (ProfileName, CoordName), as GetProfileCoordField.
+    String GetProfileCoordCaption(const String& ProfileName, const String& CoordName);
+    String GetProfileCoordFieldName(const String& ProfileName, const String& CoordName);
     // CAPTION of the catalogue row NAME = CoordName, read from the store Coord through its index
     // NAME; rtl::EAssertionFailed "Не найдена координата <CoordName>" when the catalogue lacks it.
     String GetCoordCaption(const String& CoordName);
@@ -220,13 +220,13 @@ public:
     bool LimDocModuleEnabled() const { return FLimDocModuleEnabled; }
 
     // ---- Expanding profiles ----
-    // The coordinates of Profile in the order of cds_ProfileCoord: one array per coordinate holding
+    // The coordinates of ProfileName in the order of cds_ProfileCoord: one array per coordinate holding
     // the text of each column of Columns (data-set fields of cds_ProfileCoord; a name it has no field
     // for raises vcl::EDatabaseError, the range removed). Empty for a profile the catalogue lacks.
     // The answer stays valid, unchanged, for as long as the caller holds it. Kept (when given) tells
     // whether the answer is one the module remembers (see the unit's comment).
     using TCoordRows = std::vector<rtl::TStringDynArray>;
-    std::shared_ptr<const TCoordRows> ProfileCoordRows(const String& Profile,
+    std::shared_ptr<const TCoordRows> ProfileCoordRows(const String& ProfileName,
                                                        const rtl::TStringDynArray& Columns,
                                                        bool* Kept = nullptr);
 
@@ -279,7 +279,8 @@ private:
     // ShowsStoreRows and every column a data field of the records (a calculated or lookup field may
     // change unseen).
     bool CanKeepExpansion(const rtl::TStringDynArray& Columns);
-    std::shared_ptr<const TCoordRows> WalkProfile(const String& Profile, const rtl::TStringDynArray& Columns);
+    std::shared_ptr<const TCoordRows> WalkProfile(const String& ProfileName,
+                                                  const rtl::TStringDynArray& Columns);
     void ProfileCoordChanged(Integer Code);
     void ForgetExpansions() noexcept;
     void ForgetProfileCoordStore() noexcept;

@@ -266,10 +266,10 @@ Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID) {
                        });
 }
 
-Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID, Integer EstKind) {
+Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID, Integer EstKindID) {
     const ril::TNIndexDef& index = *Estimate->IndexDefs().FindKey("ORG_ID;BUDGET_ID;ESTKIND_ID;ID", true);
     const Integer pos = index.FindByKeyWithCheck(
-        {Variant(Org_ID), Variant(rtl::IntToStr(Sys().CurBudgetID())), Variant(EstKind)});
+        {Variant(Org_ID), Variant(rtl::IntToStr(Sys().CurBudgetID())), Variant(EstKindID)});
     return pos < 0 ? -1 : Estimate->GetAsLong(index.Get(pos), Estimate->FieldIndexByName("ID"));
 }
 
@@ -385,7 +385,8 @@ Integer TExpenseDM::GetSysYearLimPeriod() {
 }
 
 bool TExpenseDM::ExpCashPlanByQuarter() {
-    if (!MUB2StdDM) throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
+    if (!MUB2StdDM)
+        throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
     return MUB2StdDM->GetCashPlanPeriod("cashplan.expense.period") == "1";
 }
 

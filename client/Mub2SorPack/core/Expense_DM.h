@@ -516,8 +516,8 @@ public:
     Int64 GetEstimateRecipientIfOne(Int64 estimate_id);
     // The organisation's estimates in the current budget: the highest ID, 0 when none.
     Int64 GetOrgEstimate(Int64 Org_ID);
-    // The lowest ID of the organisation's estimates of kind EstKind in the current budget; -1.
-    Int64 GetOrgEstimate(Int64 Org_ID, Integer EstKind);
+    // The lowest ID of the organisation's estimates of kind EstKindID in the current budget; -1.
+    Int64 GetOrgEstimate(Int64 Org_ID, Integer EstKindID);
     // The IDs of the organisation's estimates in the current budget, ascending, as comma text.
     String GetOrgEstimateList(Int64 Org_ID);
     // The comma text EstimateList followed by the current budget's estimates whose parent is in the
@@ -562,10 +562,10 @@ public:
 
     // ---- Plan terms and provider columns (PlanTermsAndColumns.cpp) ----
     // The plan terms of the loaded PlanTerm rows in the order TERM_KIND, TERM_START, TERM (all kinds,
-    // or those of TermKind); a one-year budget (period 1) keeps only term 1 of kind 1. The data set
+    // or those of TermKindID); a one-year budget (period 1) keeps only term 1 of kind 1. The data set
     // cds_PlanTerm_ is left ordered so, its cursor past the last row.
     TTerms GetTerms();
-    TTerms GetTerms(Integer TermKind);
+    TTerms GetTerms(Integer TermKindID);
     // The per-term column templates of the provider, from the column XML of the system parameter
     // that the provider's parameters name (BUDGTERMCOL, WOSPENDINGCOL, TERMCOL, ACCTERMCOL at any
     // depth, in this order, each in document order). TERM_KIND that is no integer raises
@@ -598,8 +598,8 @@ private:
     // answer without them (rtl::EAssertionFailed).
     static sor::TSysDM& Sys();
     static Integer CurBudgetPeriod();
-    // GetTerms of every kind (TermKind nullptr) or of one.
-    TTerms ReadTerms(const Integer* TermKind);
+    // GetTerms of every kind (TermKindID nullptr) or of one.
+    TTerms ReadTerms(const Integer* TermKindID);
     std::unique_ptr<TValueLookuper> FExpenseLineLookuper;
 };
 

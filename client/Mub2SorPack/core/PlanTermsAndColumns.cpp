@@ -50,11 +50,11 @@ TTerms TExpenseDM::GetTerms() {
     return ReadTerms(nullptr);
 }
 
-TTerms TExpenseDM::GetTerms(Integer TermKind) {
-    return ReadTerms(&TermKind);
+TTerms TExpenseDM::GetTerms(Integer TermKindID) {
+    return ReadTerms(&TermKindID);
 }
 
-TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
+TTerms TExpenseDM::ReadTerms(const Integer* TermKindID) {
     ril::TNDataSet& terms = *cds_PlanTerm_;
     terms.SetIndexFields("TERM_KIND;TERM_START;TERM");
     terms.Open();
@@ -64,7 +64,7 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
     for (terms.First(); !terms.Eof(); terms.Next()) {
         const Integer kind = cds_PlanTerm_TERM_KIND->AsInteger();
         const Integer term = cds_PlanTerm_TERM->AsInteger();
-        if (TermKind && kind != *TermKind) continue;
+        if (TermKindID && kind != *TermKindID) continue;
         // A one-year budget has only the first term of kind 1.
         if (kind == 1 && oneYear && term != 1) continue;
         result.push_back(

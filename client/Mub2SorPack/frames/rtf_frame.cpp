@@ -45,13 +45,14 @@ bool SameRunFormat(const vcl::TCharFormat& A, const vcl::TCharFormat& B) {
 
 // The character sets whose fonts the font box offers.
 bool OfferedCharSet(rtl::Byte CharSet) {
-    return CharSet == vcl::ANSI_CHARSET || CharSet == vcl::SYMBOL_CHARSET || CharSet == vcl::RUSSIAN_CHARSET ||
-           CharSet == vcl::OEM_CHARSET;
+    return CharSet == vcl::ANSI_CHARSET || CharSet == vcl::SYMBOL_CHARSET ||
+           CharSet == vcl::RUSSIAN_CHARSET || CharSet == vcl::OEM_CHARSET;
 }
 
 }  // namespace
 
-Tfr_RTF::Tfr_RTF(vcl::TComponent* AOwner) : vcl::TFrame(AOwner), FAddedItem(std::make_unique<rtl::TStringList>()) {
+Tfr_RTF::Tfr_RTF(vcl::TComponent* AOwner)
+    : vcl::TFrame(AOwner), FAddedItem(std::make_unique<rtl::TStringList>()) {
     FAddedItem->OnChange = [this](rtl::TObject* Sender) { AddedItemChange(Sender); };
 }
 
@@ -174,7 +175,8 @@ void Tfr_RTF::SetXML(const String& Value) {
                 if (!a[0].empty()) attributes.SetName(a[0]);
                 attributes.SetColor(rtl::StrToIntDef(a[2], 0));
                 attributes.SetSize(rtl::StrToIntDef(a[1], 12));
-                attributes.SetStyle(vcl::TFontStyles::FromBits(static_cast<std::uint64_t>(rtl::StrToIntDef(a[3], 0)) & 0xF));
+                attributes.SetStyle(
+                    vcl::TFontStyles::FromBits(static_cast<std::uint64_t>(rtl::StrToIntDef(a[3], 0)) & 0xF));
             }
         }
     }
@@ -254,7 +256,8 @@ void Tfr_RTF::GetFontNames() {
         items.Clear();
         for (const vcl::TScreenFont& font : vcl::FontEnumerator().EnumFonts()) {
             if (!OfferedCharSet(font.CharSet) || rtl::StartsStr("@", font.FaceName)) continue;
-            if (items.IndexOf(font.FaceName) < 0) items.AddObject(font.FaceName, vcl::FontTypeObject(font.FontType));
+            if (items.IndexOf(font.FaceName) < 0)
+                items.AddObject(font.FaceName, vcl::FontTypeObject(font.FontType));
         }
         items.Sort();
     } catch (...) {

@@ -20,9 +20,9 @@ void Tfr_RTF_Resource(Tfr_RTF& Self) {
     Self.OnResize = Method(&Self, &Tfr_RTF::FrameResize);
 
     b.Create<TImageList>(&Self, nullptr, "ilToolbar", &Self.ilToolbar, [](TImageList& c) {
-        for (const char* image : {"FileNew", "EditCut", "EditCopy", "EditPaste", "EditUndo", "FormatBold",
-                                  "FormatItalic", "FormatUnderline", "AlignLeft", "AlignCenter", "AlignRight",
-                                  "WordWrap", "EditFont"})
+        for (const char* image :
+             {"FileNew", "EditCut", "EditCopy", "EditPaste", "EditUndo", "FormatBold", "FormatItalic",
+              "FormatUnderline", "AlignLeft", "AlignCenter", "AlignRight", "WordWrap", "EditFont"})
             c.Add(image);
     });
 
@@ -43,6 +43,7 @@ void Tfr_RTF_Resource(Tfr_RTF& Self) {
         void (Tfr_RTF::*Handler)(rtl::TObject*);
     };
     const TShortCut none = 0;
+    // clang-format off
     const std::vector<TActionDef> actions = {
         {"actFileNew", &Self.actFileNew, "File", "&Новый", "Создать новый", Ctrl('N'), {}, 0,
          &Tfr_RTF::actFileNewExecute},
@@ -70,6 +71,7 @@ void Tfr_RTF_Resource(Tfr_RTF& Self) {
         {"actWordWrap", &Self.actWordWrap, "File", "Перенос по словам", "Перенос по словам", none, {}, 11,
          &Tfr_RTF::actWordWrapExecute},
     };
+    // clang-format on
     for (const TActionDef& d : actions) {
         b.Create<TAction>(&Self, Self.alRTF, d.Name, d.Field, [&](TAction& c) {
             c.SetCategory(d.Category);

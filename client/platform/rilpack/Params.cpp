@@ -202,7 +202,8 @@ void WriteKeptLine(std::ostream& text, const String& line) {
 void RefuseLink(const String& fileName) {
     struct stat st {};
     if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw rtl::Exception("Файл настроек «" + fileName + "» является ссылкой: настройки хранятся только в обычном файле");
+        throw rtl::Exception("Файл настроек «" + fileName +
+                             "» является ссылкой: настройки хранятся только в обычном файле");
 }
 
 // Makes the folder's entries durable: a rename is kept across a crash only once its folder is
@@ -395,7 +396,8 @@ void TFileSettingsStore::Save() {
     }
     ReadLines(data, false);
     if (!SyncFolder(folder))
-        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(errno));
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
 }
 
 // ---- The process's store ----

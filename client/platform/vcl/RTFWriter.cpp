@@ -65,8 +65,10 @@ private:
             if (seen[static_cast<std::size_t>(Index)]) return;
             seen[static_cast<std::size_t>(Index)] = true;
             const TCharFormat& f = FText.Format(Index);
-            if (FFontIndex.emplace(f.Name, static_cast<Integer>(FFonts.size())).second) FFonts.push_back(f.Name);
-            if (!IsAutoColor(f.Color) && FColorIndex.emplace(RGBOf(f.Color), static_cast<Integer>(FColors.size()) + 1).second)
+            if (FFontIndex.emplace(f.Name, static_cast<Integer>(FFonts.size())).second)
+                FFonts.push_back(f.Name);
+            if (!IsAutoColor(f.Color) &&
+                FColorIndex.emplace(RGBOf(f.Color), static_cast<Integer>(FColors.size()) + 1).second)
                 FColors.push_back(RGBOf(f.Color));
         };
         for (Integer p = 0; p < FText.ParagraphCount(); ++p) {

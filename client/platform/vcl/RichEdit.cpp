@@ -111,7 +111,8 @@ const String& TRichEditStrings::Get(Integer Index) const {
     CheckIndex(Index);
     if (!FTextsValid) {
         FTexts.clear();
-        for (const auto& line : FRichEdit.Layout()) FTexts.push_back(FRichEdit.FText.PlainText(line.Start, line.Length, ""));
+        for (const auto& line : FRichEdit.Layout())
+            FTexts.push_back(FRichEdit.FText.PlainText(line.Start, line.Length, ""));
         FTextsValid = true;
     }
     return FTexts[static_cast<std::size_t>(Index)];
