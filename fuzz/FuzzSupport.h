@@ -45,7 +45,8 @@ inline bool IsValidUtf8(const std::string& s) {
             if ((t & 0xC0) != 0x80) return false;
             cp = cp << 6 | (t & 0x3Fu);
         }
-        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += n + 1;
     }
@@ -94,7 +95,7 @@ private:
 }  // namespace fuzz
 
 // Fails the run unless Condition holds; Detail (a std::string expression) says what was found.
-#define FUZZ_CHECK(Condition, Detail) \
-    do {                              \
+#define FUZZ_CHECK(Condition, Detail)                                             \
+    do {                                                                          \
         if (!(Condition)) ::fuzz::Fail(__FILE__, __LINE__, #Condition, (Detail)); \
     } while (false)

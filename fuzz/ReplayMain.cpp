@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
             for (const auto& entry : std::filesystem::directory_iterator(path, ec))
                 if (entry.is_regular_file()) files.push_back(entry.path());
             if (ec) {
-                std::fprintf(stderr, "replay: cannot read the folder %s: %s\n", path.c_str(), ec.message().c_str());
+                std::fprintf(stderr, "replay: cannot read the folder %s: %s\n", path.c_str(),
+                             ec.message().c_str());
                 return 1;
             }
             std::sort(files.begin(), files.end());

@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // The same list naming the current budget as well puts the module on.
     doc.DocumentElement().AppendElement("BUDGET").SetAttribute("BUDGET_ID", std::to_string(budget));
     SetList(doc.XML());
-    FUZZ_CHECK(gSystem->DM->EconomyOnPurchaseModuleEnabled(), "the list names the budget, yet off: " + doc.XML());
+    FUZZ_CHECK(gSystem->DM->EconomyOnPurchaseModuleEnabled(),
+               "the list names the budget, yet off: " + doc.XML());
     return 0;
 }

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     order.AddStrings(lines);
     order.SetSorted(true);
     for (rtl::Integer i = 1; i < order.Count(); ++i)
-        FUZZ_CHECK(order.CompareStrings(order[i - 1], order[i]) <= 0, "out of order: [" + order[i - 1] + "] [" + order[i] + "]");
+        FUZZ_CHECK(order.CompareStrings(order[i - 1], order[i]) <= 0,
+                   "out of order: [" + order[i - 1] + "] [" + order[i] + "]");
     for (rtl::Integer i = 0; i < order.Count(); ++i) {
         rtl::Integer at = -1;
         FUZZ_CHECK(order.Find(order[i], at) && at <= i && order.CompareStrings(order[at], order[i]) == 0,

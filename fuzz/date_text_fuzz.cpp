@@ -31,7 +31,8 @@ void CheckServerText(rtl::TDateTime value, const std::string& from) {
     const std::string text = ril::DateTimeToNString(value);
     rtl::TDateTime back = 0;
     FUZZ_CHECK(ril::TryNStringToDateTime(text, back), from + " written as " + text + ", which does not read");
-    FUZZ_CHECK(ril::DateTimeToNString(back) == text, from + " written as " + text + ", read back as another date");
+    FUZZ_CHECK(ril::DateTimeToNString(back) == text,
+               from + " written as " + text + ", read back as another date");
 }
 
 }  // namespace
@@ -71,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (rtl::TryStrToDate(text, date)) {
         const std::string shown = rtl::DateToStr(date);
         rtl::TDateTime back = 0;
-        FUZZ_CHECK(rtl::TryStrToDate(shown, back), "'" + text + "' shown as " + shown + ", which does not read");
-        if (format.FullYear) FUZZ_CHECK(back == date, "'" + text + "' shown as " + shown + ", read back as another date");
+        FUZZ_CHECK(rtl::TryStrToDate(shown, back),
+                   "'" + text + "' shown as " + shown + ", which does not read");
+        if (format.FullYear)
+            FUZZ_CHECK(back == date, "'" + text + "' shown as " + shown + ", read back as another date");
         CheckServerText(date, "'" + text + "'");
     }
     rtl::TDateTime dateTime = 0;

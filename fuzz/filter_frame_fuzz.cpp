@@ -27,7 +27,8 @@ namespace {
 // mask is the input's.
 class TFuzzFilterFrame : public mub2::TCustomFilterFrame {
 public:
-    TFuzzFilterFrame(vcl::TComponent* AOwner, std::string Mask) : TCustomFilterFrame(AOwner), FMask(std::move(Mask)) {}
+    TFuzzFilterFrame(vcl::TComponent* AOwner, std::string Mask)
+        : TCustomFilterFrame(AOwner), FMask(std::move(Mask)) {}
 
     sor::TReferenceEdit* Edit(const char* Name) const {
         return dynamic_cast<sor::TReferenceEdit*>(FindComponent(std::string("ed") + Name));
@@ -41,18 +42,21 @@ protected:
     void ReadResource() override {
         TCustomFilterFrame::ReadResource();
         vcl::TBuilder b(*this);
-        for (const auto& edit : {std::pair<const char*, const char*>{"KFSR", "KFSR"}, {"Grant", "PURPOSEFULGRANT"}}) {
-            b.Create<sor::TReferenceEdit>(this, this, std::string("ed") + edit.first, [&](sor::TReferenceEdit& e) {
-                e.SetRefName(edit.second);
-                e.SetRefOnly(false);
-            });
+        for (const auto& edit :
+             {std::pair<const char*, const char*>{"KFSR", "KFSR"}, {"Grant", "PURPOSEFULGRANT"}}) {
+            b.Create<sor::TReferenceEdit>(this, this, std::string("ed") + edit.first,
+                                          [&](sor::TReferenceEdit& e) {
+                                              e.SetRefName(edit.second);
+                                              e.SetRefOnly(false);
+                                          });
             b.Create<vcl::TCheckBox>(this, this, std::string("chk") + edit.first);
         }
     }
     void AfterConstruction() override {
         TCustomFilterFrame::AfterConstruction();
         const mub2::TGetMaskEvent mask = [this](sor::TCustomReferenceEdit*) { return FMask; };
-        FFields.AddObject("KFSR_CODE", new mub2::TStringFieldDef(Edit("KFSR"), Box("KFSR"), mub2::ctCode, mask));
+        FFields.AddObject("KFSR_CODE",
+                          new mub2::TStringFieldDef(Edit("KFSR"), Box("KFSR"), mub2::ctCode, mask));
         FFields.AddObject("PURPOSEFULGRANT_ID",
                           new mub2::TLargeIntFieldDef(Edit("Grant"), Box("Grant"), mub2::ctRef, mask));
         FFields.AddObject("PURPOSEFULGRANT_CODE",
@@ -102,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     params.SetCommaText(frame->GetFilterParams());
     FUZZ_CHECK(params.Count() == frame->FieldCount(), "entries: " + params.CommaText());
     for (rtl::Integer i = 0; i < params.Count(); ++i)
-        FUZZ_CHECK(params.Names(i).size() > 5 && params.Names(i).substr(params.Names(i).size() - 5) == "_LIST",
-                   params[i]);
+        FUZZ_CHECK(
+            params.Names(i).size() > 5 && params.Names(i).substr(params.Names(i).size() - 5) == "_LIST",
+            params[i]);
     // One attribute and its flag per field in the XML, which reads back.
     for (const bool extra : {false, true}) {
         xml::TXMLDocument doc;

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         const std::string written = rtl::FloatToStr(d);
         double back = 0;
         FUZZ_CHECK(rtl::TryStrToFloat(written, back), "'" + text + "' written as " + written);
-        FUZZ_CHECK(back == d || std::fabs(back - d) <= 1e-14 * std::fabs(d), "'" + text + "' written as " + written);
+        FUZZ_CHECK(back == d || std::fabs(back - d) <= 1e-14 * std::fabs(d),
+                   "'" + text + "' written as " + written);
         try {
             CheckAmount(rtl::Currency(d), "the amount of " + written);
         } catch (const rtl::EMathError&) {

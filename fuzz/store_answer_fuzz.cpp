@@ -35,7 +35,8 @@ std::unique_ptr<ril::TNDataStore> NewStore(TAnswerServer& server) {
     store->AddFieldDef("NOTE", ril::ndtMemo);
     store->AddHeaderDef("RECORD_COUNT", ril::ndtLargeInt);
     store->AddHeaderDef("FORWARD", ril::ndtString);
-    server.Answer = "<ROWS RECORD_COUNT=\"1\"><ROW ID=\"1\" CODE=\"0101\" AMOUNT=\"1.5\" DATE=\"2024-03-05\"/></ROWS>";
+    server.Answer =
+        "<ROWS RECORD_COUNT=\"1\"><ROW ID=\"1\" CODE=\"0101\" AMOUNT=\"1.5\" DATE=\"2024-03-05\"/></ROWS>";
     store->SetActive(true);
     return store;
 }
@@ -90,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // read by the general reader anyway.)
     if (answer.compare(0, 3, "\xEF\xBB\xBF") != 0) {
         const TOutcome general = Fetch(*server, "<!---->" + answer);
-        FUZZ_CHECK(plain.Failed == general.Failed, plain.Failed ? "only the plain reader refused it"
-                                                                : "only the general reader refused it");
-        FUZZ_CHECK(plain.Code == general.Code, std::to_string(plain.Code) + " " + std::to_string(general.Code));
+        FUZZ_CHECK(plain.Failed == general.Failed,
+                   plain.Failed ? "only the plain reader refused it" : "only the general reader refused it");
+        FUZZ_CHECK(plain.Code == general.Code,
+                   std::to_string(plain.Code) + " " + std::to_string(general.Code));
         FUZZ_CHECK(plain.Rows == general.Rows, "plain:\n" + plain.Rows + "\ngeneral:\n" + general.Rows);
         FUZZ_CHECK(plain.Headers == general.Headers, plain.Headers + " / " + general.Headers);
     }

@@ -4,7 +4,6 @@
 // stops, is the parser library's own indented form; character references decode only to
 // characters, so valid UTF-8 in gives valid UTF-8 values out.
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // which XML's line-end rule reads as a line feed).
     const std::string compact = doc.XML();
     xml::TXMLDocument again;
-    FUZZ_CHECK(again.LoadXML(compact), "the compact form does not load: " + again.ParseError().Reason + "\n" + compact);
+    FUZZ_CHECK(again.LoadXML(compact),
+               "the compact form does not load: " + again.ParseError().Reason + "\n" + compact);
     const std::string second = again.XML();
     xml::TXMLDocument third;
     FUZZ_CHECK(third.LoadXML(second), "the second compact form does not load: " + third.ParseError().Reason);
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FUZZ_CHECK(formatted.size() <= 20 * compact.size() + 1024,
                std::to_string(formatted.size()) + " bytes for " + std::to_string(compact.size()));
     xml::TXMLDocument indented;
-    FUZZ_CHECK(indented.LoadXML(formatted), "the indented form does not load: " + indented.ParseError().Reason);
+    FUZZ_CHECK(indented.LoadXML(formatted),
+               "the indented form does not load: " + indented.ParseError().Reason);
     FUZZ_CHECK(indented.XML() == second,
                "the indented form reads as another document:\n" + compact + "\n" + indented.XML());
     if (depth <= 32) {

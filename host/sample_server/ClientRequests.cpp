@@ -67,7 +67,8 @@ String ReadPrice(const xml::TXMLElement& Request, TSampleDatabase& Database, con
     String offered;
     rtl::Currency amount;
     if (Request.TryGetAttribute("GOODS_PRICE", offered) && !rtl::TryStrToCurr(offered, amount))
-        throw ESampleServerError(seBadParameter, "Цена товара «" + EchoText(offered) + "» не является числом");
+        throw ESampleServerError(seBadParameter,
+                                 "Цена товара «" + EchoText(offered) + "» не является числом");
 
     TSqlStatement goods(Database, column->Statement);
     switch (column->Type) {
@@ -81,8 +82,8 @@ String ReadPrice(const xml::TXMLElement& Request, TSampleDatabase& Database, con
         }
         case ctAmount:
             if (!rtl::TryStrToCurr(value, amount))
-                throw ESampleServerError(
-                    seBadParameter, "Значение «" + EchoText(value) + "» поля " + fieldName + " не является числом");
+                throw ESampleServerError(seBadParameter, "Значение «" + EchoText(value) + "» поля " +
+                                                             fieldName + " не является числом");
             goods.BindText(1, rtl::CurrToStr(amount));
             break;
         case ctText:

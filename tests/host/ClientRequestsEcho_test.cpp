@@ -29,12 +29,15 @@ TEST_F(ClientRequestsEchoTest, EchoedValuesAreEscapedAndCut) {
         {"a reference", "<REFERENCE ref_name=\"" + hostile +
                             "\" action=\"get_purposefulgrant\" KCSR_CODE=\"1\" KVR_CODE=\"2\"/>"},
         {"a column", "<GOODS action=\"read_price\" FIELD_NAME=\"" + hostile + "\" FIELD_VALUE=\"1\"/>"},
-        {"a price offered", "<GOODS action=\"read_price\" FIELD_NAME=\"ID\" FIELD_VALUE=\"1\" GOODS_PRICE=\"" +
-                                hostile + "\"/>"},
-        {"a value of a number column", "<GOODS action=\"read_price\" FIELD_NAME=\"ID\" FIELD_VALUE=\"" + hostile + "\"/>"},
+        {"a price offered",
+         "<GOODS action=\"read_price\" FIELD_NAME=\"ID\" FIELD_VALUE=\"1\" GOODS_PRICE=\"" + hostile +
+             "\"/>"},
+        {"a value of a number column",
+         "<GOODS action=\"read_price\" FIELD_NAME=\"ID\" FIELD_VALUE=\"" + hostile + "\"/>"},
         {"a value of a price column",
          "<GOODS action=\"read_price\" FIELD_NAME=\"PRICE\" FIELD_VALUE=\"" + hostile + "\"/>"},
-        {"a value found nowhere", "<GOODS action=\"read_price\" FIELD_NAME=\"CODE\" FIELD_VALUE=\"" + hostile + "\"/>"},
+        {"a value found nowhere",
+         "<GOODS action=\"read_price\" FIELD_NAME=\"CODE\" FIELD_VALUE=\"" + hostile + "\"/>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Title);

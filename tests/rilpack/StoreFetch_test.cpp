@@ -194,7 +194,8 @@ TEST_F(FetchTest, LongAmountsReadExactly) {
     };
     String answer = "<ROWS>";
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        answer += rtl::Format("<ROW ID=\"%d\" AMOUNT=\"%s\"/>", static_cast<Integer>(i + 1), String(cases[i].Text));
+        answer +=
+            rtl::Format("<ROW ID=\"%d\" AMOUNT=\"%s\"/>", static_cast<Integer>(i + 1), String(cases[i].Text));
     server->SetProviderAnswer("KFSR_PROV", answer + "</ROWS>");
     store->SetActive(true);
     ASSERT_EQ(store->RowCount(), static_cast<Integer>(std::size(cases)));
