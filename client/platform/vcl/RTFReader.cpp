@@ -388,7 +388,7 @@ private:
     // The font being read in the font table is complete.
     void EndFont() {
         if (FFontNumber < 0) return;
-        FFonts[FFontNumber] = {rtl::Trim(FFontName), FFontCodePage};
+        FFonts[FFontNumber] = {FFontName, FFontCodePage};
         FFontNumber = -1;
         FFontName.clear();
         FFormatKey.reset();
