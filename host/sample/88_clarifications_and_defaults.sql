@@ -47,3 +47,11 @@ UPDATE GRANTINVESTMENT SET CODE = '00000000000000000000', ORG_ID = 0, FTYPE = 3 
 
 -- The administration's estimate is financed from the budget's own funds.
 UPDATE ESTIMATE SET FINSOURCE_ID = 1 WHERE ID = 2;
+
+-- The budgets' accounts: type 1 marks the accounts of autonomous institutions, type 2 the budget's
+-- own; the budget institution's personal account is kept as one of an autonomous institution.
+UPDATE BUDGETORGACCOUNTTYPE SET CAPTION = 'Счёт автономного учреждения' WHERE ID = 1;
+UPDATE BUDGETORGACCOUNTTYPE SET CAPTION = 'Счёт бюджета' WHERE ID = 2;
+UPDATE BUDGETORGACCOUNT SET BUDGETORGACCOUNTTYPE_ID = 2;
+INSERT INTO BUDGETORGACCOUNT (BUDGET_ID, BUDGETORGACCOUNTTYPE_ID, ORGACCOUNT_ID, UNCLASSIFIED_ID) VALUES
+    (1, 1, 4, NULL);
