@@ -101,7 +101,8 @@ String TaxPeriodErrorText(const String& Text) {
 TValDateEdit::TValDateEdit(vcl::TComponent* AOwner) : ril::TButtonEdit(AOwner) {
     SetEditStyle(1);
     if (rtl::FormatSettings.DateSeparator != ".") rtl::FormatSettings.DateSeparator = ".";
-    if (rtl::FormatSettings.ShortDateFormat != "dd/mm/yyyy") rtl::FormatSettings.ShortDateFormat = "dd/mm/yyyy";
+    if (rtl::FormatSettings.ShortDateFormat != "dd/mm/yyyy")
+        rtl::FormatSettings.ShortDateFormat = "dd/mm/yyyy";
 }
 
 String TValDateEdit::MaskedText() const {
