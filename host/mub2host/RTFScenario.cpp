@@ -112,12 +112,14 @@ void WriteRuns(const String& XML, std::ostream& Out) {
     runs.Write(Out);
 }
 
-// The text under a caption, each of its lines cut into pieces of cCodeWidth characters.
+// The text under a caption, each of its lines (as the console shows text: control characters
+// escaped) cut into pieces of cCodeWidth characters.
 void WriteCode(std::ostream& Out, const String& Caption, const String& Text) {
     Out << '\n' << "  " << Caption << '\n';
     std::istringstream lines(Text);
     String line;
     while (std::getline(lines, line)) {
+        line = OneLine(line);
         const Integer length = rtl::Length(line);
         for (Integer from = 1; from <= std::max(length, 1); from += cCodeWidth)
             Out << rtl::TrimRight("    " + rtl::Copy(line, from, cCodeWidth)) << '\n';
@@ -134,8 +136,10 @@ struct TReadBack {
 
 void WriteFormattedText(THostSession&, std::ostream& Out) {
     WriteHeading(Out, "Форматированный текст (рамка Tfr_RTF)");
-    Out << "  Распоряжение набрано в рамке и оформлено её командами: заголовок полужирным 14 пт по\n"
-           "  центру, сумма красным курсивом, подпись вправо. Фрагменты строк с их оформлением:\n\n";
+    WriteParagraph(Out,
+                   "Распоряжение набрано в рамке и оформлено её командами: заголовок полужирным 14 пт по "
+                   "центру, сумма красным курсивом, подпись вправо. Фрагменты строк с их оформлением:",
+                   true);
     TFrame frame;
     MakeOrder(*frame);
     const String xml = frame->GetXML();
@@ -149,7 +153,8 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
     WriteCode(Out, "RTF (GetRTF):", rtf);
     WriteCode(Out, "Текст (GetText):", frame->GetText());
 
-    Out << "\n  Каждая форма, прочитанная в новую рамку, даёт тот же FORMATEDTEXT XML:\n\n";
+    Out << '\n';
+    WriteParagraph(Out, "Каждая форма, прочитанная в новую рамку, даёт тот же FORMATEDTEXT XML:", true);
     TConsoleTable check({{"форма"}, {"символов", caRight}, {"XML совпадает"}});
     const std::vector<TReadBack> forms = {
         {"FORMATEDTEXT XML (SetXML)", xml, &mub2::Tfr_RTF::SetXML},
