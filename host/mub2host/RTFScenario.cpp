@@ -20,18 +20,10 @@ namespace {
 constexpr Integer cCodeWidth = 94;
 
 // A frame of the conversion's own, freed with it.
-class TFrame {
-public:
-    TFrame() : FFrame(vcl::Create<mub2::Tfr_RTF>(nullptr)) {}
-    ~TFrame() { FFrame->Free(); }
-    TFrame(const TFrame&) = delete;
-    TFrame& operator=(const TFrame&) = delete;
-    mub2::Tfr_RTF& operator*() const { return *FFrame; }
-    mub2::Tfr_RTF* operator->() const { return FFrame; }
-
-private:
-    mub2::Tfr_RTF* FFrame;
-};
+using TFrame = vcl::TFreeOnExit<mub2::Tfr_RTF>;
+TFrame NewFrame() {
+    return TFrame(vcl::Create<mub2::Tfr_RTF>(nullptr));
+}
 
 // The order the step makes: its lines, then the parts it formats.
 const char* const cTitle = "Распоряжение № 17";
@@ -140,7 +132,7 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
                    "Распоряжение набрано в рамке и оформлено её командами: заголовок полужирным 14 пт по "
                    "центру, сумма красным курсивом, подпись вправо. Фрагменты строк с их оформлением:",
                    true);
-    TFrame frame;
+    const TFrame frame = NewFrame();
     MakeOrder(*frame);
     const String xml = frame->GetXML();
     WriteRuns(xml, Out);
@@ -162,7 +154,7 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
         {"RTF (SetRTF)", rtf, &mub2::Tfr_RTF::SetRTF},
     };
     for (const TReadBack& form : forms) {
-        TFrame other;
+        const TFrame other = NewFrame();
         ((*other).*form.Set)(form.Text);
         const bool same = other->GetXML() == xml;
         check.AddRow({form.Form, rtl::IntToStr(rtl::Length(form.Text)), YesNo(same)});
@@ -181,7 +173,7 @@ void ConvertRichText(const String& FileName, const String& Form, std::ostream& O
     if (std::find(forms.begin(), forms.end(), Form) == forms.end())
         throw rtl::Exception("неизвестная форма «" + Form + "»: нужна xml, plainxml, rtf или text");
     const std::string data = vcl::ReadFileData(FileName);
-    TFrame frame;
+    const TFrame frame = NewFrame();
     if (vcl::IsRTF(data)) {
         frame->SetRTF(data);
     } else {
