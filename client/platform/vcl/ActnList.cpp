@@ -6,16 +6,6 @@
 
 namespace vcl {
 
-namespace {
-
-template <class T>
-void EraseOne(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 // ---- TActionLink ----
 
 TActionLink::~TActionLink() {

@@ -17,6 +17,7 @@
 // the handlers would find their form half built or half gone.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -27,6 +28,13 @@
 #include "vcl/Sets.h"
 
 namespace vcl {
+
+// Removes the first occurrence of Item from List; nothing when it is not there.
+template <class T>
+void EraseOne(std::vector<T*>& List, const T* Item) {
+    const auto it = std::find(List.begin(), List.end(), Item);
+    if (it != List.end()) List.erase(it);
+}
 
 using rtl::Integer;
 using rtl::String;

@@ -311,15 +311,18 @@ void TCheckBox::UserClick() {
     if (CanInteract()) Toggle();
 }
 
-void TCheckBox::SetActionChecked(bool Value) {
-    const bool disabled = ClicksDisabled();
-    SetClicksDisabled(true);
+void TCheckBox::SetStateWithoutClick(TCheckBoxState Value) {
     struct TRestore {
         TCheckBox& Box;
         bool Disabled;
         ~TRestore() { Box.SetClicksDisabled(Disabled); }
-    } restore{*this, disabled};
-    SetChecked(Value);
+    } restore{*this, ClicksDisabled()};
+    SetClicksDisabled(true);
+    SetState(Value);
+}
+
+void TCheckBox::SetActionChecked(bool Value) {
+    SetStateWithoutClick(Value ? cbChecked : cbUnchecked);
 }
 
 // ---- TComboBox ----
