@@ -585,6 +585,7 @@ TEST_F(BudgetDMTest, ProfileKeyOfAnElementTakesDefaultsForEmptyValues) {
         {R"(<L KVR_CODE="Вид"/>)", "", "KVR_CODE=Вид"},
     };
     for (const TKeyCase& c : cases) {
+        SCOPED_TRACE(c.Xml);
         EXPECT_EQ(mub2::GetProfileKey({"#EXPENSE_LINE"}, Element(c.Xml), nullptr, c.Default), c.Expected)
             << c.Xml;
     }
