@@ -16,6 +16,7 @@
 #include "sorpack/NReferenceField.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModules.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/DBFields.h"
 #include "vcl/Forms.h"
@@ -26,8 +27,6 @@ using rtl::Int64;
 using rtl::Integer;
 using rtl::String;
 using rtl::Variant;
-
-constexpr Int64 cBudget = 77;
 
 using testkit::TCoordRow;
 
@@ -66,29 +65,10 @@ const TCoordRow cProfileCoords[] = {
      "", "ID"},
 };
 
-class ApplyProfileTest : public testkit::PackageFixture {
+class ApplyProfileTest : public testkit::ExpenseModulesFixture {
 protected:
     void SetUp() override {
-        for (const char* provider : {"USERABILITY", "ACCESSMODE", "PROVIDER", "USERS", "DOMEN", "SYSPARAMS"})
-            Server().Provider(provider);
-        Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
-        sor::SysDM = Sys;
-        mub2::Mub2SysDM = Sys;
-        Sys->SetCurBudgetID(cBudget);
-        Sys->SetFinYear(2024);
-        Manager.LoadModule(*Sys);
-        sor::StdDM = vcl::Create<sor::TStdDM>(vcl::Application);
-
-        ServeProfiles();
-        Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
-        mub2::BudgetDM = Budget;
-        Manager.LoadModule(*Budget);
-
-        Expense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
-        mub2::ExpenseDM = Expense;
-        ServeExpense();
-        Manager.LoadModule(*Expense);
-
+        testkit::ExpenseModulesFixture::SetUp();
         Store = vcl::Create<ril::TNDataStore>(vcl::Application);
         Store->SetName("strLines");
         Store2 = vcl::Create<ril::TNDataStore>(vcl::Application);
@@ -97,7 +77,7 @@ protected:
         DataSet->SetDataStore(Store2);
     }
 
-    void ServeProfiles() {
+    void ServeProfiles() override {
         testkit::ServeProfiles(Server(), {"LINE", "SMALL", "DEFAULTS", "BADDEFAULT", "BADDEFAULT2", "EMPTY"},
                                cProfileCoords)
             .AlterCoords.AddRow({{"PROFILE_NAME", "ALT"},
@@ -109,7 +89,7 @@ protected:
 
     // KFSR (mask 99.99) and KCSR (999.99.99); the store KFSR holds code 0102 of budget 77 (ID 1) and
     // code 0305 of budget 78 (ID 9).
-    void ServeExpense() {
+    void ServeExpense() override {
         testkit::ServeExpense(Server(), *Expense, "77");
         auto& kfsr = Server().Provider("KFSR");
         kfsr.AddRow(
@@ -143,10 +123,6 @@ protected:
         return names;
     }
 
-    sor::TCacheManager Manager;
-    mub2::TMub2SysDM* Sys = nullptr;
-    mub2::TBudgetDM* Budget = nullptr;
-    mub2::TExpenseDM* Expense = nullptr;
     ril::TNDataStore* Store = nullptr;
     ril::TNDataStore* Store2 = nullptr;
     ril::TNDataSet* DataSet = nullptr;

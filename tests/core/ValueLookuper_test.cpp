@@ -12,6 +12,7 @@
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModules.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
@@ -25,8 +26,6 @@ using rtl::Integer;
 using rtl::String;
 using rtl::Variant;
 using testkit::FakeReference;
-
-constexpr Int64 cBudget = 77;
 
 // ---- The profile catalogue of the tests' server ----
 
@@ -74,39 +73,20 @@ public:
 // The modules loaded as the host loads them: the system module, the profile module, then the
 // expense module (which registers the code types KFSR and KCSR and builds its EXPENSE_LINE
 // lookuper).
-class ValueLookuperTest : public testkit::PackageFixture {
+class ValueLookuperTest : public testkit::ExpenseModulesFixture {
 protected:
     void SetUp() override {
-        for (const char* provider : {"USERABILITY", "ACCESSMODE", "PROVIDER", "USERS", "DOMEN", "SYSPARAMS"})
-            Server().Provider(provider);
-        Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
-        sor::SysDM = Sys;
-        mub2::Mub2SysDM = Sys;
-        Sys->SetCurBudgetID(cBudget);
-        Sys->SetFinYear(2024);
-        Manager.LoadModule(*Sys);
-        sor::StdDM = vcl::Create<sor::TStdDM>(vcl::Application);
-
-        ServeProfiles();
-        Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
-        mub2::BudgetDM = Budget;
-        Manager.LoadModule(*Budget);
-
-        Expense = vcl::Create<TExpenseDM>(vcl::Application);
-        mub2::ExpenseDM = Expense;
-        ServeExpense();
-        Manager.LoadModule(*Expense);
-
+        testkit::ExpenseModulesFixture::SetUp();
         Kernel().AddReferenceClass("FINSOURCE", FinSourceRows);
     }
 
-    void ServeProfiles() {
+    void ServeProfiles() override {
         testkit::ServeProfiles(Server(), {"EXPENSE_LINE", "INCOME_LINE", "SOURCE_LINE"}, cProfileCoords);
     }
 
     // Every store of the expense module answers; the catalogue knows KFSR and KCSR, each with one
     // code in its store.
-    void ServeExpense() {
+    void ServeExpense() override {
         testkit::ServeExpense(Server(), *Expense, "77");
         Server().Provider("KFSR").AddRow({{"ID", "1"},
                                           {"VERSION", "1"},
@@ -133,11 +113,6 @@ protected:
         return Lookuper.Lookup(Coord, values);
     }
     std::size_t Calls(const String& Prefix) const { return Kernel().LogOf(Prefix).size(); }
-
-    sor::TCacheManager Manager;
-    mub2::TMub2SysDM* Sys = nullptr;
-    mub2::TBudgetDM* Budget = nullptr;
-    TExpenseDM* Expense = nullptr;
 };
 
 // ---- Coordinate texts -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
 #include "mub2host/Commands.h"
 #include "mub2host/Console.h"
@@ -22,15 +23,7 @@ using testing::HasSubstr;
 class RTFScenarioTest : public testing::Test {
 protected:
     String Run(void (*Step)(mub2host::THostSession&, std::ostream&)) {
-        std::ostringstream console, out;
-        mub2host::THostSession session(console);
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        session.Start(config);
-        Step(session, out);
-        session.Shutdown();
-        return out.str();
+        return sampletest::RunHostStep(Folder, Step);
     }
     String Write(const String& Name, const std::string& Data) {
         std::ofstream(Folder.File(Name), std::ios::binary) << Data;

@@ -222,10 +222,7 @@ TContainedAction* TCustomActionList::Actions(Integer Index) const {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (Value == FImages) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    SetReference(FImages, Value);
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -124,6 +124,17 @@ public:
     virtual void SetParentComponent(TComponent* Value);
 
 protected:
+    // Points Field, a reference of this component to another, at Value: this component then hears
+    // of Value's destruction, and no longer of the one Field pointed at before. False (nothing
+    // done) when Field already points at Value.
+    template <class T>
+    bool SetReference(T*& Field, T* Value) {
+        if (Value == Field) return false;
+        if (Field) Field->RemoveFreeNotification(this);
+        Field = Value;
+        if (Field) Field->FreeNotification(this);
+        return true;
+    }
     // Value as the parent class P that this component can be placed in: nullptr for nullptr, and
     // the base's refusal (EComponentError) for a component of another class.
     template <class P>

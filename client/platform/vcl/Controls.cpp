@@ -171,10 +171,7 @@ void TControl::SetAction(TBasicAction* Value) {
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
-    if (Value == FPopupMenu) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+    SetReference(FPopupMenu, Value);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
