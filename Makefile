@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all deps demo test clang asan bench format format-check clean
+.PHONY: all deps demo test clang asan bench fuzz format format-check clean
 
 all: test
 
@@ -35,6 +35,13 @@ bench: deps build/release/build.ninja
 	$(CMAKE) --build --preset release --target benchmarks -j $(JOBS)
 	@failed=""; for b in build/release/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$b"; done; \
 	if [ -n "$$failed" ]; then echo "benchmarks out of their bounds:$$failed"; exit 1; fi
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, FUZZ_JOBS at once (fuzz/run says the rest).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: deps build/fuzz/build.ninja
+	$(CMAKE) --build --preset fuzz --target fuzzers -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run build/fuzz
 
 # Formats the tracked sources; format-check fails on any that the format would change.
 format:

@@ -120,7 +120,7 @@ void WriteCode(std::ostream& Out, const String& Caption, const String& Text) {
     while (std::getline(lines, line)) {
         const Integer length = rtl::Length(line);
         for (Integer from = 1; from <= std::max(length, 1); from += cCodeWidth)
-            Out << "    " << rtl::Copy(line, from, cCodeWidth) << '\n';
+            Out << rtl::TrimRight("    " + rtl::Copy(line, from, cCodeWidth)) << '\n';
     }
 }
 

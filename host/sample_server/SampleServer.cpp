@@ -15,6 +15,7 @@
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/BudgetLineCheckHandlers.h"
+#include "sample_server/ClarificationRequests.h"
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
@@ -278,6 +279,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterEstimateTreeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
+    RegisterClarificationRequests(*this);
     RegisterOrganisationRequests(*this);
 }
 

@@ -59,9 +59,9 @@ TEST_F(BudgetScenarioTest, ShowsContractGroupsPlanTermsAndProviderColumns) {
     EXPECT_THAT(terms, testing::ContainsRegex("1 Год +3  01.01.2028  2028 год"));
     EXPECT_THAT(terms, testing::ContainsRegex("2 Квартал +4  01.10.2026  IV квартал 2026 года"));
 
-    const String lines = Section(out, "Колонки поставщика BUDGETLINE");
+    const String lines = Section(out, "Колонки провайдера BUDGETLINE");
     EXPECT_THAT(lines, testing::ContainsRegex("YEAR_AMT +Всего на 2026 год +обычная +да"));
-    const String assignments = Section(out, "Колонки поставщика EXPASSIGNMENT");
+    const String assignments = Section(out, "Колонки провайдера EXPASSIGNMENT");
     EXPECT_THAT(assignments, testing::ContainsRegex("CASH_AMT +Кассовый расход за 2026 год +учётная"));
     EXPECT_THAT(assignments, testing::ContainsRegex("YEAR3_AMT +Ассигнования на 2028 год"));
     EXPECT_THAT(assignments,

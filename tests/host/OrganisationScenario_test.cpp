@@ -90,8 +90,8 @@ TEST_F(OrganisationStepTest, TheStepShowsTheOrganisationItsAccountsMasksAndOnlyA
     for (const auto& r : rows) EXPECT_EQ(r.size(), 1u) << accounts;
 
     const String kinds = Section(out, "Виды и филиалы счетов");
-    EXPECT_EQ(RowsStartingWith(
-                  kinds, {"1", "1 (бюджетный)", "Отдел № 12 Управления Федерального казначейства по Энской…"})
+    EXPECT_EQ(RowsStartingWith(kinds, {"1", "1 (бюджетный)",
+                                       "Отдел № 12 Управления Федерального казначейства по Энской области"})
                   .size(),
               1u)
         << kinds;

@@ -22,9 +22,6 @@ using testing::HasSubstr;
 
 class RTFScenarioTest : public testing::Test {
 protected:
-    String Run(void (*Step)(mub2host::THostSession&, std::ostream&)) {
-        return sampletest::RunHostStep(Folder, Step);
-    }
     String Write(const String& Name, const std::string& Data) {
         std::ofstream(Folder.File(Name), std::ios::binary) << Data;
         return Folder.File(Name);
@@ -50,7 +47,7 @@ const String cOrderXML =
     "FCI=\"0\" FST=\"0\" TEXT=\"Главный бухгалтер И. П. Петрова\"/></LINE></FORMATEDTEXT>";
 
 TEST_F(RTFScenarioTest, TheStepShowsTheOrderInEveryForm) {
-    const String out = Run(mub2host::WriteFormattedText);
+    const String out = sampletest::RunHostStep(Folder, mub2host::WriteFormattedText);
     EXPECT_THAT(out, HasSubstr("== Форматированный текст (рамка Tfr_RTF) =="));
     // The runs: the title bold and centred, the amount red and italic, the signature to the right.
     using testing::ContainsRegex;

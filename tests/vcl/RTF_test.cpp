@@ -52,10 +52,10 @@ TEST(RTFWriter, WritesTablesFormatsAndEscapes) {
               "\\par\n}\n");
 }
 
-TEST(RTFWriter, FontNamesKeepTheirSemicolonsAndBraces) {
-    const TRichText t = Build({{"x", Format("Odd; {Font}", 12)}});
+TEST(RTFWriter, FontNamesKeepTheirSemicolonsBracesTabsAndBlanks) {
+    const TRichText t = Build({{"x", Format(" Odd; {Font}\t", 12)}});
     const String rtf = WriteRTF(t);
-    EXPECT_NE(rtf.find("\\fcharset204 Odd\\'3b \\{Font\\};}"), String::npos) << rtf;
+    EXPECT_NE(rtf.find("\\fcharset204  Odd\\'3b \\{Font\\}\\'09;}"), String::npos) << rtf;
     EXPECT_EQ(Describe(ReadRTF(rtf, Plain)), Describe(t));
 }
 
@@ -126,6 +126,8 @@ TEST(RTFReader, ReadsAWordProcessorsDocument) {
     // paragraph.
     EXPECT_EQ(richtest::FormatText(t.Format(t.Paragraph(0).MarkFormat)), "Times New Roman 14 -16777208");
     EXPECT_EQ(t.ParagraphCount(), 4);
+    // What was read is written and read back unchanged.
+    EXPECT_EQ(Describe(ReadRTF(WriteRTF(t), Format("Other", 10)), true), Describe(t, true));
 }
 
 TEST(RTFReader, TakesMalformedInputAsItCan) {
@@ -170,6 +172,7 @@ TEST(RTFReader, TakesMalformedInputAsItCan) {
          "cd\\{}"},
         {"breaks", "{\\rtf1 a\\par b\\line c\\\nd\\row e\\par}", "a\nb\nc\nd\ne"},
         {"a final break ends the last paragraph", "{\\rtf1 a\\par\\par}", "a\n"},
+        {"line breaks that come as characters", "{\\rtf1 a\\'0db\\u10?c}", "a\nb\nc"},
         {"special characters",
          "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\cell}", "—–•‘’“”\t\t"},
         {"control characters in the text are no text", "{\\rtf1 a\x01\x02\tb}", "a\tb"},

@@ -50,6 +50,24 @@ TEST(XMLDocCharacterReferences, ReferencesToNoCharacterAreParseErrors) {
     }
 }
 
+// The parser may place an error at the end of a text one byte past it; the place reported is
+// always inside the text or at its end.
+TEST(XMLDocParseErrorPlace, NeverPastTheEndOfTheText) {
+    const std::vector<TBadReference> cases = {
+        {"an attribute name at the end", "<A A", 4, 1, 5},
+        {"after a first line", "<A/>\n<B x", 9, 2, 5},
+        {"after Cyrillic", "<Ё Ж", 6, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        TXMLDocument doc;
+        EXPECT_FALSE(doc.LoadXML(c.Text));
+        EXPECT_EQ(doc.ParseError().Offset, c.Offset);
+        EXPECT_EQ(doc.ParseError().Line, c.Line);
+        EXPECT_EQ(doc.ParseError().LinePos, c.LinePos);
+    }
+}
+
 struct TGoodReference {
     const char* Title;
     const char* Text;

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "Mub2SorPack/core/Expressions.h"
+#include "ehlib/DBGridEh.h"
 #include "hostapi/HostIntf.h"
 #include "rilpack/NDataSet.h"
 #include "rtl/Classes.h"
@@ -218,6 +219,32 @@ public:
     void SetFieldPrefix(const String& Value) { FFieldPrefix = Value; }
     // The limit-documents module is on (read at CacheLoaded).
     bool LimDocModuleEnabled() const { return FLimDocModuleEnabled; }
+
+    // ---- Data hints of profile columns (ApplyProfileToGrid.cpp) ----
+    // What a grid shows while the mouse rests on a cell of a profile column; the grid hooks of
+    // ApplyProfileToGrid call it. H is the first that applies of
+    //   - a calculated code field (TNKBKStringFieldBase): the description of the code its key field
+    //     holds (GetCodeDescription of its CodeName), none for an empty code;
+    //   - a field named DISABLED_CHECKS: the captions of the checks its 64-bit mask switches off
+    //     (DisabledChecksHint), over the check tables of the line's side: the data set's first field
+    //     of FSR_ID (the expense checks, with the limit-document ones while LimDocModuleEnabled),
+    //     FSD_ID (income) and FSI_ID (sources); none when it has none of them;
+    //   - a field with a value: the caption of the reference it shows, by the first of
+    //     GRANTINVESTMENT_ID (ExpenseDM's cds_GrantInvestment_, CAPTION), INDUSTRYCODE_ID
+    //     (cds_IndustryCode_, CAPTION), PURPOSEFULGRANT_ID, PURPOSEFULGRANTI_ID, PURPOSEFULGRANTD_ID
+    //     (ClientDM's cds_PurposefulGrant_, DESCRIPTION), FSD_ID, FSI_ID, FSR_ID (cds_FinSource_,
+    //     CAPTION) that the field stands for: the field's name, less a trailing "_LU", is the
+    //     reference's id field N or its code field (N with "_ID" made "_CODE"), alone or after a
+    //     prefix ending in a character that is no letter or digit (OLD_FSR_ID, FSR_CODE_LU; not
+    //     KFSR_CODE). The id is the value of the id field of that name (FSR_CODE_LU reads FSR_ID);
+    //     the caption is the reference row's, blanks trimmed. The first reference the field stands
+    //     for decides, also when it gives nothing.
+    // A field the data set lacks (a key or id field), a missing module or row give no hint; nothing
+    // here raises a field-not-found error. When H is not empty it becomes Params.HintStr and
+    // Processed is set; otherwise the grid shows its own hint.
+    void DoGridDataHintShow(ehlib::TDBGridEh* Sender, vcl::TPoint CursorPos, ehlib::TGridCoord Cell,
+                            vcl::TPoint InCellCursorPos, ehlib::TColumnEh* Column,
+                            ehlib::TDBGridEhDataHintParams& Params, bool& Processed);
 
     // ---- Expanding profiles ----
     // The coordinates of ProfileName in the order of cds_ProfileCoord: one array per coordinate holding

@@ -170,13 +170,17 @@ Int64 TExpenseDM::GetFaceAcc(Int64 Estimate_ID) {
     return estimates.Locate("ID", Variant(Estimate_ID), {}) ? FieldInt64(estimates, "FACE_ACC") : 0;
 }
 
-Int64 TExpenseDM::GetFOOrgID(Int64 BudgetID) {
+Int64 TExpenseDM::ExpBudgetInt64(Int64 BudgetID, const char* Field) {
     const ril::TNIndexDef* byId = ExpBudget->IndexDefs().FindKey("ID", false);
     const Integer pos = byId ? byId->FindByKeyWithCheck({Variant(BudgetID)}) : -1;
     if (pos < 0) return -1;
-    Int64 org = 0;
-    const String text = ExpBudget->GetAsString(byId->Get(pos), ExpBudget->FieldIndexByName("ORG_ID"));
-    return rtl::TryStrToInt64(text, org) ? org : -1;
+    Int64 value = 0;
+    const String text = ExpBudget->GetAsString(byId->Get(pos), ExpBudget->FieldIndexByName(Field));
+    return rtl::TryStrToInt64(text, value) ? value : -1;
+}
+
+Int64 TExpenseDM::GetFOOrgID(Int64 BudgetID) {
+    return ExpBudgetInt64(BudgetID, "ORG_ID");
 }
 
 Int64 TExpenseDM::GetCorrespBudget(const Variant& OrgId) {

@@ -341,22 +341,27 @@ void Tfr_RTF::SetEditRect() {
 // ---- Handlers ----
 
 void Tfr_RTF::actFileNewExecute(rtl::TObject*) {
+    if (FUpdating) return;
     Clear();
 }
 
 void Tfr_RTF::actEditUndoExecute(rtl::TObject*) {
+    if (FUpdating) return;
     Editor->Undo();
 }
 
 void Tfr_RTF::actEditCutExecute(rtl::TObject*) {
+    if (FUpdating) return;
     Editor->CutToClipboard();
 }
 
 void Tfr_RTF::actEditCopyExecute(rtl::TObject*) {
+    if (FUpdating) return;
     Editor->CopyToClipboard();
 }
 
 void Tfr_RTF::actEditPasteExecute(rtl::TObject*) {
+    if (FUpdating) return;
     Editor->PasteFromClipboard();
 }
 

@@ -388,7 +388,7 @@ private:
     // The font being read in the font table is complete.
     void EndFont() {
         if (FFontNumber < 0) return;
-        FFonts[FFontNumber] = {rtl::Trim(FFontName), FFontCodePage};
+        FFonts[FFontNumber] = {FFontName, FFontCodePage};
         FFontNumber = -1;
         FFontName.clear();
         FFormatKey.reset();
@@ -478,6 +478,11 @@ private:
                 if (FFontNumber >= 0) FFontName += rtl::FromCodePoint(Code);
                 break;
             case dtText:
+                // A paragraph holds no line break: one that comes as a character breaks it.
+                if (Code == '\r' || Code == '\n') {
+                    Break();
+                    break;
+                }
                 ApplyPendingBreak();
                 FText.AppendChar(Code, FormatIndex(FState));
                 break;

@@ -147,12 +147,13 @@ private:
         FSpace = true;
     }
 
-    // A font name of the font table: ";" (which ends the name) and the escapes written as \'hh.
+    // A font name of the font table: ";" (which ends the name) and control characters (a tab too,
+    // as \tab stands for nothing there) written as \'hh.
     void FontName(const String& Name) {
         FSpace = false;
         for (const char32_t c : rtl::ToCodePoints(Name)) {
-            if (c == ';')
-                Hex(';');
+            if (c == ';' || c < 0x20)
+                Hex(static_cast<unsigned>(c));
             else
                 Char(c);
         }
