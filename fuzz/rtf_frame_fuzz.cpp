@@ -12,23 +12,6 @@
 #include "vcl/Fonts.h"
 #include "xml/XMLDoc.h"
 
-namespace {
-
-// A frame of the input's own, freed with it.
-class TFrame {
-public:
-    TFrame() : FFrame(vcl::Create<mub2::Tfr_RTF>(nullptr)) {}
-    ~TFrame() { FFrame->Free(); }
-    TFrame(const TFrame&) = delete;
-    TFrame& operator=(const TFrame&) = delete;
-    mub2::Tfr_RTF& operator*() const { return *FFrame; }
-
-private:
-    mub2::Tfr_RTF* FFrame;
-};
-
-}  // namespace
-
 // The screen's fonts of the whole run: a fixed list, the same on every machine.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vcl::SetFontEnumerator(std::make_shared<vcl::TFixedFontList>(vcl::StandardScreenFonts()));
@@ -39,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     fuzz::TInput input(Data, Size);
     const std::size_t form = input.Choice(4);
     const std::string text = input.Rest();
-    const TFrame holder;
+    const vcl::TFreeOnExit<mub2::Tfr_RTF> holder(vcl::Create<mub2::Tfr_RTF>(nullptr));
     mub2::Tfr_RTF& frame = *holder;
     frame.SetText("before");
     const std::string before = frame.GetXML();
