@@ -2,6 +2,7 @@
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/SampleServer.h"
 
 namespace sample {
@@ -29,7 +30,8 @@ Int64 DecimalId(const xml::TXMLElement& Request, const String& Name, const Strin
     Int64 value = 0;
     const bool decimal = !Text.empty() && Text.find_first_not_of("-0123456789") == String::npos;
     if (!decimal || !rtl::TryStrToInt64(Text, value))
-        Refuse(Request, seBadParameter, "атрибут " + Name + " должен быть целым числом, а не «" + Text + "»");
+        Refuse(Request, seBadParameter,
+               "атрибут " + Name + " должен быть целым числом, а не «" + EchoText(Text) + "»");
     return value;
 }
 
@@ -51,7 +53,7 @@ bool Brought(const xml::TXMLElement& Request, TSampleDatabase& Database, const c
             if (attribute.Name == c.Name) column = &c;
         if (!column)
             Refuse(Request, seBadParameter,
-                   "атрибут " + attribute.Name + " не входит в ключ бюджетной строки");
+                   "атрибут " + EchoText(attribute.Name) + " не входит в ключ бюджетной строки");
         estimate = estimate || attribute.Name == "ESTIMATE_ID";
         const String index = rtl::IntToStr(static_cast<Integer>(bindings.size()) + 2);
         sql += " AND (" + QuoteIdent(column->Name) + " IS NULL OR " + QuoteIdent(column->Name) + " = ?" +

@@ -1,6 +1,7 @@
 #include "sample_server/ClarificationRequests.h"
 
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
@@ -25,7 +26,7 @@ String GetCrData(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     String certificate;
     if (Request.TryGetAttribute("FOR_AUBUOPERATION_CERTIFICATE", certificate) && certificate != "1")
         Malformed("Атрибут FOR_AUBUOPERATION_CERTIFICATE запроса get_cr_data может быть только «1», а не «" +
-                  certificate + "»");
+                  EchoText(certificate) + "»");
 
     TSqlStatement code(Database,
                        "SELECT COALESCE(\"ANAL_KIND\", 0), COALESCE(\"DIRECTION\", 0) FROM \"KES\" "
@@ -33,8 +34,8 @@ String GetCrData(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     code.BindInt64(1, budget);
     code.BindText(2, kes);
     if (!code.Step())
-        throw ESampleServerError(seBadData,
-                                 "Код КОСГУ «" + kes + "» не найден в бюджете " + rtl::IntToStr(budget));
+        throw ESampleServerError(
+            seBadData, "Код КОСГУ «" + EchoText(kes) + "» не найден в бюджете " + rtl::IntToStr(budget));
 
     xml::TXMLDocument answer;
     const xml::TXMLElement root = answer.AppendChild(answer.CreateElement("AUBUCLARIFYNOTICE"));

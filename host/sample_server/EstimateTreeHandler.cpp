@@ -2,6 +2,7 @@
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
@@ -12,8 +13,8 @@ namespace {
 String Children(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     const String category = ril::GetStrAttr(Request, "GET_CATEGORY");
     if (category != "RECIPIENT_ID")
-        throw ESampleServerError(seMalformedRequest, "Сервер примера не отдаёт категорию «" + category +
-                                                         "» дерева бланков расходов");
+        throw ESampleServerError(seMalformedRequest, "Сервер примера не отдаёт категорию «" +
+                                                         EchoText(category) + "» дерева бланков расходов");
     TSqlStatement recipients(
         Database,
         "SELECT DISTINCT ORG_ID FROM ESTIMATE WHERE PARENT_ID = ?1 AND ORG_ID IS NOT NULL "

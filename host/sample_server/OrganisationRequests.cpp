@@ -1,5 +1,6 @@
 #include "sample_server/OrganisationRequests.h"
 
+#include "sample_server/EchoText.h"
 #include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
@@ -36,7 +37,7 @@ String GetOrgCode(const xml::TXMLElement& Request, TSampleDatabase& Database) {
 String GetFtypeFromFsr(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     const String refName = RequiredAttr(Request, "ref_name");
     if (refName != "GRANTINVESTMENTTYPE")
-        Malformed("Справочник «" + refName + "» не отвечает на запрос get_ftype_from_fsr");
+        Malformed("Справочник «" + EchoText(refName) + "» не отвечает на запрос get_ftype_from_fsr");
     TSqlStatement type(Database, "SELECT \"FTYPE\" FROM \"GRANTINVESTMENTTYPE\" WHERE \"ID\" = ?1");
     type.BindInt64(1, IdAttribute(Request, "FSR_ID"));
     String value;

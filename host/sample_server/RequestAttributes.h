@@ -9,6 +9,7 @@
 
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/SampleDatabase.h"
 #include "xml/XMLDoc.h"
 
@@ -34,7 +35,8 @@ inline Int64 IdAttribute(const xml::TXMLElement& Request, const String& Name) {
     const bool decimal = !text.empty() && text.find_first_not_of("-0123456789") == String::npos;
     if (!decimal || !rtl::TryStrToInt64(text, value))
         throw ESampleServerError(seBadParameter, "Атрибут " + Name + " запроса " + Request.TagName() +
-                                                     " должен быть целым числом, а не «" + text + "»");
+                                                     " должен быть целым числом, а не «" + EchoText(text) +
+                                                     "»");
     return value;
 }
 
