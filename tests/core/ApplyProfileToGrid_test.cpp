@@ -1,7 +1,7 @@
 // A profile's coordinates as grid columns: which column, its hint and its width.
 #include <gtest/gtest.h>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "Mub2SorPack/core/ApplyProfile.h"
 #include "testkit/Catalogues.h"
 #include "vcl/Graphics.h"

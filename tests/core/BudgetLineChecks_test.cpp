@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/NError.h"
 #include "testkit/StoreFixtures.h"
 #include "xml/XMLDoc.h"

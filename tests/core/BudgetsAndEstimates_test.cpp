@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/NError.h"
 #include "testkit/StoreFixtures.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/NError.h"
 #include "testkit/Catalogues.h"
 #include "testkit/StoreFixtures.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/Utils.h"
 
 namespace {
