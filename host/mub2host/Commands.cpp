@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "mub2host/EditorScenario.h"
 #include "mub2host/Scenario.h"
 #include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
@@ -35,6 +36,15 @@ const std::vector<TCommand>& Commands() {
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              WriteRequest(s, args[0], out);
          }},
+        // The arguments are the options --budget, --mode and --path (CheckEditorOptions).
+        {"editor", 3,
+         [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
+             TEditorOptions options;
+             options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
+             if (!args[1].empty()) options.Mode = args[1];
+             options.Path = args[2];
+             WriteBudgetEditor(s, out, options);
+         }},
     };
     return commands;
 }
@@ -43,6 +53,23 @@ const TCommand* FindCommand(const String& Name) {
     for (const TCommand& c : Commands())
         if (Name == c.Name) return &c;
     return nullptr;
+}
+
+// The editor's options: checked, and handed to the editor command as its three arguments; on
+// another command they are wrong.
+void CheckEditorOptions(THostCommandLine& Line) {
+    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
+    if (Line.Command != "editor") {
+        if (given) throw EUsageError("--budget, --mode and --path belong to the editor command");
+        return;
+    }
+    Int64 budget = 0;
+    if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
+        throw EUsageError("--budget needs the id of a budget, not '" + Line.Budget + "'");
+    if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
+        throw EUsageError("--mode is plan or prog, not '" + Line.Mode + "'");
+    if (!Line.Arguments.empty()) return;  // the count check below says what is wrong
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path};
 }
 
 // The reason of the error in flight, as the host reports it.
@@ -73,6 +100,10 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError(arg + " needs a value");
+            (arg == "--budget" ? line.Budget : arg == "--mode" ? line.Mode : line.Path) = Args[++i];
         } else if (rtl::StartsStr("-", arg)) {
             throw EUsageError("unknown option '" + arg + "'");
         } else {
@@ -88,6 +119,7 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     const TCommand* command =
         positional.empty() || !line.Command.empty() ? FindCommand(line.Command) : nullptr;
     if (!command) throw EUsageError("unknown command '" + line.Command + "'");
+    CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("'" + line.Command + "' takes " +
                           (command->Arguments == 0 ? String("no argument") : String("one argument")) + ", " +
@@ -112,6 +144,10 @@ String HostUsage() {
            "  codetypes     the code types, a few formatted codes of each, the budget-mask dictionary\n"
            "  sysparams     system parameters and what the system module makes of them\n"
            "  request XML   sends the request XML and prints the server's answer, or its error\n"
+           "  editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]\n"
+           "                opens the sample's expense budget editor: its category tree and the lines of\n"
+           "                the node of the path (ESTIMATE_ID=2,KFSR_CODE=0104), with the documents'\n"
+           "                amounts merged in\n"
            "\n"
            "Options:\n"
            "  --db PATH     the sample database file (default $XDG_DATA_HOME/mub2sorpack/sample.db, or\n"

@@ -11,6 +11,9 @@
 //   codetypes     the code types, their formatted codes and the budget-mask dictionary
 //   sysparams     the system parameters and what the system module makes of them
 //   request XML   sends one request and writes the server's answer
+//   editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]
+//                 the sample's expense budget editor: its tree and the lines of a node
+//                 (EditorScenario.h); these options belong to this command only
 // Every command runs in a started session (HostSession.h): the package loaded and its data modules
 // loaded from the sample server, then taken down again.
 //
@@ -39,6 +42,10 @@ struct THostCommandLine {
     bool Reset = false;
     String Command;  // empty: the standard scenario
     std::vector<String> Arguments;
+    // editor: --budget, --mode, --path (empty when not given).
+    String Budget;
+    String Mode;
+    String Path;
 };
 
 // Reads the arguments (without the program name). EUsageError for an unknown option or command,

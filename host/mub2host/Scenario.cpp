@@ -20,6 +20,7 @@
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/EditorScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -699,6 +700,7 @@ void RunStandardScenario(THostSession& Session, std::ostream& Out) {
     WriteClientModule(Session, Out);
     WriteGrantsPricesAndRequirements(Session, Out);
     WriteOrganisations(Session, Out);
+    WriteBudgetEditorStep(Session, Out);
     WriteServerErrors(Session, Out);
 }
 

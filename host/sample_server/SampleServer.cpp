@@ -17,6 +17,7 @@
 #include "sample_server/BudgetLineCheckHandlers.h"
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
+#include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/EstimateTreeHandler.h"
 #include "sample_server/OrganisationRequests.h"
 
@@ -276,6 +277,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
         return FFetcher.Fetch(Request);
     });
     RegisterEstimateTreeHandler(*this);
+    RegisterBudgetEditorTreeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
     RegisterOrganisationRequests(*this);

@@ -1,5 +1,7 @@
 #include "ehlib/DBGridEh.h"
 
+#include <algorithm>
+
 #include "vcl/TypInfo.h"
 
 namespace ehlib {
@@ -70,6 +72,14 @@ void TDBGridColumnsEh::Delete(Integer Index) {
     FItems.erase(FItems.begin() + Index);
 }
 
+void TDBGridColumnsEh::Move(Integer CurIndex, Integer NewIndex) {
+    Items(CurIndex);
+    Items(NewIndex);
+    auto column = std::move(FItems[static_cast<std::size_t>(CurIndex)]);
+    FItems.erase(FItems.begin() + CurIndex);
+    FItems.insert(FItems.begin() + NewIndex, std::move(column));
+}
+
 Integer TDBGridColumnsEh::IndexOf(const TColumnEh* Column) const {
     for (std::size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].get() == Column) return static_cast<Integer>(i);
@@ -123,6 +133,16 @@ TGridCoord TDBGridEh::MouseCoord(Integer X, Integer Y) const {
 
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
     return std::make_unique<TColumnEh>(FColumns);
+}
+
+Integer TDBGridEh::SelectedIndex() const {
+    if (FColumns.Count() == 0) return -1;
+    return std::clamp(FSelectedIndex, 0, FColumns.Count() - 1);
+}
+
+TColumnEh* TDBGridEh::SelectedColumn() const {
+    const Integer index = SelectedIndex();
+    return index < 0 ? nullptr : FColumns[index];
 }
 
 }  // namespace ehlib
