@@ -88,16 +88,7 @@ void TStdBudgetEditorForm::FormCreate(rtl::TObject* Sender) {
 
 void TStdBudgetEditorForm::FormShow(rtl::TObject* Sender) {
     if (LoadOnFirstShow()) {
-        rtl::TStringList& filter = GetFilter();
-        filter.BeginUpdate();
-        try {
-            filter.Clear();
-            FillFilter();
-        } catch (...) {
-            filter.EndUpdate();
-            throw;
-        }
-        filter.EndUpdate();
+        RefillFilter();
         AutoOpen();
     }
     RefreshAll(FIsReference);

@@ -389,6 +389,8 @@ private:
     rtl::TStringDynArray MergeKeyFields() const;
     // Init's categories: FIN_YEAR, BUDGET_ID and the profile's coordinates.
     void AddCategories();
+    // The filter list emptied and filled again (FillFilter), as one change of the list.
+    void RefillFilter();
     // Places the link over the grid, centred.
     void PlaceRefreshLink();
 };

@@ -173,10 +173,8 @@ void TStdBudgetEditorForm::FillFilter() {
     strDocs->Params().ParamByName("NOT_NULL").SetAsString(notNull);
 }
 
-void TStdBudgetEditorForm::ApplyFilter() {
-    FFiltered = FilterButton->Down();
+void TStdBudgetEditorForm::RefillFilter() {
     rtl::TStringList& filter = GetFilter();
-    const String before = filter.Text();
     filter.BeginUpdate();
     try {
         filter.Clear();
@@ -186,7 +184,13 @@ void TStdBudgetEditorForm::ApplyFilter() {
         throw;
     }
     filter.EndUpdate();
-    if (filter.Text() != before) RefreshAll(false);
+}
+
+void TStdBudgetEditorForm::ApplyFilter() {
+    FFiltered = FilterButton->Down();
+    const String before = GetFilter().Text();
+    RefillFilter();
+    if (GetFilter().Text() != before) RefreshAll(false);
 }
 
 void TStdBudgetEditorForm::FilterChanged(rtl::TObject* Sender) {
