@@ -1,8 +1,9 @@
 # The project's entry points. `make demo` and `make test` do all set-up on a fresh Debian machine.
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
+CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all deps demo test asan bench format clean
+.PHONY: all deps demo test clang asan bench fuzz format format-check clean
 
 all: test
 
@@ -21,6 +22,11 @@ test: deps build/debug/build.ninja
 	$(CMAKE) --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
 
+# The same tests built with clang 14.
+clang: deps build/clang/build.ninja
+	$(CMAKE) --build --preset clang -j $(JOBS)
+	ctest --preset clang -j $(JOBS)
+
 asan: deps build/asan/build.ninja
 	$(CMAKE) --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
@@ -30,8 +36,19 @@ bench: deps build/release/build.ninja
 	@failed=""; for b in build/release/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$b"; done; \
 	if [ -n "$$failed" ]; then echo "benchmarks out of their bounds:$$failed"; exit 1; fi
 
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, FUZZ_JOBS at once (fuzz/run says the rest).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: deps build/fuzz/build.ninja
+	$(CMAKE) --build --preset fuzz --target fuzzers -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run build/fuzz
+
+# Formats the tracked sources; format-check fails on any that the format would change.
 format:
-	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+	git ls-files '*.h' '*.cpp' | xargs $(CLANG_FORMAT) -i
+
+format-check: deps
+	git ls-files '*.h' '*.cpp' | xargs $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
 	rm -rf build

@@ -26,10 +26,6 @@ namespace {
 
 using rtl::Variant;
 
-String Da(bool Value) {
-    return Value ? "да" : "нет";
-}
-
 // An id as the user reads it: "—" for none (-1 or 0).
 String IdText(Int64 Id) {
     return Id > 0 ? rtl::IntToStr(Id) : String("—");
@@ -92,14 +88,15 @@ void WriteBudget(THostSession& Session, std::ostream& Out) {
     TConsoleTable table({{"что"}, {"ответ", caLeft, 70}});
     table.AddRow({"бюджет", rtl::IntToStr(budget) + " «" + expense.GetBudgetCaption(budget) + "»"});
     table.AddRow({"финансовый год", rtl::IntToStr(expense.GetBudgetFinYear(budget))});
-    table.AddRow({"планирующий", Da(expense.IsPlanningBudget(budget))});
-    table.AddRow({"однолетний", Da(expense.IsBudgetOneYear(budget))});
+    table.AddRow({"планирующий", YesNo(expense.IsPlanningBudget(budget))});
+    table.AddRow({"однолетний", YesNo(expense.IsBudgetOneYear(budget))});
     table.AddRow({"ППО", IdText(expense.GetBudgetPpo(budget))});
     table.AddRow({"финансовый орган (организация)", IdText(body)});
     table.AddRow({"бланки финансового органа", bodyEstimates.empty() ? String("—") : bodyEstimates});
     table.AddRow({"соответствующий бюджет ППО финансового органа",
                   IdText(body > 0 ? expense.GetCorrespBudget(Variant(body)) : 0)});
     table.AddRow({"период лимитов на год", rtl::IntToStr(expense.GetSysYearLimPeriod())});
+    table.AddRow({"кассовый план расходов по кварталам", YesNo(expense.ExpCashPlanByQuarter())});
     table.Write(Out);
 }
 
@@ -120,7 +117,7 @@ void WriteEstimateTree(THostSession& Session, std::ostream& Out) {
         const String indent(static_cast<std::size_t>(depth) * 2, ' ');
         table.AddRow({indent + rtl::IntToStr(id) + " " + expense.GetEstimateCaption(id),
                       KindText(expense, expense.GetEstimateKind(id)), IdText(expense.GetEstimateOrg(id)),
-                      Da(expense.IsGRBS(id)), IdText(expense.GetGRBS(id)),
+                      YesNo(expense.IsGRBS(id)), IdText(expense.GetGRBS(id)),
                       IdText(expense.GetFinRouteEstimateParent(id)),
                       IdText(expense.GetEstimateRecipientIfOne(id))});
     }
@@ -153,7 +150,7 @@ void WriteFinancingRoute(THostSession& Session, std::ostream& Out) {
     for (Integer step = 1; expense.GetNextFinRouteEstimate(next, &route, root) && next > 0; ++step) {
         table.AddRow({rtl::IntToStr(step), rtl::IntToStr(next), expense.GetEstimateCaption(next)});
         route.AddRow({Variant(Int64(step)), Variant(next)});
-        if (step > 100) throw rtl::Exception("The financing route does not end");
+        if (step > 100) throw rtl::Exception("Маршрут финансирования не кончается");
     }
     table.Write(Out);
 }
@@ -216,12 +213,12 @@ void WritePlanTerms(THostSession& Session, std::ostream& Out) {
 void WriteColumns(THostSession& Session, const String& Provider, std::ostream& Out) {
     mub2::TExpenseDM& expense = Session.Expense();
     const String key = Session.Sys().GetProviderParams(Provider);
-    WriteHeading(Out, "Колонки поставщика " + Provider);
+    WriteHeading(Out, "Колонки провайдера " + Provider);
     Out << "  из системного параметра «" << key << "»; по имени элемента, затем в порядке документа.\n\n";
     TConsoleTable fixed({{"поле"}, {"заголовок"}, {"вид"}, {"вычисляемая"}, {"мем. ордера"}, {"видна"}});
     for (const mub2::TProviderColumn& c : expense.GetProviderColumns(Provider))
-        fixed.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), Da(c.Calculated), Da(c.HasMemorderDocs),
-                      Da(c.DefVisible)});
+        fixed.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), YesNo(c.Calculated),
+                      YesNo(c.HasMemorderDocs), YesNo(c.DefVisible)});
     fixed.Write(Out);
     const mub2::TTermColumns templates = expense.GetTermColumns(Provider);
     if (templates.empty()) return;
@@ -230,7 +227,7 @@ void WriteColumns(THostSession& Session, const String& Provider, std::ostream& O
         {{"поле"}, {"заголовок"}, {"вид"}, {"вид периода", caRight}, {"мем. ордера"}, {"видна"}});
     for (const mub2::TProviderColumn& c : templates)
         terms.AddRow({c.FieldName, c.Caption, ColumnKindText(c.Kind), rtl::IntToStr(c.Term_Kind),
-                      Da(c.HasMemorderDocs), Da(c.DefVisible)});
+                      YesNo(c.HasMemorderDocs), YesNo(c.DefVisible)});
     terms.Write(Out);
 }
 
@@ -278,8 +275,8 @@ void AddLineRows(TConsoleTable& Table, const mub2::TExpLineList& Lines, Integer 
         const Integer flags = BringFlags(*line);
         Table.AddRow({String(static_cast<std::size_t>(Depth) * 2, ' ') + c[0], c[1], c[2], c[3], c[4],
                       c[5] + " " + c[6] + " " + c[7], IdText(line->Recipient_id()),
-                      IdText(line->Purposefulgrant_id()), Da(mub2::HasLimFlag(flags)),
-                      Da(mub2::HasAssFlag(flags)), Da(mub2::CanDisableLim(*KeyPairs(*line)))});
+                      IdText(line->Purposefulgrant_id()), YesNo(mub2::HasLimFlag(flags)),
+                      YesNo(mub2::HasAssFlag(flags)), YesNo(mub2::CanDisableLim(*KeyPairs(*line)))});
         AddLineRows(Table, line->Children(), Depth + 1);
     }
 }
@@ -312,10 +309,14 @@ void WriteBudgetLinesTree(THostSession& Session, std::ostream& Out) {
         auto tree = std::make_unique<mub2::TExpLinesTree>(store.get(), estimate, -1);
         if (tree->Count() == 0) continue;
         WriteHeading(Out, "Дерево бюджетных строк бланка " + rtl::IntToStr(estimate));
-        Out << "  " << expense.GetEstimateCaption(estimate) << "; строк: " << tree->Count()
-            << ", код цели по умолчанию: " << tree->DefaultPurposefulGrantID() << ".\n"
-            << "  Строка стоит под строкой, что её покрывает. Доведены ли до строки лимиты и ассигнования\n"
-            << "  и можно ли снять её лимиты, говорит сервер.\n\n";
+        WriteParagraph(
+            Out, expense.GetEstimateCaption(estimate) + "; строк: " + rtl::IntToStr(tree->Count()) +
+                     ", код цели по умолчанию: " + rtl::IntToStr(tree->DefaultPurposefulGrantID()) + ".");
+        WriteParagraph(
+            Out,
+            "Строка стоит под строкой, что её покрывает. Доведены ли до строки лимиты и ассигнования "
+            "и можно ли снять её лимиты, говорит сервер.",
+            true);
         TConsoleTable table({{"КФСР"},
                              {"КЦСР"},
                              {"КВР"},
@@ -375,13 +376,13 @@ void WriteBudgetLinesTree(THostSession& Session, std::ostream& Out) {
     mub2::CloseNDataSet(&lines);
     WriteHeading(Out, "Проверки строки бланка " + rtl::IntToStr(example->Estimate_id()) + " в разных формах");
     TConsoleTable forms({{"форма"}, {"лимиты"}, {"ассигнования"}});
-    forms.AddRow({"ключ строки", Da(mub2::HasLimFlag(byKey)), Da(mub2::HasAssFlag(byKey))});
-    forms.AddRow(
-        {"ключ профиля EXPENSE_LINE", Da(mub2::HasLimFlag(byProfile)), Da(mub2::HasAssFlag(byProfile))});
-    forms.AddRow({"строка как XML", Da(mub2::HasLimFlag(byElement)), Da(mub2::HasAssFlag(byElement))});
+    forms.AddRow({"ключ строки", YesNo(mub2::HasLimFlag(byKey)), YesNo(mub2::HasAssFlag(byKey))});
+    forms.AddRow({"ключ профиля EXPENSE_LINE", YesNo(mub2::HasLimFlag(byProfile)),
+                  YesNo(mub2::HasAssFlag(byProfile))});
+    forms.AddRow({"строка как XML", YesNo(mub2::HasLimFlag(byElement)), YesNo(mub2::HasAssFlag(byElement))});
     forms.Write(Out);
     Out << "  бюджет " << budget
-        << " утверждён (BUDGLOG check_budget_voted): " << Da(mub2::IsBudgetCommited(budget)) << '\n';
+        << " утверждён (BUDGLOG check_budget_voted): " << YesNo(mub2::IsBudgetCommited(budget)) << '\n';
 }
 
 }  // namespace mub2host

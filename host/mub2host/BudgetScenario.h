@@ -4,7 +4,7 @@
 // WriteBudgetsAndEstimates, for the session's budget:
 //   - the budget: planning or not, one-year or not, its PPO, its financial body and that body's
 //     estimates, the budget that corresponds to it for the body's PPO, the period of the yearly
-//     limits;
+//     limits, whether the expense cash plan goes by quarters;
 //   - its estimates as a tree (parent above child): kind, organisation, whether it is a main
 //     administrator's, the main administrator's estimate above it, the estimate that finances it
 //     and its only budget recipient as the server gives it;

@@ -40,8 +40,8 @@ void WriteGrants(mub2::TClientDM& Client, std::ostream& Out) {
                           {"начислено", caRight}});
     ForEachRecord(Client.cds_PurposefulGrant_, [&](ril::TNDataSet& d) {
         grants.AddRow({Text(d, "ID"), Text(d, "BUDGET_ID"), Text(d, "CODE"), Text(d, "DESCRIPTION"),
-                       Text(d, "KD_CODE"), d.FieldByName("BLOCK_FLAG")->AsLargeInt() != 0 ? "да" : "нет",
-                       Text(d, "CHARGE_AMOUNT")});
+                       Text(d, "KD_CODE"), YesNo(d.FieldByName("BLOCK_FLAG")->AsLargeInt() != 0),
+                       FormatAmountText(Text(d, "CHARGE_AMOUNT"))});
     });
     grants.Write(Out);
 }
@@ -49,7 +49,7 @@ void WriteGrants(mub2::TClientDM& Client, std::ostream& Out) {
 void WriteDefaultGrants(THostSession& Session, std::ostream& Out) {
     mub2::TClientDM& client = Session.Client();
     WriteHeading(Out, "Цель по умолчанию каждого бюджета");
-    Out << "  цель по умолчанию бюджета — его цель с кодом «0» (GetDefPurposefulGrant)\n\n";
+    WriteParagraph(Out, "цель по умолчанию бюджета — его цель с кодом «0» (GetDefPurposefulGrant)", true);
     TConsoleTable defaults({{"бюджет", caRight}, {"наименование", caLeft, 50}, {"цель", caRight}, {"код"}});
     ForEachRecord(Session.Expense().cds_Budget_, [&](ril::TNDataSet& budget) {
         const rtl::Int64 budgetID = budget.FieldByName("ID")->AsLargeInt();
@@ -74,8 +74,10 @@ void WriteReceivers(THostSession& Session, std::ostream& Out) {
     ForEachRecord(client.cds_Receiver_,
                   [&](ril::TNDataSet& d) { payers.insert(d.FieldByName("ORG_ID")->AsLargeInt()); });
     WriteHeading(Out, "Получатели средств плательщиков");
-    Out << "  получатель плательщика в текущем бюджете " << Session.Sys().CurBudgetID()
-        << " — его получатель по умолчанию, иначе первый; получатели во всех бюджетах — списком\n\n";
+    WriteParagraph(Out,
+                   "получатель плательщика в текущем бюджете " + rtl::IntToStr(Session.Sys().CurBudgetID()) +
+                       " — его получатель по умолчанию, иначе первый; получатели во всех бюджетах — списком",
+                   true);
     TConsoleTable receivers({{"плательщик", caRight},
                              {"получатель", caRight},
                              {"наименование", caLeft, 50},
@@ -93,9 +95,11 @@ void WriteAccounts(THostSession& Session, std::ostream& Out) {
     mub2::TClientDM& client = Session.Client();
     WriteHeading(Out, "Валюта и счета бюджета");
     const rtl::Int64 currency = client.GetDefaultCurrency();
-    Out << "  валюта по умолчанию: "
-        << (currency ? rtl::IntToStr(currency) + " " + client.GetDefaultCurrencyName() : String("нет"))
-        << "\n\n";
+    WriteParagraph(
+        Out,
+        "валюта по умолчанию: " +
+            (currency ? rtl::IntToStr(currency) + " " + client.GetDefaultCurrencyName() : String("нет")),
+        true);
     TConsoleTable accounts(
         {{"счёт", caRight}, {"номер"}, {"книга", caRight}, {"маска книги"}, {"счёт организации", caRight}});
     std::vector<std::pair<rtl::Int64, rtl::Int64>> rows;  // account, book
@@ -111,14 +115,18 @@ void WriteAccounts(THostSession& Session, std::ostream& Out) {
     accounts.Write(Out);
 
     WriteHeading(Out, "Операции по счетам");
-    Out << "  остатки меняет сервер, поэтому операции по счетам запрашиваются заново при каждой загрузке: "
-        << (client.NeedRefetch(client.AccAction) ? "да" : "нет") << "\n\n";
+    WriteParagraph(
+        Out,
+        "остатки меняет сервер, поэтому операции по счетам запрашиваются заново при каждой загрузке: " +
+            YesNo(client.NeedRefetch(client.AccAction)),
+        true);
     TConsoleTable actions({{"ID", caRight}, {"счёт"}, {"описание", caLeft, 50}, {"остаток", caRight}});
     const ril::TNDataStore& store = *client.AccAction;
     for (rtl::Integer row = 0; row < store.RowCount(); ++row) {
         std::vector<String> cells;
-        for (const char* field : {"ID", "ACCOUNT_NUMBER", "DESCRIPTION", "REST"})
+        for (const char* field : {"ID", "ACCOUNT_NUMBER", "DESCRIPTION"})
             cells.push_back(store.GetAsString(row, store.FieldIndexByName(field)));
+        cells.push_back(FormatAmountText(store.GetAsString(row, store.FieldIndexByName("REST"))));
         actions.AddRow(cells);
     }
     actions.Write(Out);
@@ -163,7 +171,7 @@ void WriteGrantsOfCodes(THostSession& Session, std::ostream& Out) {
                                                              {2, "01401L304", ""},
                                                              {2, "0140100590,01401L3040", "611,612"},
                                                              {3, "", "244"}})
-        filters.AddRow({rtl::IntToStr(grant), kcsr, kvr, client.filterPG(grant, kcsr, kvr) ? "да" : "нет"});
+        filters.AddRow({rtl::IntToStr(grant), kcsr, kvr, YesNo(client.filterPG(grant, kcsr, kvr))});
     filters.Write(Out);
     Out << "  коды сравниваются с целыми элементами списков\n";
 }
@@ -191,11 +199,11 @@ ril::TNDataSet& NewDocument(vcl::TComponent& Owner, const std::vector<std::pair<
 void WriteAutofill(THostSession& Session, std::ostream& Out) {
     mub2::TClientDM& client = Session.Client();
     WriteHeading(Out, "Автозаполнение кода цели документа");
-    Out << "  классы документов с автозаполнением (purposefulgrant.autofill):";
+    String classes;
     for (const rtl::Integer documentClass : {19, 20, 42, 128})
-        Out << " " << documentClass << " — "
-            << (client.GetAutofillPurposefulgrant(documentClass) ? "да" : "нет") << ";";
-    Out << "\n\n";
+        classes += (classes.empty() ? "" : "; ") + rtl::IntToStr(documentClass) + " — " +
+                   YesNo(client.GetAutofillPurposefulgrant(documentClass));
+    WriteParagraph(Out, "классы документов с автозаполнением (purposefulgrant.autofill): " + classes, true);
     struct TCase {
         String Name, Grant, Kcsr, Kvr;
     };
@@ -225,25 +233,28 @@ void WriteGoodsPrices(THostSession& Session, std::ostream& Out) {
     ForEachRecord(client.cds_Goods_, [&](ril::TNDataSet& d) { goods.emplace_back("CODE", Text(d, "CODE")); });
     goods.emplace_back("CAPTION", "Бензин автомобильный АИ-92");
     for (const auto& [field, value] : goods)
-        prices.AddRow({field, value, rtl::CurrToStr(client.GetGoodsCheckPrice(field, value)),
-                       rtl::CurrToStr(client.GetGoodsCheckBudgetPrice(field, value, rtl::Currency(300)))});
+        prices.AddRow({field, value, FormatAmount(client.GetGoodsCheckPrice(field, value)),
+                       FormatAmount(client.GetGoodsCheckBudgetPrice(field, value, rtl::Currency(300)))});
     prices.Write(Out);
     try {
         client.GetGoodsCheckPrice("CODE = CODE OR 1", "1");
-        throw rtl::Exception("The server answered a price by a column the goods table does not have");
+        throw rtl::Exception("Сервер ответил ценой по полю, которого у товаров нет");
     } catch (const ril::ENError& e) {
-        Out << "  поле, которого у товаров нет, сервер отклоняет: " << e.Message() << "\n";
+        WriteParagraph(Out, "поле, которого у товаров нет, сервер отклоняет: " + e.Message());
     }
-    Out << "  составной код товара: " << client.GetComplexGoodsCode("17.12.14.129", "01") << "\n";
+    WriteParagraph(Out, "составной код товара: " + client.GetComplexGoodsCode("17.12.14.129", "01"));
 }
 
 void WriteRequirements(THostSession& Session, std::ostream& Out) {
     mub2::TClientDM& client = Session.Client();
     mub2::TMub2SysDM& sys = Session.Sys();
     WriteHeading(Out, "Обязательность ИНН и КПП организации документа");
-    Out << "  org.require_taxcode = " << sys.GetSysParamValue("org.require_taxcode", true, "1")
-        << ", org.permit_empty_taxcode = " << sys.GetSysParamValue("org.permit_empty_taxcode", true, "0")
-        << ", org.require_kpp = " << sys.GetSysParamValue("org.require_kpp", true, "1") << "\n\n";
+    WriteParagraph(
+        Out,
+        "org.require_taxcode = " + sys.GetSysParamValue("org.require_taxcode", true, "1") +
+            ", org.permit_empty_taxcode = " + sys.GetSysParamValue("org.permit_empty_taxcode", true, "0") +
+            ", org.require_kpp = " + sys.GetSysParamValue("org.require_kpp", true, "1"),
+        true);
     TConsoleTable required({{"организация документа"}, {"ИНН обязателен"}, {"КПП обязателен"}});
     vcl::TComponent owner(nullptr);
     for (const auto& [name, orgID] :
@@ -251,8 +262,8 @@ void WriteRequirements(THostSession& Session, std::ostream& Out) {
         ril::TNDataSet& document = NewDocument(owner, {{"ORG_ID", orgID}, {"TAXCODE", ""}, {"KPP", ""}});
         client.RequireTaxcodeOnParam(&document, "ORG_ID", "TAXCODE");
         client.RequireKppOnParam(&document, "KPP");
-        required.AddRow({name, document.FieldByName("TAXCODE")->Required() ? "да" : "нет",
-                         document.FieldByName("KPP")->Required() ? "да" : "нет"});
+        required.AddRow({name, YesNo(document.FieldByName("TAXCODE")->Required()),
+                         YesNo(document.FieldByName("KPP")->Required())});
     }
     required.Write(Out);
 }

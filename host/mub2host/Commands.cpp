@@ -1,41 +1,65 @@
 #include "mub2host/Commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
+#include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/Providers.h"
+#include "mub2host/RTFScenario.h"
 #include "mub2host/Scenario.h"
 #include "rilpack/NError.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 
 namespace mub2host {
 
 namespace {
 
+// How long a reason or a warning may be on the error stream, in characters.
+constexpr Integer cReasonMaxChars = 600;
+
 struct TCommand {
     const char* Name;
     std::size_t Arguments;
     void (*Run)(THostSession& Session, const std::vector<String>& Arguments, std::ostream& Out);
+    const char* Usage;  // as --help lists it
+    const char* Does;
 };
 
 const std::vector<TCommand>& Commands() {
     static const std::vector<TCommand> commands = {
         {"", 0,
-         [](THostSession& s, const std::vector<String>&, std::ostream& out) { RunStandardScenario(s, out); }},
+         [](THostSession& s, const std::vector<String>&, std::ostream& out) { RunStandardScenario(s, out); },
+         "(без команды)", "стандартный сценарий (make demo); его разделы:"},
         {"codetypes", 0,
          [](THostSession& s, const std::vector<String>&, std::ostream& out) {
              WriteCodeTypes(s, out);
              WriteFormattedCodes(s, out);
              WriteBudgetMasks(s, out);
-         }},
+         },
+         "codetypes", "типы кодов, несколько кодов каждого типа, словарь масок бюджета"},
         {"sysparams", 0,
          [](THostSession& s, const std::vector<String>&, std::ostream& out) {
              WriteSystemParameters(s, out);
-         }},
+         },
+         "sysparams", "системные параметры и что из них выводит системный модуль"},
+        {"providers", 0,
+         [](THostSession& s, const std::vector<String>&, std::ostream& out) { WriteProviders(s, out); },
+         "providers", "провайдеры сервера примера: их таблицы, параметры и поля"},
         {"request", 1,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              WriteRequest(s, args[0], out);
-         }},
+         },
+         "request XML", "отправляет запрос XML серверу примера и печатает его ответ или ошибку"},
+        {"rtf", 1,
+         [](THostSession&, const std::vector<String>& args, std::ostream& out) {
+             ConvertRichText(args[0], args[1], out);
+         },
+         "rtf ФАЙЛ --to ФОРМА",
+         "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
+         "plainxml, rtf или text"},
         // The arguments are the options --budget, --mode and --path (CheckEditorOptions).
         {"editor", 3,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
@@ -44,7 +68,10 @@ const std::vector<TCommand>& Commands() {
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
              WriteBudgetEditor(s, out, options);
-         }},
+         },
+         "editor [--budget ИД] [--mode plan|prog] [--path КАТЕГОРИЯ=ЗНАЧЕНИЕ,...]",
+         "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов"},
     };
     return commands;
 }
@@ -55,34 +82,59 @@ const TCommand* FindCommand(const String& Name) {
     return nullptr;
 }
 
+// A word of the command line as a message quotes it.
+String Quoted(const String& Word) {
+    return "«" + sample::EchoText(Word) + "»";
+}
+
+// The reason of the error in flight, as the host reports it: one line, cut to a readable length.
+String Reason() {
+    String reason;
+    try {
+        throw;
+    } catch (const ril::ENError& e) {
+        reason = "ошибка " + rtl::IntToStr(e.Code()) + ": " + e.Message();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "неизвестная ошибка";
+    }
+    return sample::EchoText(reason, cReasonMaxChars);
+}
+
+// The text wrapped within the console, every line after Indent blanks.
+String Wrapped(const String& Text, Integer Indent = 0) {
+    return HangingText(rtl::StringOfChar(' ', Indent), Text, Indent);
+}
+
+// The rtf command's form: asked with --to, one RichTextForms() knows, and then its second argument;
+// --to on another command is wrong.
+void CheckRichTextForm(THostCommandLine& Line) {
+    if (Line.Command != "rtf") {
+        if (!Line.To.empty()) throw EUsageError("--to: только для команды rtf");
+        return;
+    }
+    const std::vector<String>& forms = RichTextForms();
+    if (Line.To.empty()) throw EUsageError("rtf: нужно --to xml, plainxml, rtf или text");
+    if (std::find(forms.begin(), forms.end(), Line.To) == forms.end())
+        throw EUsageError("rtf: неизвестная форма «" + Line.To + "» (xml, plainxml, rtf или text)");
+    Line.Arguments.push_back(Line.To);
+}
+
 // The editor's options: checked, and handed to the editor command as its three arguments; on
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
     const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
     if (Line.Command != "editor") {
-        if (given) throw EUsageError("--budget, --mode and --path belong to the editor command");
+        if (given) throw EUsageError("--budget, --mode и --path: только для команды editor");
         return;
     }
     Int64 budget = 0;
     if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
-        throw EUsageError("--budget needs the id of a budget, not '" + Line.Budget + "'");
+        throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
-        throw EUsageError("--mode is plan or prog, not '" + Line.Mode + "'");
-    if (!Line.Arguments.empty()) return;  // the count check below says what is wrong
+        throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
     Line.Arguments = {Line.Budget, Line.Mode, Line.Path};
-}
-
-// The reason of the error in flight, as the host reports it.
-String Reason() {
-    try {
-        throw;
-    } catch (const ril::ENError& e) {
-        return "error " + rtl::IntToStr(e.Code()) + ": " + e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 }  // namespace
@@ -96,16 +148,20 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.Help = true;
         } else if (arg == "--db") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
-                throw EUsageError("--db needs the path of a database file");
+                throw EUsageError("--db: нужен путь к файлу базы данных");
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
         } else if (arg == "--budget" || arg == "--mode" || arg == "--path") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
-                throw EUsageError(arg + " needs a value");
+                throw EUsageError(arg + ": нужно значение");
             (arg == "--budget" ? line.Budget : arg == "--mode" ? line.Mode : line.Path) = Args[++i];
+        } else if (arg == "--to") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
+            line.To = Args[++i];
         } else if (rtl::StartsStr("-", arg)) {
-            throw EUsageError("unknown option '" + arg + "'");
+            throw EUsageError("неизвестный параметр " + Quoted(arg));
         } else {
             positional.push_back(arg);
         }
@@ -118,47 +174,80 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     // An empty word on the line names no command (the standard scenario is the absence of one).
     const TCommand* command =
         positional.empty() || !line.Command.empty() ? FindCommand(line.Command) : nullptr;
-    if (!command) throw EUsageError("unknown command '" + line.Command + "'");
+    if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
+    if (line.Command == "editor" && !line.Arguments.empty())
+        throw EUsageError("команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
-        throw EUsageError("'" + line.Command + "' takes " +
-                          (command->Arguments == 0 ? String("no argument") : String("one argument")) + ", " +
-                          rtl::IntToStr(static_cast<Integer>(line.Arguments.size())) + " given");
+        throw EUsageError("команда " + Quoted(line.Command) +
+                          (command->Arguments == 0 ? String(" не принимает аргументов")
+                                                   : String(" принимает один аргумент")) +
+                          ", дано " + rtl::IntToStr(static_cast<Integer>(line.Arguments.size())));
+    CheckRichTextForm(line);
     return line;
 }
 
 String HostUsage() {
-    return "Usage: mub2host [--db PATH] [--reset] [COMMAND [ARGUMENT]]\n"
-           "       mub2host --help\n"
-           "\n"
-           "Runs the Mub2SorPack package headless over the embedded sample application server, as the\n"
-           "desktop host runs it: installs the settings store, the console user interface and the sample\n"
-           "server, loads the package and its data modules, runs the command, and takes all down again.\n"
-           "\n"
-           "Commands:\n"
-           "  (none)        the standard scenario: the session and the loaded modules, the code types with\n"
-           "                their masks, labels and formatted codes, the budget-mask dictionary, system\n"
-           "                parameters, the profiles with their coordinates, a few budget lines with their\n"
-           "                profile keys, coordinate texts and year amounts, budget-control check masks,\n"
-           "                and requests the server refuses with the errors the package raises\n"
-           "  codetypes     the code types, a few formatted codes of each, the budget-mask dictionary\n"
-           "  sysparams     system parameters and what the system module makes of them\n"
-           "  request XML   sends the request XML and prints the server's answer, or its error\n"
-           "  editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]\n"
-           "                opens the sample's expense budget editor: its category tree and the lines of\n"
-           "                the node of the path (ESTIMATE_ID=2,KFSR_CODE=0104), with the documents'\n"
-           "                amounts merged in\n"
-           "\n"
-           "Options:\n"
-           "  --db PATH     the sample database file (default $XDG_DATA_HOME/mub2sorpack/sample.db, or\n"
-           "                ~/.local/share/mub2sorpack/sample.db); built from the sample files when missing\n"
-           "  --reset       build the sample database anew from the sample files\n"
-           "  --help        print this text and exit\n"
-           "\n"
-           "Settings (the client parameters) are kept in $XDG_CONFIG_HOME/mub2sorpack/settings.ini, or\n"
-           "~/.config/mub2sorpack/settings.ini.\n"
-           "\n"
-           "Exit status: 0 when the command succeeded, 1 when it failed, 2 for a wrong command line.\n";
+    // Where the descriptions of commands and options begin.
+    constexpr Integer cDoes = 17;
+    String text =
+        "Использование: mub2host [--db ФАЙЛ] [--reset] [КОМАНДА [АРГУМЕНТ] [--to ФОРМА]]\n"
+        "               mub2host --help\n"
+        "\n";
+    text += Wrapped(
+        "Запускает пакет Mub2SorPack без окон над встроенным сервером приложений примера, как его "
+        "запускает настольный хост: ставит хранилище настроек, консольный интерфейс пользователя и "
+        "сервер примера, загружает пакет и его модули данных, выполняет команду и снимает всё обратно. "
+        "Настройки пользователя команды только читают.");
+    text += "\nКоманды:\n";
+    for (const TCommand& c : Commands()) {
+        text += HangingText(String("  ") + c.Usage, c.Does, cDoes);
+        if (c.Name[0] == '\0')
+            for (const TScenarioStep& step : StandardScenarioSteps())
+                text += HangingText(rtl::StringOfChar(' ', cDoes) + "-", step.Shows, cDoes + 2);
+    }
+    text +=
+        "\nПример запроса (три кода КФСР бюджета 1 с их наименованиями):\n"
+        "  mub2host request '<DATASTORE action=\"fetch\" provider=\"KFSR\" packet=\"3\">\n"
+        "    <PARAM name=\"BUDGET_ID\" type=\"2\" value=\"1\"/><FIELD name=\"CODE\"/><FIELD "
+        "name=\"CAPTION\"/>\n"
+        "  </DATASTORE>'\n";
+    text += Wrapped(
+        "Выборка без элементов FIELD получает все поля провайдера. Имена элементов и атрибутов пишутся "
+        "как в примере, с учётом регистра; имена параметров и полей — в любом регистре. Провайдеров, "
+        "их параметры и поля называет команда providers.");
+    text += "\nПараметры:\n";
+    text +=
+        HangingText("  --db ФАЙЛ",
+                    "файл базы данных примера; по умолчанию свой для каждого набора файлов примера: "
+                    "$XDG_DATA_HOME/mub2sorpack/sample-ОТПЕЧАТОК.db (или ~/.local/share/mub2sorpack/...). "
+                    "Если файла нет или он пуст, база строится из файлов примера",
+                    cDoes);
+    text += HangingText("  --reset",
+                        "построить базу данных примера заново; заменяет только базу данных примера или "
+                        "пустой файл",
+                        cDoes);
+    text += HangingText("  --to ФОРМА",
+                        "форма, в которую команда rtf переводит текст: xml, plainxml, rtf или text", cDoes);
+    text += HangingText("  --budget ИД",
+                        "команда editor: бюджет, строки которого показывает редактор (по умолчанию бюджет "
+                        "сеанса)",
+                        cDoes);
+    text += HangingText("  --mode РЕЖИМ", "команда editor: plan (планы по кварталам, по умолчанию) или prog", cDoes);
+    text += HangingText("  --path ПУТЬ",
+                        "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
+                        "запятую от верхнего уровня (по умолчанию бюджет)",
+                        cDoes);
+    text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
+    text += "\n";
+    text += Wrapped(
+        "Файлы примера (*.sql) программа берёт из ../share/mub2sorpack/sample рядом со своей папкой, "
+        "иначе из PREFIX/share/mub2sorpack/sample (PREFIX — куда её ставит cmake --install). "
+        "Настройки (параметры клиента) лежат в $XDG_CONFIG_HOME/mub2sorpack/settings.ini (или "
+        "~/.config/mub2sorpack/settings.ini); строки, которые не удалось прочитать, хост называет с их "
+        "номерами и оставляет в файле как есть.");
+    text += "\nКод выхода: 0 — команда выполнена, 1 — не выполнена, 2 — неверная командная строка.\n";
+    return text;
 }
 
 int RunHost(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, const THostConfig& Base) {
@@ -166,7 +255,7 @@ int RunHost(const std::vector<String>& Args, std::ostream& Out, std::ostream& Er
     try {
         line = ParseCommandLine(Args);
     } catch (const EUsageError& e) {
-        Err << "mub2host: " << e.Message() << " (see mub2host --help)" << std::endl;
+        Err << "mub2host: " << e.Message() << " (см. mub2host --help)" << std::endl;
         return 2;
     }
     if (line.Help) {
@@ -179,13 +268,19 @@ int RunHost(const std::vector<String>& Args, std::ostream& Out, std::ostream& Er
     config.Reset = config.Reset || line.Reset;
 
     THostSession session(Out);
+    const auto writeWarnings = [&] {
+        for (const String& warning : session.Warnings())
+            Err << "mub2host: предупреждение: " << sample::EchoText(warning, cReasonMaxChars) << std::endl;
+    };
     try {
         session.Start(config);
     } catch (...) {
         Out.flush();
-        Err << "mub2host: the host could not start: " << Reason() << std::endl;
+        writeWarnings();
+        Err << "mub2host: хост не запустился: " << Reason() << std::endl;
         return 1;
     }
+    writeWarnings();
     int status = 0;
     try {
         FindCommand(line.Command)->Run(session, line.Arguments, Out);
@@ -198,7 +293,7 @@ int RunHost(const std::vector<String>& Args, std::ostream& Out, std::ostream& Er
         session.Shutdown();
     } catch (...) {
         Out.flush();
-        Err << "mub2host: the host could not shut down cleanly: " << Reason() << std::endl;
+        Err << "mub2host: хост не завершил работу чисто: " << Reason() << std::endl;
         status = 1;
     }
     Out.flush();

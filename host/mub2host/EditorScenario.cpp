@@ -23,15 +23,9 @@ struct TCodeColumn {
     const char* CodeType;
     const char* Caption;
 };
-const TCodeColumn cCodeColumns[] = {{"KFSR_CODE", "KFSR", "КФСР"},
-                                    {"KCSR_CODE", "KCSR", "КЦСР"},
-                                    {"KVR_CODE", "KVR", "КВР"},
-                                    {"KESR_CODE", "KESR", "КОСГУ"}};
+const TCodeColumn cCodeColumns[] = {{"KFSR_CODE", "KFSR", "КФСР"}, {"KCSR_CODE", "KCSR", "КЦСР"}, {"KVR_CODE", "KVR", "КВР"}};
 const char* const cQuarters[] = {"Q1_AMT", "Q2_AMT", "Q3_AMT", "Q4_AMT"};
 
-String Amount(rtl::Currency Value) {
-    return rtl::FormatCurr("0.00", Value);
-}
 
 String ModeText(mub2::TStdEditMode Mode) {
     switch (Mode) {
@@ -95,7 +89,7 @@ TQvCategoryNode* FindPath(mub2::TStdBudgetEditorForm& Editor, const String& Path
 void WriteTree(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, Integer Depth) {
     qv::TQvCategoryTree& tree = *Editor.GroupTree;
     TConsoleTable table(
-        {{"Узел", caLeft, 58}, {"Категория", caLeft, 16}, {"Ключ", caLeft, 12}, {"Группа", caLeft}});
+        {{"Узел", caLeft, 0, 1}, {"Категория", caLeft, 16, 1}, {"Ключ", caLeft}, {"Группа", caLeft}});
     std::function<void(TQvCategoryNode*)> write = [&](TQvCategoryNode* Node) {
         const Integer depth = Node->TreeNode()->Level();
         table.AddRow({rtl::StringOfChar(' ', 2 * depth) + Node->Caption(),
@@ -122,19 +116,22 @@ void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
         ++count;
         const Int64 id = lines.FieldByName("ID")->AsLargeInt();
         if (id < 0) ++fromDocuments;
-        std::vector<String> row = {rtl::IntToStr(id)};
+        std::vector<String> row = {id < 0 ? String("новая") : rtl::IntToStr(id)};
         for (const TCodeColumn& c : cCodeColumns)
             row.push_back(mub2::GetFormattedCode(c.CodeType, lines.FieldByName(c.Field)->AsString()));
         for (const char* q : cQuarters) {
             const rtl::Currency amount = lines.FieldByName(q)->AsCurrency();
             total = total + amount;
-            row.push_back(Amount(amount));
+            row.push_back(FormatAmount(amount));
         }
         table.AddRow(std::move(row));
     }
     table.Write(Out);
-    Out << "  Строк: " << count << ", из них только по документам (временный ID): " << fromDocuments
-        << "; всего за год: " << Amount(total) << '\n';
+    WriteParagraph(Out, "Строк: " + rtl::IntToStr(count) + ", из них новых по документам: " +
+                            rtl::IntToStr(fromDocuments) + "; всего за год: " + FormatAmount(total) + ".");
+    if (fromDocuments > 0)
+        WriteNote(Out, "«новая» — строка, которой ещё нет на сервере: её суммы пришли только из документов, "
+                       "и до сохранения у неё временный отрицательный ID.");
 }
 
 }  // namespace
@@ -177,8 +174,8 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
         for (const qv::TQvCategory& c : editor->GroupTree->Categories().List())
             categories += (categories.empty() ? "" : ", ") + c.Caption;
         about.AddRow({"категории дерева", categories});
-        about.AddRow({"ключ строки", editor->KeyFields().DelimitedText()});
         about.Write(Out);
+        WriteParagraph(Out, "Ключ строки: " + editor->KeyFields().DelimitedText() + ".");
 
         WriteHeading(Out, "Дерево категорий");
         WriteTree(*editor, Out, Options.Depth);

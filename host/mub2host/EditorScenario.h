@@ -11,9 +11,9 @@
 //  - the node of the path selected (the budget when no path is given): each entry CATEGORY=VALUE
 //    names the node of that category below the one before (a code given as the tree keeps it, "0104"),
 //    from the top; a node the tree does not have raises rtl::Exception naming the entry;
-//  - the lines of that node as the editor loaded them: ID (a line that exists only in documents'
-//    amounts has a temporary negative ID), the formatted codes, the four quarters;
-//    then how many lines there are, how many come from documents, and their total.
+//  - the lines of that node as the editor loaded them: ID ("новая" for a line that exists only in
+//    documents' amounts, whose ID is a temporary negative one), the formatted codes, the four
+//    quarters; then how many lines there are, how many are new, and their total.
 // With Budget given (not 0) the session's budget is that one for the step (put back afterwards); a
 // budget the expense module does not know raises rtl::Exception. The editor is closed and freed at
 // the end, whatever happens on the way.

@@ -10,9 +10,11 @@
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "mub2host/Console.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
 #include "rtl/DateUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/SampleServer.h"
 #include "sorpack/ClientParams.h"
 #include "sorpack/StdDM.h"
@@ -51,8 +53,9 @@ THostSession::~THostSession() {
 }
 
 void THostSession::Start(const THostConfig& Config) {
-    if (FStarted) throw rtl::Exception("The host session has been started already");
+    if (FStarted) throw rtl::Exception("Сеанс хоста уже начат");
     FStarted = true;
+    FWarnings.clear();
     try {
         StartSteps(Config);
     } catch (...) {
@@ -69,9 +72,14 @@ void THostSession::StartSteps(const THostConfig& Config) {
     // 1. The seams.
     FSettingsFile =
         Config.SettingsFile.empty() ? ril::TFileSettingsStore::DefaultFileName() : Config.SettingsFile;
-    FPreviousSettings = ril::SetSettingsStore(std::make_shared<ril::TFileSettingsStore>(FSettingsFile));
+    const auto settings = std::make_shared<ril::TFileSettingsStore>(FSettingsFile);
+    for (const ril::TFileSettingsStore::TUnreadLine& line : settings->UnreadLines())
+        FWarnings.push_back("файл настроек «" + FSettingsFile + "», строка " + rtl::IntToStr(line.Number) +
+                            ": «" + sample::EchoText(line.Text) + "» не прочитана (" + line.Reason +
+                            "); строка оставлена в файле как есть");
+    FPreviousSettings = ril::SetSettingsStore(settings);
     FSettingsInstalled = true;
-    FPreviousUI = vcl::SetUserInterface(std::make_shared<vcl::THeadlessUserInterface>(FConsole));
+    FPreviousUI = vcl::SetUserInterface(std::make_shared<TConsoleUserInterface>(FConsole));
     FUIInstalled = true;
     FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
     // The user logs in to the sample's budget.
@@ -176,22 +184,22 @@ void THostSession::Shutdown() {
 }
 
 sample::TSampleServer& THostSession::Server() const {
-    rtl::Assert(FStarted && FServer, "The host session is not started");
+    rtl::Assert(FStarted && FServer, "Сеанс хоста не начат");
     return *FServer;
 }
 
 mub2::TMub2SysDM& THostSession::Sys() const {
-    rtl::Assert(FStarted && FSys, "The host session is not started");
+    rtl::Assert(FStarted && FSys, "Сеанс хоста не начат");
     return *FSys;
 }
 
 mub2::TBudgetDM& THostSession::Budget() const {
-    rtl::Assert(FStarted && FBudget, "The host session is not started");
+    rtl::Assert(FStarted && FBudget, "Сеанс хоста не начат");
     return *FBudget;
 }
 
 mub2::TExpenseDM& THostSession::Expense() const {
-    rtl::Assert(FStarted && FExpense, "The host session is not started");
+    rtl::Assert(FStarted && FExpense, "Сеанс хоста не начат");
     return *FExpense;
 }
 

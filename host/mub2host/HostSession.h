@@ -3,11 +3,11 @@
 //
 // Start, in this order:
 //   1. the seams: the settings store (a file, ril::TFileSettingsStore: the config's SettingsFile,
-//      or the one under the user's config folder), the user interface (the console: what the
-//      package shows or asks is written to the session's console and answered as a user who
-//      declines), and the sample server over its database (TSampleServer::Open of the config's
-//      DatabasePath and Reset, its session in the sample's budget) as the transport of
-//      ril::Servintf;
+//      or the one under the user's config folder; the lines of it that cannot be read become
+//      Warnings), the user interface (the console: what the package shows or asks is written to
+//      the session's console and answered as a user who declines), and the sample server over its
+//      database (TSampleServer::Open of the config's DatabasePath and Reset, its session in the
+//      sample's budget) as the transport of ril::Servintf;
 //   2. the application object (vcl::InitApplication), then the package (mub2::InitializePackage);
 //   3. the package's client parameters (mub2::InitClientParams), before any module loads, since
 //      the code types format their codes as DisplayDotInCodes says while they are registered;
@@ -103,6 +103,9 @@ public:
     mub2::TClientDM& Client() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
+    // What the last Start found amiss without failing (lines of the settings file it could not
+    // read, with their numbers), in Russian; kept after Shutdown and after a failed Start.
+    const std::vector<String>& Warnings() const { return FWarnings; }
     // The data modules, in load order.
     std::vector<sor::TStdCachedDM*> Modules() const;
 
@@ -112,6 +115,7 @@ private:
     std::ostream& FConsole;
     bool FStarted = false;
     String FSettingsFile;
+    std::vector<String> FWarnings;
 
     // What Start installed, and what was there before.
     std::shared_ptr<sample::TSampleServer> FServer;

@@ -151,7 +151,7 @@ void WriteResponsiblePersons(mub2::TMUB2StdDM& Org, std::ostream& Out) {
 
 void WriteBanks(mub2::TMUB2StdDM& Org, std::ostream& Out) {
     WriteHeading(Out, "Банки");
-    TConsoleTable banks({{"БИК"}, {"правило 0", caLeft, 44}, {"правило 1", caLeft, 50}});
+    TConsoleTable banks({{"БИК"}, {"правило 0", caLeft, 40}, {"правило 1", caLeft, 44}});
     for (const char* bic : {"015354000", "045354601", "000000000"})
         banks.AddRow(
             {bic, "«" + Org.GetBankDescription(bic, 0) + "»", "«" + Org.GetBankDescription(bic, 1) + "»"});

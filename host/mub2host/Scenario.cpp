@@ -22,6 +22,7 @@
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
 #include "mub2host/OrganisationScenario.h"
+#include "mub2host/RTFScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -45,19 +46,10 @@ String FieldOfRow(const ril::TNDataStore* Store, Int64 Id, const String& Field) 
     return row < 0 ? String() : Store->GetAsString(row, Store->FieldIndexByName(Field));
 }
 
-String OnOff(bool Value) {
-    return Value ? "on" : "off";
-}
-
 // The client parameters the package installed; rtl::EAssertionFailed without them.
 mub2::TMub2ClientParams& ClientParams() {
-    rtl::Assert(mub2::Mub2ClientParams != nullptr, "The package's client parameters are not installed");
+    rtl::Assert(mub2::Mub2ClientParams != nullptr, "Параметры клиента пакета не установлены");
     return *mub2::Mub2ClientParams;
-}
-
-// DisplayDotInCodes set to Value; nothing is written when it has that value already.
-void SetDisplayDots(bool Value) {
-    if (ClientParams().DisplayDotInCodes() != Value) ClientParams().SetDisplayDotInCodes(Value);
 }
 
 bool HasNonDigit(const String& Code) {
@@ -104,10 +96,10 @@ const char* const cCodeCoord = "1";
 const char* const cReferenceCoord = "2";
 
 String CoordTypeText(const String& Type) {
-    if (Type == cCodeCoord) return "1 code";
-    if (Type == cReferenceCoord) return "2 reference";
-    if (Type == "3") return "3 check box";
-    return Type + " plain";
+    if (Type == cCodeCoord) return "1 код";
+    if (Type == cReferenceCoord) return "2 справочник";
+    if (Type == "3") return "3 флажок";
+    return Type + " простая";
 }
 
 struct TCoord {
@@ -159,7 +151,7 @@ String LineID(const ril::TNDataStore& Store, Integer Row) {
 
 mub2::TValueLookuper& LineLookuper(THostSession& Session) {
     mub2::TValueLookuper* lookuper = Session.Expense().ExpenseLineLookuper();
-    rtl::Assert(lookuper != nullptr, "The expense module has no line lookuper");
+    rtl::Assert(lookuper != nullptr, "У модуля расходов нет подстановщика строк");
     return *lookuper;
 }
 
@@ -191,14 +183,14 @@ String JoinText(const std::vector<String>& Items, const String& Separator) {
 // Says which reference coordinates or fields (What) a step could not show without a host kernel.
 void WriteReferencesLeftOut(std::ostream& Out, const String& What, const std::vector<String>& LeftOut) {
     if (LeftOut.empty()) return;
-    Out << "  Reference " << What << " (" << JoinText(LeftOut, ", ")
-        << ") show captions of the host's reference objects; this host installs no kernel that makes "
-           "them, so they are left out.\n";
+    WriteParagraph(Out, "Справочные " + What + " (" + JoinText(LeftOut, ", ") +
+                            ") показывают наименования объектов справочников хоста; этот хост не "
+                            "устанавливает ядро, которое их создаёт, поэтому они не показаны.");
 }
 
 String DataTypeText(ril::TNDataType Type) {
-    static const char* const names[] = {"text", "integer", "64-bit integer", "currency",
-                                        "BCD",  "binary",  "date-time",      "memo"};
+    static const char* const names[] = {"текст", "целое",    "целое 64 бит", "сумма",
+                                        "BCD",   "двоичное", "дата и время", "мемо"};
     const auto t = static_cast<std::size_t>(ril::NormalizeDataType(Type));
     return names[t];
 }
@@ -206,11 +198,33 @@ String DataTypeText(ril::TNDataType Type) {
 String FieldKindText(const vcl::TField& Field) {
     switch (Field.FieldKind()) {
         case vcl::fkData:
-            return "data";
+            return "данные";
         case vcl::fkLookup:
-            return "lookup";
+            return "подстановка";
         default:
-            return "calculated";
+            return "вычисляемое";
+    }
+}
+
+// True when an item of the comma text stands twice.
+bool HasRepeatedItem(const String& CommaText) {
+    rtl::TStringList items;
+    items.SetCommaText(CommaText);
+    for (Integer i = 0; i < items.Count(); ++i)
+        for (Integer j = 0; j < i; ++j)
+            if (items.Strings(i) == items.Strings(j)) return true;
+    return false;
+}
+
+// The text of a store's value as the user reads it: amounts grouped with two decimals.
+String ValueText(const ril::TNDataStore& Store, Integer Row, Integer Field) {
+    const String text = Store.GetAsString(Row, Field);
+    switch (ril::NormalizeDataType(Store.FieldDefs()[Field].DataType())) {
+        case ril::ndtCurrency:
+        case ril::ndtBCD:
+            return FormatAmountText(text);
+        default:
+            return text;
     }
 }
 
@@ -221,20 +235,21 @@ void WriteSession(THostSession& Session, std::ostream& Out) {
     mub2::TMub2SysDM& sys = Session.Sys();
     mub2::TExpenseDM& expense = Session.Expense();
 
-    WriteHeading(Out, "Session");
-    TConsoleTable session({{"item"}, {"value"}});
+    WriteHeading(Out, "Сеанс");
+    TConsoleTable session({{"что"}, {"значение"}});
+    session.AddRow({"база данных", server.DatabasePath()});
     session.AddRow(
-        {"database", server.DatabasePath() +
-                         (server.Created() ? " (built now from the sample files)" : " (opened as it was)")});
-    session.AddRow({"settings", Session.SettingsFile()});
-    session.AddRow({"user", rtl::IntToStr(sys.UserID()) + " " + FieldOfRow(sys.Users, sys.UserID(), "NAME")});
-    session.AddRow({"budget", rtl::IntToStr(sys.CurBudgetID()) + " " +
+        {"её состояние", server.Created() ? "построена сейчас из файлов примера" : "открыта как была"});
+    session.AddRow({"файл настроек", Session.SettingsFile()});
+    session.AddRow(
+        {"пользователь", rtl::IntToStr(sys.UserID()) + " " + FieldOfRow(sys.Users, sys.UserID(), "NAME")});
+    session.AddRow({"бюджет", rtl::IntToStr(sys.CurBudgetID()) + " " +
                                   FieldOfRow(expense.ExpBudget, sys.CurBudgetID(), "CAPTION")});
-    session.AddRow({"fiscal year", rtl::IntToStr(sys.FinYear())});
+    session.AddRow({"финансовый год", rtl::IntToStr(sys.FinYear())});
     session.Write(Out);
 
-    WriteHeading(Out, "Data modules loaded through the cache manager");
-    TConsoleTable modules({{"module"}, {"stores", caRight}, {"loaded", caRight}, {"rows", caRight}});
+    WriteHeading(Out, "Модули данных, загруженные менеджером кэша");
+    TConsoleTable modules({{"модуль"}, {"хранилищ", caRight}, {"загружено", caRight}, {"строк", caRight}});
     for (sor::TStdCachedDM* module : Session.Modules()) {
         Integer active = 0;
         Int64 rows = 0;
@@ -251,9 +266,9 @@ void WriteSession(THostSession& Session, std::ostream& Out) {
 }
 
 void WriteCodeTypes(THostSession&, std::ostream& Out) {
-    WriteHeading(Out, "Code types");
+    WriteHeading(Out, "Типы кодов");
     TConsoleTable types(
-        {{"name"}, {"label"}, {"caption", caLeft, 44}, {"mask"}, {"positions", caRight}, {"codes", caRight}});
+        {{"имя"}, {"метка"}, {"наименование"}, {"маска"}, {"позиций", caRight}, {"кодов", caRight}});
     for (const String& name : mub2::RegisteredCodeTypes()) {
         const mub2::TCodeType* type = mub2::FindCodeType(name);
         const String mask = mub2::GetCodeMask(name);
@@ -262,59 +277,61 @@ void WriteCodeTypes(THostSession&, std::ostream& Out) {
     }
     types.Write(Out);
 
-    WriteHeading(Out, "Names read as other code types");
-    TConsoleTable aliases({{"name"}, {"read as"}, {"label"}, {"mask"}});
+    WriteHeading(Out, "Имена, которые читаются как другие типы кодов");
+    TConsoleTable aliases({{"имя"}, {"читается как"}, {"метка"}, {"маска"}});
     for (const char* name : {"KADMR", "KADMI", "KADMD", "KESR", "KESI", "KESD"})
         aliases.AddRow({name, mub2::CodeTypeAlias(name), mub2::GetCodeLabel(name), mub2::GetCodeMask(name)});
     aliases.Write(Out);
 }
 
 void WriteFormattedCodes(THostSession&, std::ostream& Out) {
-    struct TPick {
-        String Type, Mask, Code, Registered, WithDots, WithoutDots, Description;
-    };
-    std::vector<TPick> picks;
+    const bool userDots = ClientParams().DisplayDotInCodes();
+    WriteHeading(Out, "Коды в отформатированном виде");
+    WriteParagraph(Out, "DisplayDotInCodes (параметр клиента пользователя): " + OnOff(userDots) +
+                            "; FormatCode даёт вид «с точками», когда он включён, и «без точек», когда "
+                            "выключен; реестр хранит тот вид, что был построен при регистрации типа кода.");
     for (const String& name : mub2::RegisteredCodeTypes()) {
         const mub2::TCodeType* type = mub2::FindCodeType(name);
         if (!type) continue;
+        // The two forms FormatCode gives, as DisplayDotInCodes is on and off; the setting is only
+        // read.
+        struct TPick {
+            String Code, Registered, WithDots, WithoutDots, Description;
+        };
+        std::vector<TPick> picks;
         for (const mub2::TCode* code : SomeCodes(*type))
-            picks.push_back({name,
-                             type->TreeMask(),
-                             code->Code(),
-                             mub2::GetFormattedCode(name, code->Code()),
-                             {},
-                             {},
+            picks.push_back({code->Code(), mub2::GetFormattedCode(name, code->Code()),
+                             mub2::FormatCodeWithDots(type->TreeMask(), code->Code(), U'0', true),
+                             mub2::FormatCodeNoDots(type->TreeMask(), code->Code(), U'0', true),
                              code->Description()});
+        const auto all = [&](String TPick::*Form) {
+            return std::all_of(picks.begin(), picks.end(),
+                               [&](const TPick& p) { return p.Registered == p.*Form; });
+        };
+        // The registry's form is one of the two as a rule; a column of its own when it is not.
+        const String registered = all(&TPick::WithDots)      ? "вид «с точками»"
+                                  : all(&TPick::WithoutDots) ? "вид «без точек»"
+                                                             : "свой вид (столбец «в реестре»)";
+        Out << '\n';
+        WriteParagraph(Out, name + " (маска " + type->TreeMask() + "): в реестре — " + registered);
+        const bool own = !all(&TPick::WithDots) && !all(&TPick::WithoutDots);
+        std::vector<TConsoleColumn> columns = {{"код"}, {"с точками"}, {"без точек"}};
+        if (own) columns.push_back({"в реестре"});
+        columns.push_back({"наименование", caLeft, 0, 2});
+        TConsoleTable codes(columns);
+        for (const TPick& p : picks) {
+            std::vector<String> cells = {p.Code, p.WithDots, p.WithoutDots};
+            if (own) cells.push_back(p.Registered);
+            cells.push_back(p.Description);
+            codes.AddRow(cells);
+        }
+        codes.Write(Out);
     }
-
-    // Both forms come from FormatCode, which reads DisplayDotInCodes at each call; the user's
-    // setting is put back afterwards, also when formatting fails.
-    const bool userDots = ClientParams().DisplayDotInCodes();
-    std::exception_ptr error;
-    try {
-        SetDisplayDots(true);
-        for (TPick& p : picks) p.WithDots = mub2::FormatCode(p.Mask, p.Code, U'0', true);
-        SetDisplayDots(false);
-        for (TPick& p : picks) p.WithoutDots = mub2::FormatCode(p.Mask, p.Code, U'0', true);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    SetDisplayDots(userDots);
-    if (error) std::rethrow_exception(error);
-
-    WriteHeading(Out, "Formatted codes");
-    Out << "  DisplayDotInCodes (the user's client parameter): " << OnOff(userDots)
-        << "; the registry keeps the form built when the code type was registered.\n\n";
-    TConsoleTable codes(
-        {{"type"}, {"code"}, {"registered"}, {"dots on"}, {"dots off"}, {"description", caLeft, 56}});
-    for (const TPick& p : picks)
-        codes.AddRow({p.Type, p.Code, p.Registered, p.WithDots, p.WithoutDots, p.Description});
-    codes.Write(Out);
 }
 
 void WriteBudgetMasks(THostSession&, std::ostream& Out) {
-    WriteHeading(Out, "Budget-mask dictionary");
-    TConsoleTable masks({{"letter"}, {"numeric"}, {"characters allowed"}});
+    WriteHeading(Out, "Словарь масок бюджета");
+    TConsoleTable masks({{"буква"}, {"цифровая"}, {"допустимые символы"}});
     if (const mub2::TBudgetMasks* dictionary = mub2::BudgetMasks()) {
         for (Integer i = 0; i < dictionary->Count(); ++i) {
             const mub2::TBudgetMask& mask = dictionary->Items(i);
@@ -322,16 +339,16 @@ void WriteBudgetMasks(THostSession&, std::ostream& Out) {
         }
     }
     masks.Write(Out);
-    Out << "  letters: " << mub2::GetBudgetMaskNameChars()
-        << "; allowed anywhere in a code: " << mub2::GetCodeAllowedChars() << '\n';
+    WriteParagraph(Out, "буквы масок: " + mub2::GetBudgetMaskNameChars() +
+                            "; допустимы в любом месте кода: " + mub2::GetCodeAllowedChars());
 }
 
 void WriteSystemParameters(THostSession& Session, std::ostream& Out) {
     mub2::TMub2SysDM& sys = Session.Sys();
     const String budget = rtl::IntToStr(sys.CurBudgetID());
 
-    WriteHeading(Out, "System parameters");
-    TConsoleTable params({{"parameter"}, {"set"}, {"value", caLeft, 60}});
+    WriteHeading(Out, "Системные параметры");
+    TConsoleTable params({{"параметр"}, {"задан"}, {"значение", caLeft, 0, 1}});
     for (const String& key : std::vector<String>{"planning.online_mode", "planning.online_mode." + budget,
                                                  "planning.online.assign_only", "limdoc.controls.enabled",
                                                  "aubuExecProductionEnabled", "economyOnPurchaseEnabled",
@@ -341,29 +358,29 @@ void WriteSystemParameters(THostSession& Session, std::ostream& Out) {
     }
     params.Write(Out);
 
-    WriteHeading(Out, "What the system module makes of them");
-    TConsoleTable rules({{"rule"}, {"answer"}});
-    rules.AddRow({"online planning of expenses", OnOff(sys.ExpenseOnlineEnabled())});
-    rules.AddRow({"limit documents module", OnOff(sys.LimDocModuleEnabled())});
-    rules.AddRow(
-        {"production of autonomous institutions module", OnOff(sys.AuBuExecProductionModuleEnabled())});
-    rules.AddRow({"economy on purchases module", OnOff(sys.EconomyOnPurchaseModuleEnabled())});
-    rules.AddRow({"may change assignments", YesNo(sys.CanChangeAssign())});
-    rules.AddRow({"may change limits", YesNo(sys.CanChangeLimit())});
-    rules.AddRow({"access mode of ESTIMATE", rtl::IntToStr(sys.GetAccessMode("ESTIMATE"))});
-    rules.AddRow({"access mode of KFSR", rtl::IntToStr(sys.GetAccessMode("KFSR"))});
-    rules.AddRow({"the user's domain and those above it", sys.GetUpperDomens()});
+    WriteHeading(Out, "Что из них выводит системный модуль");
+    TConsoleTable rules({{"правило"}, {"ответ"}});
+    rules.AddRow({"онлайн-планирование расходов", OnOff(sys.ExpenseOnlineEnabled())});
+    rules.AddRow({"модуль лимитных документов", OnOff(sys.LimDocModuleEnabled())});
+    rules.AddRow({"модуль исполнения производства автономных учреждений",
+                  OnOff(sys.AuBuExecProductionModuleEnabled())});
+    rules.AddRow({"модуль экономии на закупках", OnOff(sys.EconomyOnPurchaseModuleEnabled())});
+    rules.AddRow({"может менять ассигнования", YesNo(sys.CanChangeAssign())});
+    rules.AddRow({"может менять лимиты", YesNo(sys.CanChangeLimit())});
+    rules.AddRow({"режим доступа к ESTIMATE", rtl::IntToStr(sys.GetAccessMode("ESTIMATE"))});
+    rules.AddRow({"режим доступа к KFSR", rtl::IntToStr(sys.GetAccessMode("KFSR"))});
+    rules.AddRow({"домен пользователя и домены над ним", sys.GetUpperDomens()});
     rules.Write(Out);
 }
 
 void WriteProfiles(THostSession& Session, std::ostream& Out) {
     const ril::TNDataStore* profiles = Session.Budget().Profile;
-    rtl::Assert(profiles && profiles->Active(), "The profile module has not loaded its profiles");
+    rtl::Assert(profiles && profiles->Active(), "Модуль профилей не загрузил профили");
     const Integer name = profiles->FieldIndexByName("NAME");
     const Integer description = profiles->FieldIndexByName("DESCRIPTION");
 
-    WriteHeading(Out, "Profiles");
-    TConsoleTable table({{"profile"}, {"description"}, {"client object"}, {"coordinates", caRight}});
+    WriteHeading(Out, "Профили");
+    TConsoleTable table({{"профиль"}, {"описание"}, {"объект клиента"}, {"координат", caRight}});
     std::vector<String> names;
     for (Integer row = 0; row < profiles->RowCount(); ++row) {
         names.push_back(profiles->GetAsString(row, name));
@@ -374,9 +391,9 @@ void WriteProfiles(THostSession& Session, std::ostream& Out) {
     table.Write(Out);
 
     for (const String& profile : names) {
-        WriteHeading(Out, "Coordinates of the profile " + profile);
+        WriteHeading(Out, "Координаты профиля " + profile);
         TConsoleTable coords(
-            {{"order", caRight}, {"name"}, {"field"}, {"caption"}, {"type"}, {"length", caRight}});
+            {{"порядок", caRight}, {"имя"}, {"поле"}, {"наименование"}, {"тип"}, {"длина", caRight}});
         for (const TCoord& c : ProfileCoords(Session, profile))
             coords.AddRow({c.Order, c.Name, c.Field, c.Caption, CoordTypeText(c.Type), c.Length});
         coords.Write(Out);
@@ -391,18 +408,21 @@ void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
     std::vector<String> leftOut;
     const mub2::TProfileList shown = ShownCoords(coords, &leftOut);
 
-    WriteHeading(Out, "Budget lines and their profile keys");
-    Out << "  provider BUDGETLINE, budget " << Session.Sys().CurBudgetID() << ": " << store->RowCount()
-        << " lines; the key of a line is its profile key over " << cLineProfile << ".\n\n";
-    TConsoleTable keys({{"line", caRight}, {"profile key"}});
+    WriteHeading(Out, "Бюджетные строки и их ключи профиля");
+    WriteParagraph(Out,
+                   "провайдер BUDGETLINE, бюджет " + rtl::IntToStr(Session.Sys().CurBudgetID()) + ": строк " +
+                       rtl::IntToStr(store->RowCount()) + "; ключ строки — её ключ профиля " + cLineProfile +
+                       ".",
+                   true);
+    TConsoleTable keys({{"строка", caRight}, {"ключ профиля"}});
     for (const Integer row : lines)
         keys.AddRow(
             {LineID(*store, row), mub2::GetProfileKey({String("#") + cLineProfile}, store.get(), row)});
     keys.Write(Out);
 
-    WriteHeading(Out, "Budget lines as the expense module's lookuper shows them");
-    std::vector<TConsoleColumn> columns = {{"coordinate"}, {"caption"}};
-    for (const Integer row : lines) columns.push_back({"line " + LineID(*store, row)});
+    WriteHeading(Out, "Бюджетные строки, как их показывает подстановщик модуля расходов");
+    std::vector<TConsoleColumn> columns = {{"координата"}, {"наименование"}};
+    for (const Integer row : lines) columns.push_back({"строка " + LineID(*store, row)});
     TConsoleTable texts(columns);
     std::vector<std::unique_ptr<mub2::TDataStoreValueAccessor>> accessors;
     for (const Integer row : lines)
@@ -414,7 +434,7 @@ void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
         texts.AddRow(cells);
     }
     texts.Write(Out);
-    WriteReferencesLeftOut(Out, "coordinates", leftOut);
+    WriteReferencesLeftOut(Out, "координаты", leftOut);
 
     if (lines.empty()) return;
 
@@ -426,22 +446,26 @@ void WriteBudgetLines(THostSession& Session, std::ostream& Out) {
     rtl::TStringList kbk;
     const String key = mub2::GetProfileKey({String("#") + cKBKProfile}, element, &kbk);
     if (kbk.Count() == 0) {
-        Out << "  line " << LineID(*store, last) << " has no " << cKBKProfile << " key to locate it by.\n";
+        WriteParagraph(
+            Out, "у строки " + LineID(*store, last) + " нет ключа " + cKBKProfile + ", чтобы найти её.");
         return;
     }
     Integer found = -1;
     if (!mub2::LocateByKey(store.get(), kbk, found))
-        throw rtl::Exception("The key of a budget line locates no line: " + key);
+        throw rtl::Exception("Ключ бюджетной строки не находит ни одной строки: " + key);
 
-    WriteHeading(Out, "A budget line located by its key");
-    Out << "  key (" << cKBKProfile << ", read from line " << LineID(*store, last) << " as XML): " << key
-        << '\n'
-        << "  LocateByKey: row " << found << " of " << store->RowCount() << ", line " << LineID(*store, found)
-        << "\n\n";
-    TConsoleTable row({{"field"}, {"value"}});
-    const rtl::TStringDynArray fields = store->GetFieldNames();
-    const rtl::TStringDynArray values = store->GetRowStrings(found);
-    for (std::size_t i = 0; i < fields.size(); ++i) row.AddRow({fields[i], values[i]});
+    WriteHeading(Out, "Бюджетная строка, найденная по ключу");
+    WriteParagraph(Out, "ключ (" + String(cKBKProfile) + ", прочитан из строки " + LineID(*store, last) +
+                            " как XML): " + key);
+    WriteParagraph(Out, "LocateByKey: строка хранилища " + rtl::IntToStr(found) + " из " +
+                            rtl::IntToStr(store->RowCount()) + " — бюджетная строка " +
+                            LineID(*store, found));
+    WriteNote(Out, "LocateByKey называет строку хранилища, считая с нуля: строка " + rtl::IntToStr(found) +
+                       " — это " + rtl::IntToStr(found + 1) + "-я по счёту.");
+    Out << '\n';
+    TConsoleTable row({{"поле"}, {"значение"}});
+    for (Integer f = 0; f < store->FieldDefs().Count(); ++f)
+        row.AddRow({store->FieldDefs()[f].Name(), ValueText(*store, found, f)});
     row.Write(Out);
 }
 
@@ -454,19 +478,21 @@ void WriteProfileShapedLines(THostSession& Session, std::ostream& Out) {
     mub2::ApplyProfileToDataStoreFields(store.get(), cKBKProfile, "", "", "", ril::ndtLargeInt, 0, "");
     for (const String& field : cQuarterFields) store->AddFieldDef(field, ril::ndtCurrency);
 
-    WriteHeading(Out, "A lines store shaped by the profile " + String(cKBKProfile));
-    Out << "  a cached store declares its ID, this one the quarter amounts; the profile adds a field per "
-           "coordinate "
-           "(a code as text of its length, the others as the caller's type) before the store opens.\n\n";
-    TConsoleTable fields({{"field"}, {"type"}, {"size", caRight}, {"fetched"}});
+    WriteHeading(Out, "Хранилище строк, поля которого дал профиль " + String(cKBKProfile));
+    WriteParagraph(Out,
+                   "кэшируемое хранилище объявляет свой ID, это — ещё и квартальные суммы; профиль добавляет "
+                   "поле на каждую координату (код — текстом своей длины, остальные — типом, что задаёт "
+                   "вызывающий) до того, как хранилище откроется.",
+                   true);
+    TConsoleTable fields({{"поле"}, {"тип"}, {"размер", caRight}, {"запрашивается"}});
     for (Integer i = 0; i < store->FieldDefs().Count(); ++i) {
         const ril::TNFieldDef& def = store->FieldDefs()[i];
-        fields.AddRow({def.Name(), DataTypeText(def.DataType()), rtl::IntToStr(def.Size()),
-                       def.Fetched() ? "yes" : ""});
+        fields.AddRow({def.Name(), DataTypeText(def.DataType()),
+                       def.Size() > 0 ? rtl::IntToStr(def.Size()) : "", YesNo(def.Fetched())});
     }
     fields.Write(Out);
     store->Open();
-    Out << "  opened: " << store->RowCount() << " lines of provider BUDGETLINE\n";
+    WriteParagraph(Out, "открыто: строк " + rtl::IntToStr(store->RowCount()) + " провайдера BUDGETLINE");
 
     // The data set: a data field and a display field per coordinate.
     vcl::TComponent owner(nullptr);
@@ -476,57 +502,72 @@ void WriteProfileShapedLines(THostSession& Session, std::ostream& Out) {
     mub2::ApplyProfileToDataSetBudget(lines, cKBKProfile, false);
     lines->Open();
     const std::vector<Integer> shownLines = SomeLines(*store);
-    WriteHeading(Out, "The lines data set's fields from the profile " + String(cKBKProfile));
-    std::vector<TConsoleColumn> columns = {{"field"}, {"kind"}, {"class"}, {"label"}, {"default"}};
-    for (const Integer row : shownLines) columns.push_back({"line " + LineID(*store, row)});
-    TConsoleTable dataSet(columns);
+    WriteHeading(Out, "Поля набора данных строк из профиля " + String(cKBKProfile));
+    TConsoleTable dataSet({{"поле"}, {"вид"}, {"класс"}, {"метка"}, {"по умолчанию"}});
+    std::vector<TConsoleColumn> columns = {{"поле"}};
+    for (const Integer row : shownLines) columns.push_back({"строка " + LineID(*store, row)});
+    TConsoleTable texts(columns);
     std::vector<String> leftOut;
     for (const vcl::TField* field : lines->Fields()) {
-        const bool reference = dynamic_cast<const sor::TNReferenceStringField*>(field) != nullptr;
-        std::vector<String> cells = {field->FieldName(), FieldKindText(*field), field->ClassName(),
-                                     field->DisplayLabel(), field->DefaultExpression()};
-        if (reference && !ShowsReferences()) {
+        dataSet.AddRow({field->FieldName(), FieldKindText(*field), field->ClassName(), field->DisplayLabel(),
+                        field->DefaultExpression()});
+        if (dynamic_cast<const sor::TNReferenceStringField*>(field) && !ShowsReferences()) {
             leftOut.push_back(field->FieldName());
-        } else {
-            for (const Integer row : shownLines) {
-                lines->SetRecNo(row + 1);  // the data set shows the store's rows in store order
-                cells.push_back(field->DisplayText());
-            }
+            continue;
         }
-        dataSet.AddRow(cells);
+        std::vector<String> cells = {field->FieldName()};
+        for (const Integer row : shownLines) {
+            lines->SetRecNo(row + 1);  // the data set shows the store's rows in store order
+            cells.push_back(field->DisplayText());
+        }
+        texts.AddRow(cells);
     }
     dataSet.Write(Out);
-    WriteReferencesLeftOut(Out, "fields", leftOut);
+    WriteHeading(Out, "Что показывают поля набора данных строк");
+    texts.Write(Out);
+    WriteReferencesLeftOut(Out, "поля", leftOut);
 }
 
 void WriteGroupCodes(THostSession& Session, std::ostream& Out) {
     const std::unique_ptr<ril::TNDataStore> store = FetchBudgetLines(Session);
     const std::vector<Integer> lines = SomeLines(*store);
-    WriteHeading(Out, "Parent codes of a budget line's codes");
+    WriteHeading(Out, "Родительские коды кодов бюджетной строки");
     if (lines.empty()) {
-        Out << "  (no lines)\n";
+        WriteParagraph(Out, "(строк нет)");
         return;
     }
     const Integer last = lines.back();
-    Out << "  line " << LineID(*store, last)
-        << ": each code coordinate's code, its parents from the top, and its trailing zero groups as "
-           "dashes.\n\n";
-    TConsoleTable parents({{"field"}, {"mask"}, {"code"}, {"with its parents"}, {"groups as dashes"}});
+    WriteParagraph(Out,
+                   "строка " + LineID(*store, last) +
+                       ": код каждой координаты-кода, он же с родителями сверху вниз, и его конечные "
+                       "нулевые группы в виде прочерков.",
+                   true);
+    TConsoleTable parents({{"поле"}, {"маска"}, {"код"}, {"с родителями"}, {"группы прочерками"}});
     String groupMask;
+    bool repeated = false;
     for (const TCoord& c : ProfileCoords(Session, cLineProfile)) {
         if (c.Type != cCodeCoord) continue;
         const String mask = mub2::GetCodeMaskForField(c.Field);
         const String code = store->GetAsString(last, store->FieldIndexByName(c.Field));
         if (groupMask.empty() && std::count(mask.begin(), mask.end(), '.') >= 2) groupMask = mask;
-        parents.AddRow({c.Field, mask, code, mub2::GetParentCodes(code, c.Field, true),
+        const String withParents = mub2::GetParentCodes(code, c.Field, true);
+        repeated = repeated || HasRepeatedItem(withParents);
+        parents.AddRow({c.Field, mask, code, withParents,
                         mask.empty() ? String() : mub2::FormatCodeWithDotsAndGroups(mask, code)});
     }
     parents.Write(Out);
+    if (repeated)
+        WriteNote(Out,
+                  "родитель повторяется, когда группа кода нулевая: родитель по такой группе совпадает "
+                  "с родителем по группе перед ней (так строит список GetParentCodes); у кода без "
+                  "значащих цифр родителей нет.");
     if (groupMask.empty()) return;
 
-    WriteHeading(Out, "Group codes of a filter, mask " + groupMask);
-    Out << "  \"*\" stands for any characters of its group, \"-\" for a group left out; a group holds only "
-           "one kind.\n\n";
+    WriteHeading(Out, "Групповые коды фильтра, маска " + groupMask);
+    WriteParagraph(Out,
+                   "«*» — любые символы своей группы, «-» — пропущенная группа; в группе символы только "
+                   "одного вида.",
+                   true);
     // Inputs built on the mask: the group lengths decide them.
     std::vector<std::size_t> groups;
     std::size_t length = 0;
@@ -549,12 +590,12 @@ void WriteGroupCodes(THostSession& Session, std::ostream& Out) {
         }
         return text;
     };
-    TConsoleTable checks({{"input"}, {"answer"}});
+    TConsoleTable checks({{"ввод"}, {"ответ"}});
     for (const std::vector<char>& kinds :
          {std::vector<char>{'0', '*', '-'}, std::vector<char>{'0', '0', '*'}, std::vector<char>{'*', '0'},
           std::vector<char>{'-', '*'}, std::vector<char>{'0', '-', '0'}}) {
         const String text = input(kinds);
-        String answer = "valid";
+        String answer = "допустим";
         try {
             mub2::ValidateGroupCode(groupMask, text, true);
         } catch (const mub2::ValidateGroupCodeException& e) {
@@ -567,7 +608,7 @@ void WriteGroupCodes(THostSession& Session, std::ostream& Out) {
     mixed[0] = '-';
     try {
         mub2::ValidateGroupCode(groupMask, mixed, true);
-        checks.AddRow({mixed, "valid"});
+        checks.AddRow({mixed, "допустим"});
     } catch (const mub2::ValidateGroupCodeException& e) {
         checks.AddRow({mixed, e.Message()});
     }
@@ -585,20 +626,25 @@ void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
         year = new mub2::TCurrAdditionExpression(
             &expressions, year, new mub2::TFieldValueExpression(&expressions, cQuarterFields[q]));
 
-    WriteHeading(Out, "Year amounts calculated by an expression");
-    Out << "  year = " << JoinText(cQuarterFields, " + ")
-        << " (amount additions over field values), evaluated over each line's store row\n\n";
-    std::vector<TConsoleColumn> columns = {{"line", caRight}, {"classification (EXPENSE_KBK)"}};
+    WriteHeading(Out, "Годовые суммы, вычисленные выражением");
+    WriteParagraph(Out,
+                   "год = " + JoinText(cQuarterFields, " + ") +
+                       " (сложение сумм над значениями полей), вычислено над строкой хранилища каждой "
+                       "бюджетной строки.",
+                   true);
+    std::vector<TConsoleColumn> columns = {{"строка", caRight}, {"классификация (EXPENSE_KBK)"}};
     for (Integer q = mub2::cQuarts.LowIndex(); q <= mub2::cQuarts.HighIndex(); ++q)
         columns.push_back({mub2::cQuarts[q], caRight});
-    columns.push_back({"year", caRight});
+    columns.push_back({"год", caRight});
     TConsoleTable amounts(columns);
     for (const Integer row : SomeLines(*store)) {
         mub2::TDataStoreValueAccessor accessor(store.get(), row);
         std::vector<String> cells = {LineID(*store, row),
                                      lookuper.Lookup({String("#") + cKBKProfile}, accessor, " ")};
-        for (const String& field : cQuarterFields) cells.push_back(accessor.GetValue(field));
-        cells.push_back(year->Evaluate(accessor, rtl::StrToInt64Def(cells.front(), -1)).AsString());
+        for (const String& field : cQuarterFields)
+            cells.push_back(FormatAmountText(accessor.GetValue(field)));
+        cells.push_back(
+            FormatAmountText(year->Evaluate(accessor, rtl::StrToInt64Def(cells.front(), -1)).AsString()));
         amounts.AddRow(cells);
     }
     amounts.Write(Out);
@@ -606,7 +652,7 @@ void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
     std::vector<String> months;
     for (Integer m = mub2::cMonths.LowIndex(); m <= mub2::cMonths.HighIndex(); ++m)
         months.push_back(mub2::cMonths[m]);
-    Out << "  months: " << JoinText(months, ", ") << '\n';
+    WriteParagraph(Out, "месяцы: " + JoinText(months, ", "));
 }
 
 void WriteBudgetChecks(THostSession& Session, std::ostream& Out) {
@@ -618,12 +664,13 @@ void WriteBudgetChecks(THostSession& Session, std::ostream& Out) {
     };
     const std::vector<Int64> masks = {0, bits({5, 7}), bits({0, 5, 7, 14, 31})};
 
-    WriteHeading(Out, "Budget-control checks switched off");
-    Out << "  the limit-documents module is " << OnOff(limDocs)
-        << (limDocs ? ": its checks count with the expense budget checks"
-                    : ": only the expense budget checks count")
-        << "\n\n";
-    TConsoleTable table({{"mask", caRight}, {"expense budget checks"}, {"as the user sees them"}});
+    WriteHeading(Out, "Отключённые проверки бюджетного контроля");
+    WriteParagraph(Out,
+                   "модуль лимитных документов " + OnOff(limDocs) +
+                       (limDocs ? ": его проверки считаются вместе с проверками бюджета расходов"
+                                : ": считаются только проверки бюджета расходов"),
+                   true);
+    TConsoleTable table({{"маска", caRight}, {"проверки бюджета расходов"}, {"как их видит пользователь"}});
     for (const Int64 mask : masks)
         table.AddRow({rtl::IntToStr(mask), mub2::DisabledChecksString(mask, mub2::BudgConstraints),
                       mub2::DisabledChecksString(mask, mub2::BudgConstraints, mub2::LimDocsConstraints,
@@ -639,9 +686,10 @@ void WriteBudgetChecks(THostSession& Session, std::ostream& Out) {
                                                         limDocs, false, ";"));
     rtl::TStringList hint;
     hint.SetText(mub2::DisabledChecksHint(mask, mub2::BudgConstraints, mub2::LimDocsConstraints, limDocs));
-    rtl::Assert(numbers.Count() == hint.Count(), "The hint of a mask does not name its checks");
-    Out << "\n  the hint of mask " << mask << ":\n\n";
-    TConsoleTable captions({{"check", caRight}, {"caption"}});
+    rtl::Assert(numbers.Count() == hint.Count(), "Подсказка маски не называет её проверок");
+    Out << '\n';
+    WriteParagraph(Out, "подсказка маски " + rtl::IntToStr(mask) + ":", true);
+    TConsoleTable captions({{"проверка", caRight}, {"наименование"}});
     for (Integer i = 0; i < hint.Count(); ++i) captions.AddRow({numbers.Strings(i), hint.Strings(i)});
     captions.Write(Out);
 }
@@ -659,7 +707,7 @@ void WriteServerErrors(THostSession&, std::ostream& Out) {
         {noXml, exec(noXml)},
         {badContent, exec(badContent)},
         {unknownAction, exec(unknownAction)},
-        {"fetch of the store st_Unknown, provider NO_SUCH_PROVIDER",
+        {"выборка хранилища st_Unknown, провайдер NO_SUCH_PROVIDER",
          [] {
              ril::TNDataStore store;
              store.SetName("st_Unknown");
@@ -669,43 +717,54 @@ void WriteServerErrors(THostSession&, std::ostream& Out) {
          }},
     };
 
-    WriteHeading(Out, "Requests the server refuses");
-    TConsoleTable errors({{"request", caLeft, 64}, {"code", caRight}, {"the error the package raises"}});
+    WriteHeading(Out, "Запросы, которые сервер отклоняет");
+    TConsoleTable errors({{"код", caRight}, {"запрос", caLeft, 44}, {"ошибка, которую выдаёт пакет"}});
     for (const TCase& c : cases) {
         try {
             c.Send();
         } catch (const ril::ENError& e) {
-            errors.AddRow({c.Request, rtl::IntToStr(e.Code()), e.Message()});
+            errors.AddRow({rtl::IntToStr(e.Code()), c.Request, e.Message()});
             continue;
         }
-        throw rtl::Exception("The server answered a request it must refuse: " + c.Request);
+        throw rtl::Exception("Сервер ответил на запрос, который должен отклонить: " + c.Request);
     }
     errors.Write(Out);
 }
 
+const std::vector<TScenarioStep>& StandardScenarioSteps() {
+    static const std::vector<TScenarioStep> steps = {
+        {WriteSession, "сеанс: база данных, файл настроек, пользователь, бюджет, год; загруженные модули"},
+        {WriteCodeTypes, "типы кодов с метками и масками; имена, что читаются как другие типы"},
+        {WriteFormattedCodes, "несколько кодов каждого типа с точками и без"},
+        {WriteBudgetMasks, "словарь масок бюджета"},
+        {WriteSystemParameters, "системные параметры и что из них выводит системный модуль"},
+        {WriteProfiles, "профили и их координаты"},
+        {WriteBudgetLines, "бюджетные строки: ключи профиля, тексты координат, строка, найденная по ключу"},
+        {WriteProfileShapedLines, "хранилище и набор данных строк, чьи поля дал профиль"},
+        {WriteGroupCodes, "родительские коды строки и групповые коды фильтра"},
+        {WriteCalculatedAmounts, "годовые суммы строк, сложенные выражением из квартальных"},
+        {WriteBudgetChecks, "маски отключённых проверок бюджетного контроля"},
+        {WriteBudgetsAndEstimates,
+         "бюджет, дерево бланков, маршрут финансирования, плановые периоды, колонки"},
+        {WriteBudgetLinesTree, "дерево строк каждого бланка и что о них говорят проверки сервера"},
+        {WriteClientModule,
+         "модуль клиента: целевые средства, получатели, валюта, счета и действия со счетами"},
+        {WriteGrantsPricesAndRequirements,
+         "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
+        {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
+        {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
+        {WriteBudgetEditorStep, "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
+    };
+    return steps;
+}
+
 void RunStandardScenario(THostSession& Session, std::ostream& Out) {
-    WriteSession(Session, Out);
-    WriteCodeTypes(Session, Out);
-    WriteFormattedCodes(Session, Out);
-    WriteBudgetMasks(Session, Out);
-    WriteSystemParameters(Session, Out);
-    WriteProfiles(Session, Out);
-    WriteBudgetLines(Session, Out);
-    WriteProfileShapedLines(Session, Out);
-    WriteGroupCodes(Session, Out);
-    WriteCalculatedAmounts(Session, Out);
-    WriteBudgetChecks(Session, Out);
-    WriteBudgetsAndEstimates(Session, Out);
-    WriteBudgetLinesTree(Session, Out);
-    WriteClientModule(Session, Out);
-    WriteGrantsPricesAndRequirements(Session, Out);
-    WriteOrganisations(Session, Out);
-    WriteBudgetEditorStep(Session, Out);
-    WriteServerErrors(Session, Out);
+    for (const TScenarioStep& step : StandardScenarioSteps()) step.Run(Session, Out);
 }
 
 void WriteRequest(THostSession& Session, const String& Request, std::ostream& Out) {
-    rtl::Assert(Session.Started(), "The host session is not started");
+    rtl::Assert(Session.Started(), "Сеанс хоста не начат");
     const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(Request);
     Out << answer.FormattedXML() << '\n';
 }

@@ -1,16 +1,20 @@
 // The host's scenario: what a user sees of the package over the sample server, step by step, as
-// tables. Every step reads the package through its own routines and the loaded data modules of a
-// started session; none changes the sample's data. A step that finds the package answering other
-// than it must (a request the server should refuse is answered) raises rtl::Exception saying so.
+// tables in Russian (Console.h: within 100 columns, amounts grouped with two decimals, "—" for an
+// empty value, a note where a rule gives a value a reader would not guess). Every step reads the
+// package through its own routines and the loaded data modules of a started session; none changes
+// the sample's data or the user's settings (the host is read-only: it runs with a read-only config
+// folder). A step that finds the package answering other than it must (a request the server should
+// refuse is answered) raises rtl::Exception saying so.
 //
-// The standard scenario (what `make demo` shows) runs the steps in this order:
+// The standard scenario (what `make demo` shows) runs the steps of StandardScenarioSteps in this
+// order:
 //   WriteSession          the database (built now or opened), the user, the budget, the fiscal year
 //                         and the loaded data modules with their stores and rows;
 //   WriteCodeTypes        the registered code types: name, label, caption, mask, positions, codes;
 //   WriteFormattedCodes   a few codes of each type (the first, the middle and the last of its
-//                         catalogue): the form the registry keeps, and FormatCode's with the client
-//                         parameter DisplayDotInCodes on and off; the user's setting is put back
-//                         afterwards;
+//                         catalogue): the form the registry keeps, and the two forms FormatCode
+//                         gives as the client parameter DisplayDotInCodes is on or off (the
+//                         setting itself is only read);
 //   WriteBudgetMasks      the budget-mask dictionary: letters, their characters, numeric or not,
 //                         and the characters allowed anywhere in a code;
 //   WriteSystemParameters a few system parameters as the server gives them, and what the system
@@ -23,16 +27,19 @@
 //                         into a store as the package fetches its stores: each line's profile key
 //                         (EXPENSE_LINE), the text the expense module's line lookuper shows for each
 //                         coordinate, and the line that the EXPENSE_KBK key of the last one, read
-//                         from that line as XML, locates. Reference coordinates show the captions of
+//                         from that line as XML, locates (with a note on the 0-based row number
+//                         LocateByKey answers). Reference coordinates show the captions of
 //                         the host's reference objects: without a host kernel they are left out and
 //                         the step says so;
 //   WriteProfileShapedLines the same lines in a store whose coordinate fields the line profile
 //                         gives before it opens (name, type, size), and in a data set the profile
-//                         gives its data and display fields (kind, class, label, default) with the
-//                         texts each shows for the lines; reference fields as in WriteBudgetLines;
-//   WriteGroupCodes       the code coordinates of the last line: code, parents from the top, the
-//                         trailing zero groups as dashes; then group-code inputs of a filter on a
-//                         mask of three groups or more, each valid or with the error it raises;
+//                         gives its data and display fields (kind, class, label, default), then
+//                         the texts each field shows for the lines; reference fields as in
+//                         WriteBudgetLines;
+//   WriteGroupCodes       the code coordinates of the last line: code, parents from the top (with
+//                         a note when a parent repeats), the trailing zero groups as dashes; then
+//                         group-code inputs of a filter on a mask of three groups or more, each
+//                         valid or with the error it raises;
 //   WriteCalculatedAmounts the quarter amounts of the same lines beside the year amount that an
 //                         expression tree adds up from them, and the months of the year;
 //   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
@@ -50,11 +57,14 @@
 //                         requirements and further references (ClientScenario.h);
 //   WriteOrganisations    the organisation module: an organisation, accounts, masks, banks,
 //                         responsible persons and the module's requests (OrganisationScenario.h);
+//   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
+//                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "mub2host/HostSession.h"
 
@@ -73,7 +83,15 @@ void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out);
 void WriteBudgetChecks(THostSession& Session, std::ostream& Out);
 void WriteServerErrors(THostSession& Session, std::ostream& Out);
 
-// Every step above, in that order.
+// A step of the standard scenario: its function, and what it shows as --help lists it.
+struct TScenarioStep {
+    void (*Run)(THostSession& Session, std::ostream& Out);
+    const char* Shows;
+};
+// The steps above, in that order.
+const std::vector<TScenarioStep>& StandardScenarioSteps();
+
+// Every step of StandardScenarioSteps, in that order.
 void RunStandardScenario(THostSession& Session, std::ostream& Out);
 
 // Sends the request text through ril::Servintf and writes the answer indented. An error answer,

@@ -3,6 +3,7 @@
 #include "rilpack/Utils.h"
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/EchoText.h"
 #include "sample_server/RequestAttributes.h"
 #include "sample_server/SampleServer.h"
 
@@ -13,7 +14,7 @@ namespace {
 String GetPurposefulGrant(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     const String refName = RequiredAttr(Request, "ref_name");
     if (refName != "PURPOSEFULGRANT")
-        Malformed("Справочник «" + refName + "» не отвечает на запрос get_purposefulgrant");
+        Malformed("Справочник «" + EchoText(refName) + "» не отвечает на запрос get_purposefulgrant");
     TSqlStatement grants(Database,
                          "SELECT DISTINCT \"PURPOSEFULGRANT_ID\" FROM \"PURPOSEFULGRANT_EXPKBK\" "
                          "WHERE \"KCSR_CODE\" = ?1 AND \"KVR_CODE\" = ?2 ORDER BY 1 LIMIT 2");
@@ -62,26 +63,27 @@ String ReadPrice(const xml::TXMLElement& Request, TSampleDatabase& Database, con
     const TGoodsColumn* column = nullptr;
     for (const TGoodsColumn& c : cGoodsColumns)
         if (fieldName == c.Name) column = &c;
-    if (!column) throw ESampleServerError(seUnknownField, "У товаров нет поля «" + fieldName + "»");
+    if (!column) throw ESampleServerError(seUnknownField, "У товаров нет поля «" + EchoText(fieldName) + "»");
     String offered;
     rtl::Currency amount;
     if (Request.TryGetAttribute("GOODS_PRICE", offered) && !rtl::TryStrToCurr(offered, amount))
-        throw ESampleServerError(seBadParameter, "Цена товара «" + offered + "» не является числом");
+        throw ESampleServerError(seBadParameter,
+                                 "Цена товара «" + EchoText(offered) + "» не является числом");
 
     TSqlStatement goods(Database, column->Statement);
     switch (column->Type) {
         case ctInteger: {
             Int64 id = 0;
             if (!rtl::TryStrToInt64(value, id))
-                throw ESampleServerError(seBadParameter, "Значение «" + value + "» поля " + fieldName +
-                                                             " не является целым числом");
+                throw ESampleServerError(seBadParameter, "Значение «" + EchoText(value) + "» поля " +
+                                                             fieldName + " не является целым числом");
             goods.BindInt64(1, id);
             break;
         }
         case ctAmount:
             if (!rtl::TryStrToCurr(value, amount))
-                throw ESampleServerError(
-                    seBadParameter, "Значение «" + value + "» поля " + fieldName + " не является числом");
+                throw ESampleServerError(seBadParameter, "Значение «" + EchoText(value) + "» поля " +
+                                                             fieldName + " не является числом");
             goods.BindText(1, rtl::CurrToStr(amount));
             break;
         case ctText:
@@ -90,7 +92,7 @@ String ReadPrice(const xml::TXMLElement& Request, TSampleDatabase& Database, con
     }
     if (!goods.Step())
         throw ESampleServerError(seBadData,
-                                 "Не найден товар, у которого " + fieldName + " = «" + value + "»");
+                                 "Не найден товар, у которого " + fieldName + " = «" + EchoText(value) + "»");
     rtl::Currency price;
     if (!rtl::TryStrToCurr(goods.ColumnText(Action.Column), price))
         throw ESampleServerError(seBadData, "У товара нет цены " + String(Action.Attribute));

@@ -17,9 +17,9 @@
 #include "rtl/SysUtils.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
+#include "testkit/StoreFixtures.h"
 #include "vcl/Forms.h"
 #include "xml/XMLDoc.h"
-#include "testkit/StoreFixtures.h"
 
 namespace {
 

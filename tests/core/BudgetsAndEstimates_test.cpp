@@ -486,6 +486,29 @@ TEST_F(BudgetsAndEstimatesTest, YearLimitPeriodIsAnIntegerParameter) {
     }
 }
 
+TEST_F(BudgetsAndEstimatesTest, CashPlanByQuarterIsTheOrganisationModulesPeriodOne) {
+    Load();
+    EXPECT_TRUE(DM->ExpCashPlanByQuarter());  // unset: the period's default, "1"
+    const struct {
+        const char* Name;
+        const char* Period;
+        const char* ByBudget;
+        bool ByQuarter;
+    } cases[] = {
+        {"the plain parameter", "2", "", false},
+        {"the plain parameter 1", "1", "", true},
+        {"the current budget's line", "2", R"(<B><LINE BUDGET_ID="77" PERIOD="1"/></B>)", true},
+        {"another budget's line", "1", R"(<B><LINE BUDGET_ID="78" PERIOD="2"/></B>)", true},
+        {"the current budget's line, 2", "1", R"(<B><LINE BUDGET_ID="77" PERIOD="2"/></B>)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetSysParam("cashplan.expense.period", c.Period);
+        SetSysParam("cashplan.expense.period.budget", c.ByBudget);
+        EXPECT_EQ(DM->ExpCashPlanByQuarter(), c.ByQuarter);
+    }
+}
+
 TEST_F(BudgetsAndEstimatesTest, ContractGroupsShowTheirCodeByTheGroupMask) {
     Load();
     EXPECT_EQ(mub2::GetCongroupCodeMask(), "3");

@@ -29,8 +29,8 @@
 #include "rilpack/NDataSet.h"
 #include "sorpack/StdCachedDM.h"
 #include "testkit/PackageFixture.h"
-#include "vcl/Forms.h"
 #include "testkit/StoreFixtures.h"
+#include "vcl/Forms.h"
 
 namespace codeedits_test {
 

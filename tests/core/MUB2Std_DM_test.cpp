@@ -482,6 +482,27 @@ TEST_F(AccountTest, BankAccountNumbersAreShownThroughTheirMask) {
     EXPECT_EQ(DM->cds_OrgAccount_ACCOUNT_NUMBER->AsString(), "40702810700000001234");
 }
 
+// A descendant that knows another bank mask: every caller reaches its rule, the number's display
+// text included.
+class TGroupedMaskDM : public TMUB2StdDM {
+public:
+    using TMUB2StdDM::TMUB2StdDM;
+    String GetAccountMask(Int64 AccountType) const override {
+        return IsAccountWithTypeBankAccount(AccountType) ? "!99999 99999 99999 99999;0;_"
+                                                         : TMUB2StdDM::GetAccountMask(AccountType);
+    }
+};
+
+TEST_F(AccountTest, TheMaskIsOneVirtualRuleThatTheDisplayFollows) {
+    auto* dm = vcl::Create<TGroupedMaskDM>(vcl::Application);
+    Manager.LoadModule(*dm);
+    const sor::TStdDM* base = dm;
+    EXPECT_EQ(base->GetAccountMask(2), "!99999 99999 99999 99999;0;_");
+    EXPECT_EQ(base->GetAccountMask(3), cTreasuryMask);
+    ASSERT_TRUE(dm->cds_OrgAccount_->Locate("ID", rtl::Variant(Int64(1001)), {}));
+    EXPECT_EQ(dm->cds_OrgAccount_ACCOUNT_NUMBER->DisplayText(), "40702 81070 00000 01234");
+}
+
 TEST_F(AccountTest, ATreasuryAccountsFilialIsItsExecutorAccounts) {
     const sor::TStdDM* base = sor::StdDM;
     struct {

@@ -14,8 +14,8 @@
 #include "rilpack/Params.h"
 #include "sorpack/StdListForm.h"
 #include "testkit/PackageFixture.h"
-#include "vcl/Builder.h"
 #include "testkit/StoreFixtures.h"
+#include "vcl/Builder.h"
 
 namespace mub2 {
 namespace {

@@ -34,6 +34,8 @@ TEST_F(BudgetScenarioTest, ShowsTheBudgetItsEstimateTreeAndTheFinancingRoute) {
     EXPECT_THAT(budget, testing::ContainsRegex("планирующий +да"));
     EXPECT_THAT(budget, testing::ContainsRegex("однолетний +нет"));
     EXPECT_THAT(budget, testing::ContainsRegex("бланки финансового органа +1\n"));
+    // The sample's cash-plan period of the district's budget is 2.
+    EXPECT_THAT(budget, testing::ContainsRegex("кассовый план расходов по кварталам +нет"));
 
     // Estimate 3 of the education department: a main administrator's, its only recipient 3.
     const String tree = Section(out, "Дерево бланков расходов бюджета 1");
@@ -57,9 +59,9 @@ TEST_F(BudgetScenarioTest, ShowsContractGroupsPlanTermsAndProviderColumns) {
     EXPECT_THAT(terms, testing::ContainsRegex("1 Год +3  01.01.2028  2028 год"));
     EXPECT_THAT(terms, testing::ContainsRegex("2 Квартал +4  01.10.2026  IV квартал 2026 года"));
 
-    const String lines = Section(out, "Колонки поставщика BUDGETLINE");
+    const String lines = Section(out, "Колонки провайдера BUDGETLINE");
     EXPECT_THAT(lines, testing::ContainsRegex("YEAR_AMT +Всего на 2026 год +обычная +да"));
-    const String assignments = Section(out, "Колонки поставщика EXPASSIGNMENT");
+    const String assignments = Section(out, "Колонки провайдера EXPASSIGNMENT");
     EXPECT_THAT(assignments, testing::ContainsRegex("CASH_AMT +Кассовый расход за 2026 год +учётная"));
     EXPECT_THAT(assignments, testing::ContainsRegex("YEAR3_AMT +Ассигнования на 2028 год"));
     EXPECT_THAT(assignments,

@@ -57,7 +57,8 @@ TEST_F(ClientScenarioTest, TheGrantsAndTheDefaultGrantOfEachBudget) {
     const String out = Run(mub2host::WriteClientModule);
     EXPECT_THAT(out, HasSubstr("== Целевые средства (клиентский модуль, PURPOSEFULGRANT) =="));
     EXPECT_TRUE(HasRow(out, {"5", "1", "21-310", "90120215001050000150", "да"})) << out;
-    EXPECT_TRUE(HasRow(out, {"7", "2", "40-101", "90220215001100000150", "нет", "2715000"})) << out;
+    EXPECT_TRUE(HasRow(out, {"7", "2", "40-101", "90220215001100000150", "нет", "2\u00A0715\u00A0000,00"}))
+        << out;
     EXPECT_TRUE(HasRow(out, {"1", "Бюджет Заречного муниципального района", "1", "0"})) << out;
     EXPECT_TRUE(HasRow(out, {"2", "Бюджет Никольского сельского поселения", "6", "0"})) << out;
 }
@@ -70,7 +71,8 @@ TEST_F(ClientScenarioTest, ReceiversCurrencyAccountsAndAccountActions) {
     EXPECT_TRUE(HasRow(out, {"5", "нет", "5"})) << out;
     EXPECT_THAT(out, HasSubstr("валюта по умолчанию: 1 Рубль"));
     EXPECT_TRUE(HasRow(out, {"2", "120211610", "1", "!9\\.999\\.99\\.999;0;_", "1"})) << out;
-    EXPECT_TRUE(HasRow(out, {"2", "120211610", "Выбытия с единого счёта бюджета района", "-9634810.45"}))
+    EXPECT_TRUE(
+        HasRow(out, {"2", "120211610", "Выбытия с единого счёта бюджета района", "-9\u00A0634\u00A0810,45"}))
         << out;
 }
 
@@ -90,7 +92,7 @@ TEST_F(ClientScenarioTest, GrantsOfCodesPricesAndRequirements) {
     EXPECT_TRUE(
         HasRow(out, {"цель выбрана пользователем (вопрос, ответ «Нет»)", "01401L3040", "244", "3", "3"}))
         << out;
-    EXPECT_TRUE(HasRow(out, {"CODE", "26.20.40.110", "4650", "4210.5"})) << out;
+    EXPECT_TRUE(HasRow(out, {"CODE", "26.20.40.110", "4\u00A0650,00", "4\u00A0210,50"})) << out;
     EXPECT_THAT(out, HasSubstr("сервер отклоняет: У товаров нет поля «CODE = CODE OR 1»"));
     EXPECT_TRUE(HasRow(out, {"не задана", "да", "да"})) << out;
     EXPECT_TRUE(HasRow(out, {"коды целей 2,3,99,4", "22-101,22-201,22-202"})) << out;

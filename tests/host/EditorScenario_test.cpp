@@ -71,9 +71,12 @@ TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     const String lines = Section(run.Out, "Строки узла «01.13» (1 / 2 / 0113)");
     // Two documents of a key no line has: one new line with both.
-    EXPECT_THAT(lines, HasSubstr("  -21474836"));
-    EXPECT_THAT(lines, HasSubstr("01.13  99.2.00.20050  244  226    30000.00  20000.00"));
-    EXPECT_THAT(lines, HasSubstr("Строк: 1, из них только по документам (временный ID): 1"));
+    EXPECT_EQ(RowsStartingWith(lines, {"новая", "01.13", "99.2.00.20050", "244", "30\u00a0000,00", "20\u00a0000,00"})
+                  .size(),
+              1u)
+        << lines;
+    EXPECT_THAT(lines, HasSubstr("Строк: 1, из них новых по документам: 1"));
+    EXPECT_THAT(lines, HasSubstr("временный отрицательный ID"));
 
     const TRun other = Run({"editor", "--budget", "2", "--mode", "prog"});
     ASSERT_EQ(other.Status, 0) << other.Err;
@@ -88,10 +91,11 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         int Status;
         const char* Err;
     } cases[] = {
-        {{"editor", "--mode", "year"}, 2, "--mode is plan or prog, not 'year'"},
-        {{"editor", "--budget", "x"}, 2, "--budget needs the id of a budget, not 'x'"},
-        {{"editor", "--path"}, 2, "--path needs a value"},
-        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode and --path belong to the editor command"},
+        {{"editor", "--mode", "year"}, 2, "--mode: plan или prog, а не «year»"},
+        {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
+        {{"editor", "--path"}, 2, "--path: нужно значение"},
+        {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
+        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode и --path: только для команды editor"},
         {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
         {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
         {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},

@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "SampleTestKit.h"
+#include "mub2host/Console.h"
 #include "mub2host/HostSession.h"
 #include "sorpack/StdDM.h"
 
@@ -19,6 +21,16 @@ namespace {
 using rtl::String;
 using sampletest::RowsStartingWith;
 using sampletest::Section;
+
+const String Yes = mub2host::YesNo(true);
+const String No = mub2host::YesNo(false);
+
+// A row whose last cells are these (the cells before them, empty ones among them, as they come).
+testing::Matcher<std::vector<String>> EndsWith(std::vector<String> Last) {
+    return testing::Truly([Last](const std::vector<String>& Row) {
+        return Row.size() >= Last.size() && std::equal(Last.rbegin(), Last.rend(), Row.rbegin());
+    });
+}
 
 class OrganisationStepTest : public testing::Test {
 protected:
@@ -78,8 +90,8 @@ TEST_F(OrganisationStepTest, TheStepShowsTheOrganisationItsAccountsMasksAndOnlyA
     for (const auto& r : rows) EXPECT_EQ(r.size(), 1u) << accounts;
 
     const String kinds = Section(out, "Виды и филиалы счетов");
-    EXPECT_EQ(RowsStartingWith(
-                  kinds, {"1", "1 (бюджетный)", "Отдел № 12 Управления Федерального казначейства по Энской…"})
+    EXPECT_EQ(RowsStartingWith(kinds, {"1", "1 (бюджетный)",
+                                       "Отдел № 12 Управления Федерального казначейства по Энской области"})
                   .size(),
               1u)
         << kinds;
@@ -101,11 +113,12 @@ TEST_F(OrganisationStepTest, TheStepShowsKppListsPersonsBanksLocalOrganisationsA
 
     const String kpp = Section(out, "КПП и роли организаций");
     EXPECT_EQ(RowsStartingWith(
-                  kpp, {"4", "561201001,561202001,561245001", "561201001,561202001,561245001", "no", "yes"})
+                  kpp, {"4", "561201001,561202001,561245001", "561201001,561202001,561245001", No, Yes})
                   .size(),
               1u)
         << kpp;
-    EXPECT_EQ(RowsStartingWith(kpp, {"999", ",", "no", "no"}).size(), 1u) << kpp;
+    // An organisation without a row: no KPP (an empty cell), or "," with an empty main entry.
+    EXPECT_THAT(RowsStartingWith(kpp, {"999"}), testing::ElementsAre(EndsWith({",", No, No}))) << kpp;
 
     const String persons = Section(out, "Ответственные лица организации 4");
     EXPECT_EQ(
@@ -122,11 +135,12 @@ TEST_F(OrganisationStepTest, TheStepShowsKppListsPersonsBanksLocalOrganisationsA
         << banks;
     // An unknown bank under rule 1: two blanks.
     EXPECT_EQ(RowsStartingWith(banks, {"000000000", "«»"}).size(), 1u) << banks;
-    EXPECT_THAT(banks, testing::HasSubstr("«»                                            «  »\n"));
+    EXPECT_THAT(banks, testing::HasSubstr("«  »\n"));
     EXPECT_THAT(banks, testing::HasSubstr("типы: ТОФК; БАНК\n"));
 
     const String local = Section(out, "Местные организации по ИНН и КПП");
-    EXPECT_EQ(RowsStartingWith(local, {"561300123456", "2", "2", "1"}).size(), 1u) << local;
+    EXPECT_THAT(RowsStartingWith(local, {"561300123456"}), testing::ElementsAre(EndsWith({"2", "2", "1"})))
+        << local;
 
     const String requests = Section(out, "Запросы модуля организаций к серверу");
     EXPECT_EQ(RowsStartingWith(requests, {"ORG get_org_code, организация 4", "«03401»"}).size(), 1u)

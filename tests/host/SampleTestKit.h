@@ -37,24 +37,79 @@ inline String Section(const String& Out, const String& Title) {
     return Out.substr(begin, end == String::npos ? String::npos : end - begin);
 }
 
-// The lines of the text whose cells (split at runs of two or more blanks) begin with Cells.
-inline std::vector<std::vector<String>> RowsStartingWith(const String& Text,
-                                                         const std::vector<String>& Cells) {
+// The rows of the tables of a section of the host's output (mub2host/Console.h), each as its cells:
+// the columns are read from the rule of dashes under the captions; a line whose first cell is empty
+// goes on the row above it (its pieces joined to the cells with a blank, or with nothing after a
+// "," or ";", as the table wrapped them). Lines after a table that are no part of it come as rows
+// of their own, which the callers pass over.
+inline std::vector<std::vector<String>> TableRows(const String& Section) {
+    std::vector<std::u32string> lines;
+    std::size_t from = 0;
+    while (from <= Section.size()) {
+        std::size_t end = Section.find('\n', from);
+        if (end == String::npos) end = Section.size();
+        lines.push_back(rtl::ToCodePoints(Section.substr(from, end - from)));
+        from = end + 1;
+    }
+    const auto trim = [](std::u32string Text) {
+        while (!Text.empty() && Text.back() == U' ') Text.pop_back();
+        std::size_t first = 0;
+        while (first < Text.size() && Text[first] == U' ') ++first;
+        return rtl::FromCodePoints(Text.substr(first));
+    };
+    const auto isRule = [](const std::u32string& Line) {
+        return Line.size() > 2 && Line.compare(0, 3, U"  -") == 0 &&
+               Line.find_first_not_of(U" -") == std::u32string::npos;
+    };
     std::vector<std::vector<String>> rows;
-    std::istringstream in(Text);
-    String line;
-    while (std::getline(in, line)) {
-        std::vector<String> cells;
-        std::size_t i = line.find_first_not_of(' ');
-        while (i != String::npos && i < line.size()) {
-            std::size_t end = line.find("  ", i);
-            cells.push_back(line.substr(i, end == String::npos ? String::npos : end - i));
-            i = end == String::npos ? end : line.find_first_not_of(' ', end);
+    std::vector<std::size_t> starts;
+    bool continuable = false;
+    for (const std::u32string& line : lines) {
+        if (isRule(line)) {
+            starts.clear();
+            for (std::size_t i = 0; i < line.size(); ++i)
+                if (line[i] == U'-' && (i == 0 || line[i - 1] == U' ')) starts.push_back(i);
+            continuable = false;
+            continue;
         }
-        if (cells.size() >= Cells.size() && std::equal(Cells.begin(), Cells.end(), cells.begin()))
-            rows.push_back(cells);
+        if (starts.empty() || line.empty()) continue;
+        std::vector<String> cells;
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            const std::size_t begin = std::min(starts[c], line.size());
+            const std::size_t end =
+                c + 1 < starts.size() ? std::min(starts[c + 1], line.size()) : line.size();
+            cells.push_back(trim(line.substr(begin, end - begin)));
+        }
+        if (cells[0].empty() && continuable) {
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (cells[c].empty()) continue;
+                String& cell = rows.back()[c];
+                const bool tight = !cell.empty() && (cell.back() == ',' || cell.back() == ';');
+                cell += (cell.empty() || tight ? "" : " ") + cells[c];
+            }
+            continue;
+        }
+        rows.push_back(std::move(cells));
+        continuable = true;
     }
     return rows;
+}
+
+// The rows of TableRows(Section) whose first cells are Cells. A blank after a "," or ";" takes no
+// part in the comparison, as a wrapped cell does not show whether it had one where it was wrapped.
+inline std::vector<std::vector<String>> RowsStartingWith(const String& Section,
+                                                         const std::vector<String>& Cells) {
+    const auto normal = [](const String& Text) {
+        return rtl::StringReplace(rtl::StringReplace(Text, ", ", ",", {rtl::rfReplaceAll}), "; ", ";",
+                                  {rtl::rfReplaceAll});
+    };
+    std::vector<std::vector<String>> found;
+    for (std::vector<String>& row : TableRows(Section))
+        if (row.size() >= Cells.size() &&
+            std::equal(Cells.begin(), Cells.end(), row.begin(),
+                       [&](const String& a, const String& b) { return normal(a) == normal(b); }))
+            found.push_back(std::move(row));
+    return found;
 }
 
 // A folder of its own below the test's temporary folder, removed with everything in it.

@@ -1,8 +1,9 @@
 // The data grid over a data set: its columns find their fields and titles through the grid's data
 // source, and its cells follow the records. The grid's own column list is tested with ehlib's tests.
+#include "ehlib/DBGridEh.h"
+
 #include <gtest/gtest.h>
 
-#include "ehlib/DBGridEh.h"
 #include "rilpack/NDataSet.h"
 #include "vcl/DBFields.h"
 

@@ -845,7 +845,7 @@ TEST_F(DataSetTest, LookupFieldsInACircleStopAfterOneRound) {
     for (auto [d, calcs] : {std::pair{static_cast<TDataSet*>(ds), &lineCalcs}, {k.KindDs, &kindCalcs}}) {
         auto* count = NewField<TIntegerField>(owner.get(), d, "CALCS");
         count->SetFieldKind(fkCalculated);
-        d->OnCalcFields = [count, calcs](TDataSet*) { count->SetAsInteger(++*calcs); };
+        d->OnCalcFields = [count, c = calcs](TDataSet*) { count->SetAsInteger(++*c); };
     }
     ds->Open();
     k.KindDs->Open();

@@ -112,6 +112,43 @@ TEST_F(SettingsFileSafetyTest, EveryKindOfNameAndValueSurvivesTheFile) {
     EXPECT_EQ(back.ValueNames("K"), names) << "nothing more and nothing less, in order";
 }
 
+// A line of the file that ends in a carriage return before its CR LF keeps that carriage return
+// when another value is written: the file reads back as it was read.
+TEST_F(SettingsFileSafetyTest, ALineEndingInACarriageReturnKeepsItAcrossAWrite) {
+    { std::ofstream(file, std::ios::binary) << "[K]\r\nA=1\r\r\nnot a value line\r\r\n"; }
+    String value;
+    {
+        ril::TFileSettingsStore s(file);
+        ASSERT_TRUE(s.ReadValue("K", "A", value));
+        EXPECT_EQ(value, "1\r");
+        ASSERT_EQ(s.UnreadLines().size(), 1u);
+        EXPECT_EQ(s.UnreadLines()[0].Text, "not a value line\r");
+        s.WriteValue("K", "B", "2");
+    }
+    ril::TFileSettingsStore back(file);
+    ASSERT_TRUE(back.ReadValue("K", "A", value));
+    EXPECT_EQ(value, "1\r");
+    ASSERT_EQ(back.UnreadLines().size(), 1u);
+    EXPECT_EQ(back.UnreadLines()[0].Text, "not a value line\r");
+}
+
+// A name that stands twice under its key reads as its last line; deleting it deletes both lines,
+// so the value does not come back from the earlier one.
+TEST_F(SettingsFileSafetyTest, ADeletedValueThatStoodTwiceDoesNotComeBack) {
+    { std::ofstream(file, std::ios::binary) << "[K]\nName=first\nOther=1\nname=second\n"; }
+    String value;
+    {
+        ril::TFileSettingsStore s(file);
+        ASSERT_TRUE(s.ReadValue("K", "Name", value));
+        EXPECT_EQ(value, "second");
+        s.DeleteValue("K", "Name");
+    }
+    ril::TFileSettingsStore back(file);
+    EXPECT_FALSE(back.ReadValue("K", "Name", value)) << value;
+    ASSERT_TRUE(back.ReadValue("K", "Other", value));
+    EXPECT_EQ(value, "1");
+}
+
 TEST_F(SettingsFileSafetyTest, TheFolderIsSyncedAfterTheFileReplacesTheOldOne) {
     struct stat folder {};
     ASSERT_EQ(::stat(dir.c_str(), &folder), 0);

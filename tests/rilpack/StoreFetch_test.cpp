@@ -179,6 +179,32 @@ TEST_F(FetchTest, OtherHeaderValuesAreKept) {
     EXPECT_TRUE(store->GetHeaderValue("FORWARD").IsNull());
 }
 
+// Amounts as long as the type holds, in the answer's plain form: each reads exactly.
+TEST_F(FetchTest, LongAmountsReadExactly) {
+    const struct {
+        const char* Title;
+        const char* Text;
+        const char* Read;
+    } cases[] = {
+        {"fourteen digits", "99999999999999.9999", "99999999999999.9999"},
+        {"the largest amount", "922337203685477.5807", "922337203685477.5807"},
+        {"the smallest amount", "-922337203685477.5808", "-922337203685477.5808"},
+        {"leading zeros", "0000000000000000000000012.5", "12.5"},
+        {"more decimals, rounded", "1.00005", "1"},
+    };
+    String answer = "<ROWS>";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        answer +=
+            rtl::Format("<ROW ID=\"%d\" AMOUNT=\"%s\"/>", static_cast<Integer>(i + 1), String(cases[i].Text));
+    server->SetProviderAnswer("KFSR_PROV", answer + "</ROWS>");
+    store->SetActive(true);
+    ASSERT_EQ(store->RowCount(), static_cast<Integer>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Title);
+        EXPECT_EQ(store->GetAsString(static_cast<Integer>(i), 3), cases[i].Read);
+    }
+}
+
 // Every bad answer fails with a clear ENError naming the store (and the field), and the store keeps
 // the rows, headers and state it had.
 struct BadAnswer {
@@ -240,6 +266,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{
             "MissingRequired", "<ROWS><ROW ID=\"1\"/><ROW CODE=\"0101\"/></ROWS>", {"\"ID\"", "row 2"}, -1},
         BadAnswer{"BadHeader", "<ROWS RECORD_COUNT=\"many\"><ROW ID=\"1\"/></ROWS>", {"RECORD_COUNT"}, -1},
+        // An amount too long for 64 bits is no amount (and never overflows on the way).
+        BadAnswer{"LongAmount",
+                  "<ROWS><ROW ID=\"1\" AMOUNT=\"9999999999999999999\"/></ROWS>",
+                  {"\"AMOUNT\"", "\"9999999999999999999\""},
+                  -1},
+        BadAnswer{"LongNegativeAmount",
+                  "<ROWS><ROW ID=\"1\" AMOUNT=\"-99999999999999999999999.5\"/></ROWS>",
+                  {"\"AMOUNT\""},
+                  -1},
+        // A character reference to no character is a parse error at its place, whichever reader
+        // meets it.
+        BadAnswer{"ZeroCharacterReference",
+                  "<ROWS><ROW ID=\"1\" NAME=\"&#0;\"/></ROWS>",
+                  {"not valid XML", "ссылка на недопустимый символ at byte 24"},
+                  -1},
+        BadAnswer{"SurrogateReference",
+                  "<ROWS><ROW ID=\"1\" NAME='a&#xD800;'/></ROWS>",
+                  {"not valid XML", "ссылка на недопустимый символ at byte 25"},
+                  -1},
+        BadAnswer{"HugeReference",
+                  "<ROWS RECORD_COUNT=\"&#99999999999;\"><ROW ID=\"1\"/></ROWS>",
+                  {"not valid XML", "ссылка на недопустимый символ at byte 20"},
+                  -1},
+        BadAnswer{"ReferenceInAnAnswerOfTheGeneralForm",
+                  "<?xml version=\"1.0\"?><ROWS><!-- c --><ROW ID=\"1\" NAME=\"&#x110000;\"/></ROWS>",
+                  {"not valid XML", "ссылка на недопустимый символ at byte 55"},
+                  -1},
         BadAnswer{"Doctype",
                   "<!DOCTYPE ROWS [<!ENTITY x \"y\">]><ROWS><ROW ID=\"1\"/></ROWS>",
                   {"not valid XML", "(DTD)"},

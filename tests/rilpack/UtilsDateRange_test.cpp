@@ -46,7 +46,8 @@ TEST(UtilsDateRange, ValuesThatDecodeToNoDateRaiseNamingTheValue) {
 }
 
 TEST(UtilsDateRange, TheEndsOfTheRangeAreWritten) {
-    EXPECT_EQ(ril::DateTimeToNString(rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 499)), "9999-12-31T23:59:59");
+    EXPECT_EQ(ril::DateTimeToNString(rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 499)),
+              "9999-12-31T23:59:59");
     EXPECT_EQ(ril::DateTimeToNString(rtl::EncodeDate(1, 1, 1)), "0001-01-01");
     EXPECT_EQ(ril::DateTimeToNString(-693593.5), "0001-01-01T12:00:00");
 }

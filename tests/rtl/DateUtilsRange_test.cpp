@@ -24,7 +24,8 @@ TEST(DateFormattingRange, UndecodableValuesRaiseNamingTheValue) {
         {"minus infinity", -std::numeric_limits<double>::infinity(), "'-INF' is not a valid date and time"},
         {"far past the range", 1e300, "'1E300' is not a valid date and time"},
         {"just past the range", 3e6, "'3000000' is not a valid date and time"},
-        {"rounds to year 10000 at the millisecond", 2958465.9999999999, "'2958466' is not a valid date and time"},
+        {"rounds to year 10000 at the millisecond", 2958465.9999999999,
+         "'2958466' is not a valid date and time"},
         {"before year 1", -693594.5, "'-693594.5' is not a valid date and time"},
     };
     for (const auto& c : cases) {
@@ -44,8 +45,9 @@ TEST(DateFormattingRange, UndecodableValuesRaiseNamingTheValue) {
 }
 
 TEST(DateFormattingRange, TheEndsOfTheRangeAreFormatted) {
-    EXPECT_EQ(rtl::FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)),
-              "31.12.9999 23:59:59.999");
+    EXPECT_EQ(
+        rtl::FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)),
+        "31.12.9999 23:59:59.999");
     EXPECT_EQ(rtl::FormatDateTime("dd.mm.yyyy hh:nn", rtl::EncodeDate(1, 1, 1)), "01.01.0001 00:00");
     EXPECT_EQ(rtl::DateToStr(0), "30.12.1899");
 }

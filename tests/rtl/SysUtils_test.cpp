@@ -191,16 +191,23 @@ TEST(SysUtilsCase, AnsiCompareTextCollatesRussian) {
         const char* b;
         int sign;
     };
+    // clang-format off
     const Case cases[] = {
-        {"ёлка", "ЁЛКА", 0},   {"Январь", "ЯНВАРЬ", 0},   {"апрель", "Май", -1},  // alphabet order, not byte
-                                                                                  // order of mixed case
-        {"Апрель", "май", -1}, {"Февраль", "январь", -1}, {"ель", "ёлка", 1},     // ё is е with a mark: the
-                                                                                  // letters after it decide
-                                                                                  // first
-        {"еж", "ёж", -1},                             // and only then е comes before ё
-        {"ёж", "жук", -1},     {"ант", "Zebra", -1},  // the Russian order puts Cyrillic before Latin
-        {"a", "B", -1},        {"abc", "ab", 1},          {"", "a", -1},         {"", "", 0},
+        {"ёлка", "ЁЛКА", 0},
+        {"Январь", "ЯНВАРЬ", 0},
+        {"апрель", "Май", -1},      // alphabet order, not the byte order of mixed case
+        {"Апрель", "май", -1},
+        {"Февраль", "январь", -1},
+        {"ель", "ёлка", 1},         // ё is е with a mark: the letters after it decide first
+        {"еж", "ёж", -1},           // and only then е comes before ё
+        {"ёж", "жук", -1},
+        {"ант", "Zebra", -1},       // the Russian order puts Cyrillic before Latin
+        {"a", "B", -1},
+        {"abc", "ab", 1},
+        {"", "a", -1},
+        {"", "", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Sign(AnsiCompareText(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ(Sign(AnsiCompareText(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;

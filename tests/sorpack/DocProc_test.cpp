@@ -146,7 +146,7 @@ TEST_F(DocProcTest, AFailingFollowerDoesNotKeepTheOthersUninformedAndAGoneOneIsF
 }
 
 TEST_F(DocProcTest, AFollowerMayUnregisterWhileItIsTold) {
-    struct TLeavingForm : hostapi::INotifyHandler {
+    struct TLeavingForm final : hostapi::INotifyHandler {
         std::shared_ptr<testkit::FakeClientObject> Obj;
         int Heard = 0;
         void NotifyEvent(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const rtl::Variant&,

@@ -19,7 +19,7 @@ String NameOf(const IClientObjectPtr& Obj) {
 }
 
 // A sink as the package's lookupers and frames are: it remembers what it was told.
-class RecordingSink : public hostapi::INotifySink {
+class RecordingSink final : public hostapi::INotifySink {
 public:
     void NotifyEvent(const IClientObjectPtr& Sender, hostapi::TOleEnum EventCode, const rtl::Variant& Param,
                      rtl::Word&) override {
@@ -45,7 +45,7 @@ public:
 };
 
 // A form as the package's forms are: the notifications of its client object reach it.
-class RecordingForm : public hostapi::INotifyHandler {
+class RecordingForm final : public hostapi::INotifyHandler {
 public:
     void NotifyEvent(const IClientObjectPtr& Sender, hostapi::TOleEnum EventCode, const rtl::Variant& Data,
                      bool& Processed) override {

@@ -13,7 +13,8 @@ using namespace vcl;
 TEST(Fonts, AnInstalledListIsWhatTheScreenOffers) {
     auto previous = SetFontEnumerator(std::make_shared<TFixedFontList>(
         std::vector<TScreenFont>{{"Arial", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE}}));
-    EXPECT_EQ(FontEnumerator().EnumFonts(), (std::vector<TScreenFont>{{"Arial", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE}}));
+    EXPECT_EQ(FontEnumerator().EnumFonts(),
+              (std::vector<TScreenFont>{{"Arial", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE}}));
     SetFontEnumerator(nullptr);
     EXPECT_FALSE(FontEnumerator().EnumFonts().empty());
     SetFontEnumerator(previous);

@@ -15,7 +15,8 @@ using rtl::String;
 
 const TCharFormat Plain = Format("Times New Roman", 12, clBlack);
 
-TRichText Build(const std::vector<std::tuple<String, TCharFormat>>& Runs, TAlignment Alignment = taLeftJustify) {
+TRichText Build(const std::vector<std::tuple<String, TCharFormat>>& Runs,
+                TAlignment Alignment = taLeftJustify) {
     TRichText t(Plain);
     for (const auto& [text, format] : Runs) {
         const Integer f = t.AddFormat(format);
@@ -51,10 +52,10 @@ TEST(RTFWriter, WritesTablesFormatsAndEscapes) {
               "\\par\n}\n");
 }
 
-TEST(RTFWriter, FontNamesKeepTheirSemicolonsAndBraces) {
-    const TRichText t = Build({{"x", Format("Odd; {Font}", 12)}});
+TEST(RTFWriter, FontNamesKeepTheirSemicolonsBracesTabsAndBlanks) {
+    const TRichText t = Build({{"x", Format(" Odd; {Font}\t", 12)}});
     const String rtf = WriteRTF(t);
-    EXPECT_NE(rtf.find("\\fcharset204 Odd\\'3b \\{Font\\};}"), String::npos) << rtf;
+    EXPECT_NE(rtf.find("\\fcharset204  Odd\\'3b \\{Font\\}\\'09;}"), String::npos) << rtf;
     EXPECT_EQ(Describe(ReadRTF(rtf, Plain)), Describe(t));
 }
 
@@ -68,12 +69,13 @@ TEST(RTF, TextsReadBackAsTheyWereWritten) {
     cases.push_back({"empty", TRichText(Plain)});
     cases.push_back({"empty in another font", TRichText(Format("Courier New", 9, clNavy, {fsItalic}))});
     cases.push_back({"one line", Build({{"Счёт №1", Plain}})});
-    cases.push_back({"every style and colour",
-                     Build({{"a", Format("A", 8, clRed, {fsBold})},
-                            {"b", Format("A", 9, clLime, {fsItalic})},
-                            {"c", Format("B", 72, clBlue, {fsUnderline})},
-                            {"d", Format("B", 1, 0x123456, {fsStrikeOut})},
-                            {"e", Format("C", 1638, clWindowText, {fsBold, fsItalic, fsUnderline, fsStrikeOut})}})});
+    cases.push_back(
+        {"every style and colour",
+         Build({{"a", Format("A", 8, clRed, {fsBold})},
+                {"b", Format("A", 9, clLime, {fsItalic})},
+                {"c", Format("B", 72, clBlue, {fsUnderline})},
+                {"d", Format("B", 1, 0x123456, {fsStrikeOut})},
+                {"e", Format("C", 1638, clWindowText, {fsBold, fsItalic, fsUnderline, fsStrikeOut})}})});
     cases.push_back({"alignments", Build({{"left\n", Plain}}, taLeftJustify)});
     cases.push_back({"marks and empty paragraphs", marks});
     cases.push_back({"characters to escape", Build({{"\\{}\t;\x01\x7F é € 😀 ∑ 中", Plain}})});
@@ -106,7 +108,8 @@ const char* const cWordSample =
     "\\viewkind4\\uc1\\pard\\qc\\b\\f0\\fs28 \\'cf\\'f0\\'e8\\'ea\\'e0\\'e7 \\'80\\b0\\par\n"
     "\\pard\\fs24 \\u1057?\\u1091?\\'ec\\'ec\\'e0: {\\cf1\\i 1 000,00}\\tab \\f1 EUR \\'80 caf\\'e9\\par\n"
     "{\\*\\generator Msftedit 5.41;}{\\pict\\wmetafile8\\picw10 0102ff{\\b hidden}}\n"
-    "\\pard\\qr {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt \\ul ссылка}}\\line \\uc2\\u8364\\'88\\'88 end"
+    "\\pard\\qr {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt \\ul ссылка}}\\line "
+    "\\uc2\\u8364\\'88\\'88 end"
     "\\f2\\cf2 \\'e2\\'f1\\'b8\\par\n"
     "}\n";
 
@@ -123,6 +126,8 @@ TEST(RTFReader, ReadsAWordProcessorsDocument) {
     // paragraph.
     EXPECT_EQ(richtest::FormatText(t.Format(t.Paragraph(0).MarkFormat)), "Times New Roman 14 -16777208");
     EXPECT_EQ(t.ParagraphCount(), 4);
+    // What was read is written and read back unchanged.
+    EXPECT_EQ(Describe(ReadRTF(WriteRTF(t), Format("Other", 10)), true), Describe(t, true));
 }
 
 TEST(RTFReader, TakesMalformedInputAsItCan) {
@@ -161,11 +166,14 @@ TEST(RTFReader, TakesMalformedInputAsItCan) {
         {"raw bytes of the code page", "{\\rtf1\\ansicpg1251 \xCF\xF0}", "Пр"},
         {"raw UTF-8", "{\\rtf1\\ansicpg1251 Пр}", "Пр"},
         {"a cut multi-byte sequence", "{\\rtf1\\ansicpg932 \\'82}", "\x1A"},
-        {"control symbols", "{\\rtf1 a\\~b\\_c\\-d\\\\\\{\\}}", "a\xC2\xA0" "b\xE2\x80\x91" "cd\\{}"},
+        {"control symbols", "{\\rtf1 a\\~b\\_c\\-d\\\\\\{\\}}",
+         "a\xC2\xA0"
+         "b\xE2\x80\x91"
+         "cd\\{}"},
         {"breaks", "{\\rtf1 a\\par b\\line c\\\nd\\row e\\par}", "a\nb\nc\nd\ne"},
         {"a final break ends the last paragraph", "{\\rtf1 a\\par\\par}", "a\n"},
-        {"special characters", "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\cell}",
-         "—–•‘’“”\t\t"},
+        {"special characters",
+         "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\cell}", "—–•‘’“”\t\t"},
         {"control characters in the text are no text", "{\\rtf1 a\x01\x02\tb}", "a\tb"},
     };
     for (const TCase& c : cases) {
@@ -180,13 +188,15 @@ TEST(RTFReader, FormatsOfOddInput) {
     EXPECT_EQ(ReadRTF("{\\rtf1 \\fs25 x}", Plain).CharFormat(0).Size, 12);
     EXPECT_EQ(ReadRTF("{\\rtf1 x}", Plain).CharFormat(0).Size, 12);
     // A font the table does not have, a colour past the table's end, and the automatic colour.
-    const TRichText t = ReadRTF("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\f7\\cf9 a\\cf1 b\\cf0 c}", Plain);
+    const TRichText t =
+        ReadRTF("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\f7\\cf9 a\\cf1 b\\cf0 c}", Plain);
     EXPECT_EQ(t.CharFormat(0).Name, "Times New Roman");
     EXPECT_EQ(t.CharFormat(0).Color, clWindowText);
     EXPECT_EQ(t.CharFormat(1).Color, 0x030201);
     EXPECT_EQ(t.CharFormat(2).Color, clWindowText);
     // \plain and group ends put the format back.
-    const TRichText g = ReadRTF("{\\rtf1{\\fonttbl\\f0 A;\\f1 B;}\\deff1 {\\b\\i\\f0 x}y\\b\\ul z\\plain w}", Plain);
+    const TRichText g =
+        ReadRTF("{\\rtf1{\\fonttbl\\f0 A;\\f1 B;}\\deff1 {\\b\\i\\f0 x}y\\b\\ul z\\plain w}", Plain);
     EXPECT_EQ(Describe(g), (std::vector<String>{"L:x{A 12 -16777208 BI}y{B 12 -16777208}z{B 12 -16777208 BU}"
                                                 "w{B 12 -16777208}"}));
 }
@@ -197,8 +207,9 @@ TEST(RTFReader, KnowsRTFByItsStart) {
         bool RTF;
     };
     const TCase cases[] = {
-        {"{\\rtf1}", true}, {"{\\rtf", true},  {"\xEF\xBB\xBF {\\rtf1}", true}, {"\r\n\t {\\rtf1}", true},
-        {"{\\RTF1}", false}, {"x{\\rtf1}", false}, {"{rtf1}", false},           {"", false},
+        {"{\\rtf1}", true},        {"{\\rtf", true},    {"\xEF\xBB\xBF {\\rtf1}", true},
+        {"\r\n\t {\\rtf1}", true}, {"{\\RTF1}", false}, {"x{\\rtf1}", false},
+        {"{rtf1}", false},         {"", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Data);

@@ -88,7 +88,8 @@ TEST_F(RichEditTest, SelectionAttributesFormatTheSelectionOrTheCaret) {
         bool Bold;
     };
     // The caret takes the format before it, at the start that of the first character.
-    for (const TCase c : {TCase{0, false}, TCase{1, false}, TCase{2, true}, TCase{3, true}, TCase{4, false}}) {
+    for (const TCase c :
+         {TCase{0, false}, TCase{1, false}, TCase{2, true}, TCase{3, true}, TCase{4, false}}) {
         SCOPED_TRACE(c.Pos);
         Edit.SetSelStart(c.Pos);
         EXPECT_EQ(Edit.SelAttributes().Style().Contains(fsBold), c.Bold);
@@ -304,8 +305,9 @@ TEST_F(RichEditTest, StreamsCarryRTFOrPlainText) {
 
     std::istringstream text("one\ntwo");
     copy.Lines().LoadFromStream(text);
-    EXPECT_EQ(Describe(copy.RichText()), (std::vector<String>{"L:one{" + FormatText(copy.DefAttributes().Format()) + "}",
-                                                               "L:two{" + FormatText(copy.DefAttributes().Format()) + "}"}));
+    EXPECT_EQ(Describe(copy.RichText()),
+              (std::vector<String>{"L:one{" + FormatText(copy.DefAttributes().Format()) + "}",
+                                   "L:two{" + FormatText(copy.DefAttributes().Format()) + "}"}));
 
     // Plain-text mode writes and reads text, RTF included.
     copy.SetPlainText(true);
@@ -340,7 +342,8 @@ TEST_F(RichEditTest, FilesAreReadAsRTFOrTextInUTF8OrWindows1251) {
         Edit.Lines().LoadFromFile((folder / "missing.txt").string());
         FAIL() << "no error";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + (folder / "missing.txt").string() + "\". ", 0), 0u)
+        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + (folder / "missing.txt").string() + "\". ", 0),
+                  0u)
             << e.Message();
     }
     EXPECT_EQ(Edit.Text(), "Счёт");

@@ -30,7 +30,9 @@ inline std::vector<String> Describe(const vcl::TRichText& Text, bool Marks = fal
     std::vector<String> lines;
     for (Integer p = 0; p < Text.ParagraphCount(); ++p) {
         const vcl::TRichParagraph& para = Text.Paragraph(p);
-        String line = para.Alignment == vcl::taCenter ? "C:" : para.Alignment == vcl::taRightJustify ? "R:" : "L:";
+        String line = para.Alignment == vcl::taCenter         ? "C:"
+                      : para.Alignment == vcl::taRightJustify ? "R:"
+                                                              : "L:";
         Integer current = -1;
         String run;
         const auto flush = [&] {

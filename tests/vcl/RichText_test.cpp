@@ -83,10 +83,11 @@ TEST(RichText, TheCaretTakesTheFormatBeforeItOrAtAParagraphsStartItsFirst) {
 
 TEST(RichText, PlainTextBreaksLinesIntoParagraphs) {
     const TRichText t = TRichText::FromPlainText("один\r\nдва\rтри\n", B, taCenter);
-    EXPECT_EQ(Describe(t, true), (std::vector<String>{"C:один{Times New Roman 14 255 B}|Times New Roman 14 255 B",
-                                                       "C:два{Times New Roman 14 255 B}|Times New Roman 14 255 B",
-                                                       "C:три{Times New Roman 14 255 B}|Times New Roman 14 255 B",
-                                                       "C:|Times New Roman 14 255 B"}));
+    EXPECT_EQ(Describe(t, true),
+              (std::vector<String>{"C:один{Times New Roman 14 255 B}|Times New Roman 14 255 B",
+                                   "C:два{Times New Roman 14 255 B}|Times New Roman 14 255 B",
+                                   "C:три{Times New Roman 14 255 B}|Times New Roman 14 255 B",
+                                   "C:|Times New Roman 14 255 B"}));
     EXPECT_EQ(t.Length(), 13);
     EXPECT_TRUE(TRichText::FromPlainText("", A).IsEmpty());
 }
@@ -99,6 +100,7 @@ TEST(RichText, ReplacePutsTheNewTextInPlaceAndPuttingBackRestoresIt) {
         TRichText Source;
         std::vector<String> Expected;
     };
+    // clang-format off
     const std::vector<TCase> cases = {
         {"insert inside a paragraph", 1, 0, TRichText::FromPlainText("X", B),
          {"C:a{Arial 10 -16777208}X{Times New Roman 14 255 B}b{Arial 10 -16777208}", "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}", "L:",
@@ -121,6 +123,7 @@ TEST(RichText, ReplacePutsTheNewTextInPlaceAndPuttingBackRestoresIt) {
          {"C:ab{Arial 10 -16777208}", "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}", "L:",
           "L:ef{Times New Roman 14 255 B}?{Arial 10 -16777208}"}},
     };
+    // clang-format on
     const std::vector<String> original = Describe(Sample(), true);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -135,8 +138,10 @@ TEST(RichText, ReplacePutsTheNewTextInPlaceAndPuttingBackRestoresIt) {
 
 TEST(RichText, CopyGivesTheParagraphsItTouches) {
     const TRichText part = Sample().Copy(1, 4);
-    EXPECT_EQ(Describe(part, true), (std::vector<String>{"C:b{Arial 10 -16777208}|Arial 10 -16777208",
-                                                          "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}|Times New Roman 14 255 B"}));
+    EXPECT_EQ(
+        Describe(part, true),
+        (std::vector<String>{"C:b{Arial 10 -16777208}|Arial 10 -16777208",
+                             "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}|Times New Roman 14 255 B"}));
     EXPECT_EQ(part.Length(), 4);
 }
 
@@ -151,7 +156,8 @@ TEST(RichText, FormatsOfAPartIncludeTheLastMarkOnlyAtTheEnd) {
     EXPECT_EQ(t.FormatSlotCount(7, 2), 3);
     EXPECT_TRUE(t.ChangeFormats(0, 3, bold));  // a, b and the mark of "ab"
     EXPECT_EQ(Describe(t, true)[0], "C:ab{Arial 10 -16777208 B}|Arial 10 -16777208 B");
-    EXPECT_EQ(Describe(t, true)[1], "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}|Times New Roman 14 255 B");
+    EXPECT_EQ(Describe(t, true)[1],
+              "R:c{Arial 10 -16777208}D{Times New Roman 14 255 B}|Times New Roman 14 255 B");
     EXPECT_FALSE(t.ChangeFormats(7, 2, bold));  // "ef" and the last mark are bold already
 
     const std::vector<Integer> before = t.FormatIndexes(0, 9);
@@ -172,7 +178,8 @@ TEST(RichText, AlignmentsOfParagraphs) {
     EXPECT_EQ(old, (std::vector<TAlignment>{taRightJustify, taLeftJustify, taLeftJustify}));
     EXPECT_EQ(t.Alignments(0, 3), (std::vector<TAlignment>{taCenter, taCenter, taCenter, taCenter}));
     t.SetAlignments(1, old);
-    EXPECT_EQ(t.Alignments(0, 3), (std::vector<TAlignment>{taCenter, taRightJustify, taLeftJustify, taLeftJustify}));
+    EXPECT_EQ(t.Alignments(0, 3),
+              (std::vector<TAlignment>{taCenter, taRightJustify, taLeftJustify, taLeftJustify}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <vector>
 
@@ -48,6 +47,24 @@ TEST(XMLDocCharacterReferences, ReferencesToNoCharacterAreParseErrors) {
         EXPECT_EQ(e.LinePos, c.LinePos);
         EXPECT_TRUE(doc.DocumentElement().IsNull());
         EXPECT_THROW(TXMLDocument::Parse(c.Text), xml::EXMLError);
+    }
+}
+
+// The parser may place an error at the end of a text one byte past it; the place reported is
+// always inside the text or at its end.
+TEST(XMLDocParseErrorPlace, NeverPastTheEndOfTheText) {
+    const std::vector<TBadReference> cases = {
+        {"an attribute name at the end", "<A A", 4, 1, 5},
+        {"after a first line", "<A/>\n<B x", 9, 2, 5},
+        {"after Cyrillic", "<Ё Ж", 6, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        TXMLDocument doc;
+        EXPECT_FALSE(doc.LoadXML(c.Text));
+        EXPECT_EQ(doc.ParseError().Offset, c.Offset);
+        EXPECT_EQ(doc.ParseError().Line, c.Line);
+        EXPECT_EQ(doc.ParseError().LinePos, c.LinePos);
     }
 }
 
@@ -121,9 +138,10 @@ TEST(XMLDocFormatted, IndentationAtTheFixedDepth) {
     const String formatted = doc.FormattedXML();
     const String blanks(64, ' ');
     // Levels 31 to 34: 31 is indented by 62 blanks, 32 and deeper by 64.
-    EXPECT_NE(formatted.find("\n" + String(62, ' ') + "<E>\n" + blanks + "<E>\n" + blanks + "<E>\n" + blanks +
-                             "<E>t</E>\n" + blanks + "</E>\n" + blanks + "</E>\n" + String(62, ' ') + "</E>\n"),
-              String::npos)
+    EXPECT_NE(
+        formatted.find("\n" + String(62, ' ') + "<E>\n" + blanks + "<E>\n" + blanks + "<E>\n" + blanks +
+                       "<E>t</E>\n" + blanks + "</E>\n" + blanks + "</E>\n" + String(62, ' ') + "</E>\n"),
+        String::npos)
         << formatted;
 }
 
@@ -137,7 +155,8 @@ TEST(XMLDocFormatted, SameAsTheParserLibraryBelowTheFixedDepth) {
         "<A><![CDATA[x]]>y]]></A>",
         "<A><![CDATA[]]><![CDATA[]]></A>",
         "<A><B/><![CDATA[c]]><C/></A>",
-        "<A v='&#01;&#09;&#10;&#13;&lt;&gt;&amp;&quot;&apos;'>&#01;&#09;&#13;&lt;&gt;&amp;&quot;&apos;&#31;</A>",
+        "<A v='&#01;&#09;&#10;&#13;&lt;&gt;&amp;&quot;&apos;'>"
+        "&#01;&#09;&#13;&lt;&gt;&amp;&quot;&apos;&#31;</A>",
         "<ОТВЕТ ИМЯ='ё'><СТРОКА>Январь</СТРОКА><П/></ОТВЕТ>",
         Nested(31, "<L a='1'/>"),
         Nested(33, ""),

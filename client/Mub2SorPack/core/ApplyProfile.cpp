@@ -69,26 +69,8 @@ std::vector<TCoord> CoordsOf(const String& Profile) {
     return coords;
 }
 
-// The alternative of a coordinate: its row (AlterProfile, NAME) in the store AlterProfileCoord.
-struct TAlternative {
-    bool Found = false;
-    String CoordinateName;
-    Integer Length = 0;
-};
-
-TAlternative AlternativeOf(const String& AlterProfile, const TCoord& Coord) {
-    TAlternative result;
-    if (AlterProfile.empty()) return result;
-    ril::TNDataStore* store = ProfileModule().AlterProfileCoord;
-    if (!store) return result;
-    ril::TNIndexDef* index = store->IndexDefs().FindKey("PROFILE_NAME;NAME", true);
-    const Integer pos = index->FindByKeyWithCheck({Variant(AlterProfile), Variant(Coord.Name)});
-    if (pos < 0) return result;
-    const Integer row = index->Get(pos);
-    result.Found = true;
-    result.CoordinateName = store->GetAsString(row, store->FieldIndexByName("COORDINATE_NAME"));
-    result.Length = rtl::StrToIntDef(store->GetAsString(row, store->FieldIndexByName("LENGTH")), 0);
-    return result;
+TAlterCoord AlternativeOf(const String& AlterProfile, const TCoord& Coord) {
+    return GetAlterCoord(AlterProfile, Coord.Name);
 }
 
 void CheckStoreInactive(const ril::TNDataStore* Store) {
@@ -260,6 +242,24 @@ std::unique_ptr<rtl::TStringList> CommaList(const String& List) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Alternative coordinates
+
+TAlterCoord GetAlterCoord(const String& AlterProfile, const String& CoordName) {
+    TAlterCoord result;
+    if (AlterProfile.empty()) return result;
+    ril::TNDataStore* store = ProfileModule().AlterProfileCoord;
+    if (!store) return result;
+    ril::TNIndexDef* index = store->IndexDefs().FindKey("PROFILE_NAME;NAME", true);
+    const Integer pos = index->FindByKeyWithCheck({Variant(AlterProfile), Variant(CoordName)});
+    if (pos < 0) return result;
+    const Integer row = index->Get(pos);
+    result.Found = true;
+    result.CoordinateName = store->GetAsString(row, store->FieldIndexByName("COORDINATE_NAME"));
+    result.Length = rtl::StrToIntDef(store->GetAsString(row, store->FieldIndexByName("LENGTH")), 0);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Stores
 
 void ApplyProfileToDataStoreFields(ril::TNDataStore* Store, const String& Profile, const String& ProvFields,
@@ -267,7 +267,7 @@ void ApplyProfileToDataStoreFields(ril::TNDataStore* Store, const String& Profil
                                    ril::TNDataType DataType, Integer Size, const String& AlterProfile) {
     CheckStoreInactive(Store);
     for (const TCoord& coord : CoordsOf(Profile)) {
-        const TAlternative alter = AlternativeOf(AlterProfile, coord);
+        const TAlterCoord alter = AlternativeOf(AlterProfile, coord);
         if (alter.Found && !Store->FieldDefs().Find(Prefix + alter.CoordinateName))
             Store->AddFieldDef(Prefix + alter.CoordinateName, ril::ndtString, alter.Length).SetUtilized(true);
 
@@ -315,7 +315,7 @@ void ApplyProfileToDataSet(ril::TNDataSet* DataSet, const String& Profile, bool 
                            const String& LabelSuffix, bool BudgetEx, const String& AlterProfile) {
     CheckDataSetClosed(DataSet);
     for (const TCoord& coord : CoordsOf(Profile)) {
-        const TAlternative alter = AlternativeOf(AlterProfile, coord);
+        const TAlterCoord alter = AlternativeOf(AlterProfile, coord);
         if (alter.Found && !DataSet->FindField(Prefix + alter.CoordinateName)) {
             auto* field = NewDataSetField<vcl::TWideStringField>(DataSet, Prefix + alter.CoordinateName);
             field->SetSize(alter.Length);
@@ -425,66 +425,6 @@ void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, cons
     }
     auto calc = std::make_unique<TAutoCalcField>(DataSet, FieldName, FieldCaption, tree);
     Owner.Add(calc.release());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Grids
-
-namespace {
-
-// The characters that part the words of a caption.
-bool IsWordDelimiter(char32_t C) {
-    static const std::u32string delimiters = U" ,.:;'|\\/-#*()`+";
-    return delimiters.find(C) != std::u32string::npos;
-}
-
-}  // namespace
-
-String LongestCaptionWord(const String& Caption) {
-    const std::u32string text = rtl::ToCodePoints(Caption);
-    std::u32string best;
-    std::u32string word;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !IsWordDelimiter(text[i])) {
-            word += text[i];
-            continue;
-        }
-        if (word.size() > best.size()) best = word;
-        word.clear();
-    }
-    return rtl::FromCodePoints(best);
-}
-
-void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields,
-                        const String& Prefix, const String& AlterProfile) {
-    for (const TCoord& coord : CoordsOf(Profile)) {
-        const TAlternative alter = AlternativeOf(AlterProfile, coord);
-        const String f = Prefix + (alter.Found ? alter.CoordinateName : coord.FieldName);
-        // The column the coordinate shows in; one that is there already is not added again (a
-        // check box's too, which shows its data field).
-        const String shown = !alter.Found && coord.Type != "3" ? f + "_LU" : f;
-        if (Grid.ColumnByNameWithoutException(shown)) continue;
-        if (!VisibleFields.empty() && !IsFieldVisible(f, VisibleFields)) continue;
-        ril::TNColumn& column = Grid.AddColumn(shown);
-        column.Title().SetHint(coord.Description);
-        const Integer width = rtl::StrToIntDef(rtl::Trim(coord.Width), 0);
-        if (width != 0) {
-            column.SetWidth(width);
-        } else if (coord.Type == "1") {
-            const vcl::TCanvas& canvas = Grid.Canvas();
-            const Integer code = canvas.TextWidth(GetFormattedCode(coord.Name, "0"));
-            const Integer caption =
-                canvas.TextWidth(Grid.UseMultiTitle() ? LongestCaptionWord(coord.Caption) : coord.Caption);
-            column.SetWidth(code < caption ? caption + 10 : code + 20);
-        } else {
-            column.SetWidth(coord.Type == "3" ? 20 : 200);
-        }
-    }
-}
-
-void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
-                             const String& VisibleFields, const String& Prefix) {
-    ApplyProfileToGrid(Grid, Profile, VisibleFields, Prefix, AlterProfile);
 }
 
 // ---------------------------------------------------------------------------------------------

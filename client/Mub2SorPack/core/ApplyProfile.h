@@ -35,10 +35,13 @@
 //
 // Everything is added once: a field, parameter, companion or lookup field that exists already is
 // left as it is, so applying a profile twice adds nothing. Fields belong to their data set.
+//
+// The grid columns of a profile are ApplyProfileToGrid's (included here for the callers of both).
 #pragma once
 
 #include <functional>
 
+#include "Mub2SorPack/core/ApplyProfileToGrid.h"
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Expressions.h"
 #include "ehlib/DBGridEh.h"
@@ -54,6 +57,16 @@ using rtl::String;
 
 // An event type offered to callers that choose the fields of a profile; no routine here takes it.
 using TOnGetFieldFromProfile = std::function<void(const String& FieldName, bool& IsNeed)>;
+
+// The alternative of the coordinate CoordName in the alternative profile AlterProfile: the row
+// (AlterProfile, CoordName) of BudgetDM's store AlterProfileCoord, read through its index
+// PROFILE_NAME;NAME. Found is false for an empty AlterProfile and when there is no such row.
+struct TAlterCoord {
+    bool Found = false;
+    String CoordinateName;
+    Integer Length = 0;
+};
+TAlterCoord GetAlterCoord(const String& AlterProfile, const String& CoordName);
 
 // ---------------------------------------------------------------------------------------------
 // Stores (which must not be active: rtl::EAssertionFailed "DataStore <Name> should not be active.")
@@ -123,25 +136,6 @@ void SetFieldsRequired(const rtl::TStringDynArray& Fields, vcl::TDataSet* DataSe
 // without coordinates.
 void AddProfileMergedField(TExpressionList& Owner, ril::TNDataSet* DataSet, const String& Profile,
                            const String& FieldName, const String& FieldCaption, const String& Separator);
-
-// ---------------------------------------------------------------------------------------------
-// Grids
-
-// For each coordinate, in profile order: F := Prefix + FIELD_NAME, or Prefix + COORDINATE_NAME of
-// the alternative. The coordinate's column is for F + "_LU", or for F when it is alternative or a
-// check box (TYPE 3). Nothing when the grid has that column already, or when VisibleFields is given
-// and F is not in it. Otherwise the column is added with DESCRIPTION as its title's hint and a width:
-// WIDTH when it is not 0; for a code (TYPE 1) the width of the caption (its longest word when the
-// grid draws multi-line titles) + 10 when the formatted zero code (GetFormattedCode(NAME, "0")) is
-// narrower, else the code's width + 20, both measured on the grid's canvas; 20 for a check box;
-// 200 else. (The data hints of profile columns are not installed here.)
-void ApplyProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& VisibleFields = String(),
-                        const String& Prefix = String(), const String& AlterProfile = String());
-void ApplyAlterProfileToGrid(ril::TNDBGrid& Grid, const String& Profile, const String& AlterProfile,
-                             const String& VisibleFields, const String& Prefix);
-// The longest word of a caption (words part at blanks and at , . : ; ' | \ / - # * ( ) ` +), the
-// first of equal length; empty for a caption without a word.
-String LongestCaptionWord(const String& Caption);
 
 // ---------------------------------------------------------------------------------------------
 // Grid footers

@@ -13,7 +13,6 @@
 
 namespace mub2 {
 
-
 namespace {
 
 // ---- Texts as the routines walk them ----

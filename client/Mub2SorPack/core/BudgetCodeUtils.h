@@ -53,8 +53,8 @@
 #include "rilpack/NDataStore.h"
 #include "rtl/Classes.h"
 #include "rtl/Variant.h"
-#include "vcl/DB.h"
 #include "sorpack/MaskUtils.h"
+#include "vcl/DB.h"
 
 namespace mub2 {
 

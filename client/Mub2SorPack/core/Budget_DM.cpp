@@ -420,25 +420,25 @@ void TBudgetDM::DataModuleCreate(rtl::TObject* Sender) {
 
 // ---- Coordinates ----
 
-String TBudgetDM::GetProfileCoordField(const String& Profile, const String& CoordName,
+String TBudgetDM::GetProfileCoordField(const String& ProfileName, const String& CoordName,
                                        const String& FieldName) {
     const Integer row =
-        FindIndexedRow(*ProfileCoord, "PROFILE_NAME;NAME", {Variant(Profile), Variant(CoordName)});
-    if (row < 0) throw rtl::EAssertionFailed(rtl::Format(sProfileCoordNotFound, {CoordName, Profile}));
+        FindIndexedRow(*ProfileCoord, "PROFILE_NAME;NAME", {Variant(ProfileName), Variant(CoordName)});
+    if (row < 0) throw rtl::EAssertionFailed(rtl::Format(sProfileCoordNotFound, {CoordName, ProfileName}));
     return ProfileCoord->GetAsString(row, ProfileCoord->FieldIndexByName(FieldName));
 }
 
-String TBudgetDM::GetProfileCoordAnyField(const String& Profile, const String& CoordName,
+String TBudgetDM::GetProfileCoordAnyField(const String& ProfileName, const String& CoordName,
                                           const String& AnyFieldName) {
-    return GetProfileCoordField(Profile, CoordName, AnyFieldName);
+    return GetProfileCoordField(ProfileName, CoordName, AnyFieldName);
 }
 
-String TBudgetDM::GetProfileCoordCaption(const String& Profile, const String& CoordName) {
-    return GetProfileCoordField(Profile, CoordName, "CAPTION");
+String TBudgetDM::GetProfileCoordCaption(const String& ProfileName, const String& CoordName) {
+    return GetProfileCoordField(ProfileName, CoordName, "CAPTION");
 }
 
-String TBudgetDM::GetProfileCoordFieldName(const String& Profile, const String& CoordName) {
-    return GetProfileCoordField(Profile, CoordName, "FIELD_NAME");
+String TBudgetDM::GetProfileCoordFieldName(const String& ProfileName, const String& CoordName) {
+    return GetProfileCoordField(ProfileName, CoordName, "FIELD_NAME");
 }
 
 String TBudgetDM::GetCoordCaption(const String& CoordName) {
@@ -473,23 +473,23 @@ Byte TBudgetDM::GetBudgetPeriod() {
 
 // ---- Expanding profiles ----
 
-std::shared_ptr<const TBudgetDM::TCoordRows> TBudgetDM::ProfileCoordRows(const String& Profile,
+std::shared_ptr<const TBudgetDM::TCoordRows> TBudgetDM::ProfileCoordRows(const String& ProfileName,
                                                                          const TStringDynArray& Columns,
                                                                          bool* Kept) {
     if (Kept) *Kept = false;
-    if (Profile.empty()) return std::make_shared<const TCoordRows>();
+    if (ProfileName.empty()) return std::make_shared<const TCoordRows>();
     ril::TNDataSet& ds = sor::OpenedDataSet(cds_ProfileCoord);
-    if (!CanKeepExpansion(Columns)) return WalkProfile(Profile, Columns);
+    if (!CanKeepExpansion(Columns)) return WalkProfile(ProfileName, Columns);
 
     if (Kept) *Kept = true;
-    TCacheKey key{Profile, rtl::UpperCase(JoinValues(Columns, ";"))};
+    TCacheKey key{ProfileName, rtl::UpperCase(JoinValues(Columns, ";"))};
     const auto found = FExpansions.find(key);
     if (found != FExpansions.end()) {
         // The walk would have left no range behind.
         if (ds.RangeActive()) ds.CancelRange();
         return found->second;
     }
-    auto rows = WalkProfile(Profile, Columns);
+    auto rows = WalkProfile(ProfileName, Columns);
     FExpansions.emplace(std::move(key), rows);
     return rows;
 }
@@ -546,10 +546,10 @@ bool TBudgetDM::CanKeepExpansion(const TStringDynArray& Columns) {
     return true;
 }
 
-std::shared_ptr<const TBudgetDM::TCoordRows> TBudgetDM::WalkProfile(const String& Profile,
+std::shared_ptr<const TBudgetDM::TCoordRows> TBudgetDM::WalkProfile(const String& ProfileName,
                                                                     const TStringDynArray& Columns) {
     auto rows = std::make_shared<TCoordRows>();
-    TProfileCoordRange range(*this, Profile);
+    TProfileCoordRange range(*this, ProfileName);
     ril::TNDataSet& ds = range.DataSet();
     std::vector<const vcl::TField*> fields;
     fields.reserve(Columns.size());

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "Mub2SorPack/core/Expressions.h"
+#include "ehlib/DBGridEh.h"
 #include "hostapi/HostIntf.h"
 #include "rilpack/NDataSet.h"
 #include "rtl/Classes.h"
@@ -181,17 +182,17 @@ public:
     void DataModuleCreate(rtl::TObject* Sender);
 
     // ---- Coordinates ----
-    // The value of column FieldName (as text) of the coordinate row (Profile, CoordName), read from
-    // the store ProfileCoord through its index PROFILE_NAME;NAME. A pair the store lacks raises
-    // rtl::EAssertionFailed "Не найдена координата <CoordName> в профиле <Profile>"; a column the
+    // The value of column FieldName (as text) of the coordinate row (ProfileName, CoordName), read
+    // from the store ProfileCoord through its index PROFILE_NAME;NAME. A pair the store lacks raises
+    // rtl::EAssertionFailed "Не найдена координата <CoordName> в профиле <ProfileName>"; a column the
     // store lacks raises ril::ENError naming field and store.
-    String GetProfileCoordField(const String& Profile, const String& CoordName, const String& FieldName);
+    String GetProfileCoordField(const String& ProfileName, const String& CoordName, const String& FieldName);
     // The same as GetProfileCoordField.
-    String GetProfileCoordAnyField(const String& Profile, const String& CoordName,
+    String GetProfileCoordAnyField(const String& ProfileName, const String& CoordName,
                                    const String& AnyFieldName);
-    // CAPTION and FIELD_NAME of the coordinate row (Profile, CoordName), as GetProfileCoordField.
-    String GetProfileCoordCaption(const String& Profile, const String& CoordName);
-    String GetProfileCoordFieldName(const String& Profile, const String& CoordName);
+    // CAPTION and FIELD_NAME of the coordinate row (ProfileName, CoordName), as GetProfileCoordField.
+    String GetProfileCoordCaption(const String& ProfileName, const String& CoordName);
+    String GetProfileCoordFieldName(const String& ProfileName, const String& CoordName);
     // CAPTION of the catalogue row NAME = CoordName, read from the store Coord through its index
     // NAME; rtl::EAssertionFailed "Не найдена координата <CoordName>" when the catalogue lacks it.
     String GetCoordCaption(const String& CoordName);
@@ -219,14 +220,40 @@ public:
     // The limit-documents module is on (read at CacheLoaded).
     bool LimDocModuleEnabled() const { return FLimDocModuleEnabled; }
 
+    // ---- Data hints of profile columns (ApplyProfileToGrid.cpp) ----
+    // What a grid shows while the mouse rests on a cell of a profile column; the grid hooks of
+    // ApplyProfileToGrid call it. H is the first that applies of
+    //   - a calculated code field (TNKBKStringFieldBase): the description of the code its key field
+    //     holds (GetCodeDescription of its CodeName), none for an empty code;
+    //   - a field named DISABLED_CHECKS: the captions of the checks its 64-bit mask switches off
+    //     (DisabledChecksHint), over the check tables of the line's side: the data set's first field
+    //     of FSR_ID (the expense checks, with the limit-document ones while LimDocModuleEnabled),
+    //     FSD_ID (income) and FSI_ID (sources); none when it has none of them;
+    //   - a field with a value: the caption of the reference it shows, by the first of
+    //     GRANTINVESTMENT_ID (ExpenseDM's cds_GrantInvestment_, CAPTION), INDUSTRYCODE_ID
+    //     (cds_IndustryCode_, CAPTION), PURPOSEFULGRANT_ID, PURPOSEFULGRANTI_ID, PURPOSEFULGRANTD_ID
+    //     (ClientDM's cds_PurposefulGrant_, DESCRIPTION), FSD_ID, FSI_ID, FSR_ID (cds_FinSource_,
+    //     CAPTION) that the field stands for: the field's name, less a trailing "_LU", is the
+    //     reference's id field N or its code field (N with "_ID" made "_CODE"), alone or after a
+    //     prefix ending in a character that is no letter or digit (OLD_FSR_ID, FSR_CODE_LU; not
+    //     KFSR_CODE). The id is the value of the id field of that name (FSR_CODE_LU reads FSR_ID);
+    //     the caption is the reference row's, blanks trimmed. The first reference the field stands
+    //     for decides, also when it gives nothing.
+    // A field the data set lacks (a key or id field), a missing module or row give no hint; nothing
+    // here raises a field-not-found error. When H is not empty it becomes Params.HintStr and
+    // Processed is set; otherwise the grid shows its own hint.
+    void DoGridDataHintShow(ehlib::TDBGridEh* Sender, vcl::TPoint CursorPos, ehlib::TGridCoord Cell,
+                            vcl::TPoint InCellCursorPos, ehlib::TColumnEh* Column,
+                            ehlib::TDBGridEhDataHintParams& Params, bool& Processed);
+
     // ---- Expanding profiles ----
-    // The coordinates of Profile in the order of cds_ProfileCoord: one array per coordinate holding
+    // The coordinates of ProfileName in the order of cds_ProfileCoord: one array per coordinate holding
     // the text of each column of Columns (data-set fields of cds_ProfileCoord; a name it has no field
     // for raises vcl::EDatabaseError, the range removed). Empty for a profile the catalogue lacks.
     // The answer stays valid, unchanged, for as long as the caller holds it. Kept (when given) tells
     // whether the answer is one the module remembers (see the unit's comment).
     using TCoordRows = std::vector<rtl::TStringDynArray>;
-    std::shared_ptr<const TCoordRows> ProfileCoordRows(const String& Profile,
+    std::shared_ptr<const TCoordRows> ProfileCoordRows(const String& ProfileName,
                                                        const rtl::TStringDynArray& Columns,
                                                        bool* Kept = nullptr);
 
@@ -279,7 +306,8 @@ private:
     // ShowsStoreRows and every column a data field of the records (a calculated or lookup field may
     // change unseen).
     bool CanKeepExpansion(const rtl::TStringDynArray& Columns);
-    std::shared_ptr<const TCoordRows> WalkProfile(const String& Profile, const rtl::TStringDynArray& Columns);
+    std::shared_ptr<const TCoordRows> WalkProfile(const String& ProfileName,
+                                                  const rtl::TStringDynArray& Columns);
     void ProfileCoordChanged(Integer Code);
     void ForgetExpansions() noexcept;
     void ForgetProfileCoordStore() noexcept;

@@ -170,13 +170,17 @@ Int64 TExpenseDM::GetFaceAcc(Int64 Estimate_ID) {
     return estimates.Locate("ID", Variant(Estimate_ID), {}) ? FieldInt64(estimates, "FACE_ACC") : 0;
 }
 
-Int64 TExpenseDM::GetFOOrgID(Int64 BudgetID) {
+Int64 TExpenseDM::ExpBudgetInt64(Int64 BudgetID, const char* Field) {
     const ril::TNIndexDef* byId = ExpBudget->IndexDefs().FindKey("ID", false);
     const Integer pos = byId ? byId->FindByKeyWithCheck({Variant(BudgetID)}) : -1;
     if (pos < 0) return -1;
-    Int64 org = 0;
-    const String text = ExpBudget->GetAsString(byId->Get(pos), ExpBudget->FieldIndexByName("ORG_ID"));
-    return rtl::TryStrToInt64(text, org) ? org : -1;
+    Int64 value = 0;
+    const String text = ExpBudget->GetAsString(byId->Get(pos), ExpBudget->FieldIndexByName(Field));
+    return rtl::TryStrToInt64(text, value) ? value : -1;
+}
+
+Int64 TExpenseDM::GetFOOrgID(Int64 BudgetID) {
+    return ExpBudgetInt64(BudgetID, "ORG_ID");
 }
 
 Int64 TExpenseDM::GetCorrespBudget(const Variant& OrgId) {
@@ -266,10 +270,10 @@ Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID) {
                        });
 }
 
-Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID, Integer EstKind) {
+Int64 TExpenseDM::GetOrgEstimate(Int64 Org_ID, Integer EstKindID) {
     const ril::TNIndexDef& index = *Estimate->IndexDefs().FindKey("ORG_ID;BUDGET_ID;ESTKIND_ID;ID", true);
     const Integer pos = index.FindByKeyWithCheck(
-        {Variant(Org_ID), Variant(rtl::IntToStr(Sys().CurBudgetID())), Variant(EstKind)});
+        {Variant(Org_ID), Variant(rtl::IntToStr(Sys().CurBudgetID())), Variant(EstKindID)});
     return pos < 0 ? -1 : Estimate->GetAsLong(index.Get(pos), Estimate->FieldIndexByName("ID"));
 }
 
@@ -382,6 +386,12 @@ bool TExpenseDM::IsBudgetOneYear(Int64 AId) {
 
 Integer TExpenseDM::GetSysYearLimPeriod() {
     return rtl::StrToIntDef(Sys().GetSysParamValue("budget.year_lim_period", false, ""), 0);
+}
+
+bool TExpenseDM::ExpCashPlanByQuarter() {
+    if (!MUB2StdDM)
+        throw rtl::EAssertionFailed("The expense module needs the organisation module (MUB2StdDM)");
+    return MUB2StdDM->GetCashPlanPeriod("cashplan.expense.period") == "1";
 }
 
 // ---- Contract groups ----

@@ -27,8 +27,9 @@
 //                registered code types stay in the registry until the package is unloaded.
 //
 // Besides its life cycle and code types (Expense_DM.cpp) the module answers questions about budgets
-// and estimates (BudgetsAndEstimates.cpp) and gives the plan terms of the current budget and the
-// grid columns of a provider (PlanTermsAndColumns.cpp).
+// and estimates (BudgetsAndEstimates.cpp), gives the plan terms of the current budget and the grid
+// columns of a provider (PlanTermsAndColumns.cpp), and looks up classification attributes, accounts,
+// default codes and clarification lists (ExpenseLookups.cpp).
 //
 // The module is the registry's code-type catalogue (ICodeTypeCatalogue): the rows of cds_CodeType_,
 // one per code type of the current budget, read by exact NAME.
@@ -37,6 +38,7 @@
 // ExpenseDM names it resets ExpenseDM, so that no reader finds a freed module there.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,10 +46,17 @@
 #include "Mub2SorPack/core/PlanTermsAndColumns.h"
 #include "rilpack/NDataSet.h"
 #include "sorpack/StdCachedDM.h"
+#include "sorpack/StdDM.h"
 #include "vcl/DBFields.h"
 
 namespace sor {
 class TSysDM;
+}
+namespace vcl {
+class TComboBox;
+}
+namespace ril {
+class TInt64List;
 }
 
 namespace mub2 {
@@ -59,6 +68,31 @@ using rtl::Integer;
 using rtl::String;
 
 using TInt64Array = std::vector<Int64>;
+// A question about a 64-bit identifier.
+using TInt64Predicate = std::function<bool(Int64)>;
+
+// One item of a clarification list: its text and its number.
+struct TCrItem {
+    String Name;
+    Integer Num = 0;
+    friend bool operator==(const TCrItem&, const TCrItem&) = default;
+};
+
+// The clarification lists of a get_cr_data answer (TExpenseDM::SetCrData).
+struct TCrData {
+    std::vector<TCrItem> AnalKinds;
+    std::vector<TCrItem> Directions;
+    Integer DefaultAnalKind = 0;
+    Integer DefaultDirection = 0;
+};
+
+// Reads the answer text of get_cr_data: the root's DEFAULT_CR_ANALKIND and DEFAULT_CR_DIRECTION
+// (integers; absent, empty or no integer: 0), every CR_ANALKIND and every CR_DIRECTION element below
+// the root at any depth, in document order, with NAME (absent: empty) and NUM. An analytic kind's NUM
+// that is no integer reads 0; a direction's NUM must be an integer (absent, empty or no integer
+// raises rtl::EConvertError). An error answer raises ril::ENError, text that is no XML ril::ENError
+// as ril::TServintf::ParseResult does.
+TCrData ReadCrData(const String& Answer);
 
 class TExpenseDM : public sor::TStdCachedDM, public ICodeTypeCatalogue {
 public:
@@ -516,8 +550,8 @@ public:
     Int64 GetEstimateRecipientIfOne(Int64 estimate_id);
     // The organisation's estimates in the current budget: the highest ID, 0 when none.
     Int64 GetOrgEstimate(Int64 Org_ID);
-    // The lowest ID of the organisation's estimates of kind EstKind in the current budget; -1.
-    Int64 GetOrgEstimate(Int64 Org_ID, Integer EstKind);
+    // The lowest ID of the organisation's estimates of kind EstKindID in the current budget; -1.
+    Int64 GetOrgEstimate(Int64 Org_ID, Integer EstKindID);
     // The IDs of the organisation's estimates in the current budget, ascending, as comma text.
     String GetOrgEstimateList(Int64 Org_ID);
     // The comma text EstimateList followed by the current budget's estimates whose parent is in the
@@ -554,7 +588,7 @@ public:
     bool IsBudgetOneYear(Int64 AId);
     // The system parameter "budget.year_lim_period" as an integer; 0 when unset or no number.
     Integer GetSysYearLimPeriod();
-    // The organisation module's cash-plan period of "cashplan.expense.period" is "1".
+    // The organisation module's (MUB2StdDM) cash-plan period of "cashplan.expense.period" is "1".
     bool ExpCashPlanByQuarter();
     // The contract group's CODE, formatted by the contract-group mask, a blank and its CAPTION
     // (located: cds_Congroup_ moves to it); "<Не найдено в справочнике>" when there is none.
@@ -562,10 +596,10 @@ public:
 
     // ---- Plan terms and provider columns (PlanTermsAndColumns.cpp) ----
     // The plan terms of the loaded PlanTerm rows in the order TERM_KIND, TERM_START, TERM (all kinds,
-    // or those of TermKind); a one-year budget (period 1) keeps only term 1 of kind 1. The data set
+    // or those of TermKindID); a one-year budget (period 1) keeps only term 1 of kind 1. The data set
     // cds_PlanTerm_ is left ordered so, its cursor past the last row.
     TTerms GetTerms();
-    TTerms GetTerms(Integer TermKind);
+    TTerms GetTerms(Integer TermKindID);
     // The per-term column templates of the provider, from the column XML of the system parameter
     // that the provider's parameters name (BUDGTERMCOL, WOSPENDINGCOL, TERMCOL, ACCTERMCOL at any
     // depth, in this order, each in document order). TERM_KIND that is no integer raises
@@ -574,6 +608,76 @@ public:
     // The fixed grid columns of the provider from the same XML (ACCCOL, BUDGRESTCOL, COL below the
     // root, in this order, each in document order). Text that is no XML gives none.
     TProviderColumns GetProviderColumns(const String& AProviderName);
+
+    // ---- Classification lookups and default codes (ExpenseLookups.cpp) ----
+    // The getters look the key up without moving the data set (a closed one is opened first);
+    // "missing" is no row or an empty field.
+
+    // Of the KES code (cds_KES): -1 when its DIRECTION is 2, else 1 (missing: 1); its DIRECTION as
+    // it stands (missing: 0); its ANAL_KIND (missing: 0).
+    Integer getKES_Direction(const String& aCode);
+    Integer getRealKES_Direction(const String& aCode);
+    Integer getKES_AnalKind(const String& aCode);
+    // Of the organisation account (cds_OrgAccount): its ORGACCTYPE_ID as an account type (missing
+    // or outside 0..9: atNone); whether its BUDGET_FLAG is 1 (missing: True, an account the module
+    // does not know counts as a budget account).
+    sor::TAccountType OrgAccountType(Int64 OrgAccount_ID);
+    bool IsBudgetOrgAccount(Int64 OrgAccount_ID);
+    // Accounts of autonomous institutions: the rows of cds_BudgetOrgAccount_ whose
+    // BUDGETORGACCOUNTTYPE_ID is 1, in the data set's order. The store holds the current budget's
+    // accounts, so GetAutonomAccID answers for it whatever BudgetID says: the ORGACCOUNT_ID of the
+    // first such row (0 when none).
+    Int64 GetAutonomAccID(Int64 BudgetID);
+    // List := the accounts of those rows, every one (OrgID 0) or those whose organisation
+    // (sor::StdDM's GetOrgFromAccount) is OrgID; the data set is walked from its first record and
+    // left after its last.
+    void GetAutonomAccList(Int64 OrgID, ril::TInt64List& List);
+    // Walking those rows from the first record: True at the first account EvaluateMethod holds for
+    // (the data set stays on it); False after the last.
+    bool IsAutonomAccount(const TInt64Predicate& EvaluateMethod);
+    // Of the grant investment (cds_GrantInvestment_): CAPTION and CODE (empty), ORG_ID and
+    // PL_FAIP_OBJ_ID (-1). Of the industry code (cds_IndustryCode_): ORG_ID (-1) and CODE ("-1").
+    String GetGrantInvestmentCaption(Int64 ID);
+    String GetGrantInvestmentCode(Int64 ID);
+    Int64 GetGrantInvestmentCodeOrg(Int64 ID);
+    Int64 GetGrantInvestmentCodePlFaipObj(Int64 ID);
+    Int64 GetIndustryCodeOrg(Int64 ID);
+    String GetIndustryCodeCode(Int64 ID);
+    // MAINACC_ID of the budget, through the ExpBudget store's index on ID; -1.
+    Int64 GetMainAccID(Int64 BudgetID);
+    // The current record of cds is a default line of autonomous and budget institutions: for every
+    // coordinate of the profile AUBU_WO_WO_SPENDING the record's value (empty read as "0") is the
+    // default expression of the field of that name (a field cds lacks raises its field-not-found
+    // error).
+    bool IsAUBULineDefault(ril::TNDataSet* cds);
+
+    // The budget's default codes: the row whose CODE is the code type's zero code (the mask's
+    // positions all "0") and whose BUDGET_ID is BudgetID, located (the data set moves to it); the
+    // grant investment's row has besides ORG_ID 0 and FTYPE 3. The stores hold the current budget's
+    // codes, so any other budget has none. No row raises rtl::Exception "Нет <what> по умолчанию для
+    // бюджета ID=" + BudgetID: "Отраслевого кода" (INDUSTRYCODE, cds_IndustryCode_, the row's ID),
+    // "Кода субсидии" (GRANTINVESTMENT, cds_GrantInvestment_, ID), "КОСГУ" (KES, cds_KES, CODE),
+    // "КВР" (KVR, cds_KVR, CODE).
+    Int64 GetDefIndustryCode(Int64 BudgetID);
+    Int64 GetDefGrantInvestment(Int64 BudgetID);
+    String GetDefKesCode(Int64 BudgetID);
+    String GetDefKvrCode(Int64 BudgetID);
+
+    // Clarification notices: the analytic kinds and directions the server allows for a KES code
+    // and document classes, asked with
+    //   <AUBUCLARIFYNOTICE action="get_cr_data" KESR_CODE=".." BUDGET_ID=".." PAYDOC_CLASS=".."
+    //                      DOC_CLASS=".." [FOR_AUBUOPERATION_CERTIFICATE="1"]/>
+    // (BUDGET_ID the system module's current budget; the last attribute only with
+    // ForAuBuOparationCert), read by ReadCrData; each combo box then holds the items of its list
+    // (text NAME, number NUM) and selects the last item whose number is its default, none when no
+    // item has it. A combo box is filled only from a whole answer: a server or transport error, or
+    // an answer that does not read, leaves both as they were.
+    void SetCrData(const String& KesCode, Integer DocClass, Integer PayDocClass,
+                   vcl::TComboBox* cmbCrAnalkind, vcl::TComboBox* cmbCrDirection, bool ForAuBuOparationCert);
+    // The fixed lists, no item selected: analytic kinds 2 "Расходы", 1 "Доходы", 3 "Источники";
+    // directions 1 "Выплаты", 2 "Поступления", 3 "Восстановление выплат", 4 "Возрат поступлений",
+    // 5 "Отражение остатков". DocClass takes no part.
+    void SetDefCrData(vcl::TComboBox* cmbCrAnalkind, vcl::TComboBox* cmbCrDirection, Int64 DocClass);
 
     // ---- The registry's catalogue (cds_CodeType_) ----
     bool CodeTypeCatalogueIsEmpty() override;
@@ -598,8 +702,11 @@ private:
     // answer without them (rtl::EAssertionFailed).
     static sor::TSysDM& Sys();
     static Integer CurBudgetPeriod();
-    // GetTerms of every kind (TermKind nullptr) or of one.
-    TTerms ReadTerms(const Integer* TermKind);
+    // GetTerms of every kind (TermKindID nullptr) or of one.
+    TTerms ReadTerms(const Integer* TermKindID);
+    // The field of the budget's row, through the ExpBudget store's index on ID, as a number; -1 when
+    // there is no such budget or the field is empty or no number.
+    Int64 ExpBudgetInt64(Int64 BudgetID, const char* Field);
     std::unique_ptr<TValueLookuper> FExpenseLineLookuper;
 };
 

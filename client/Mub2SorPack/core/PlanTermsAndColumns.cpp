@@ -28,9 +28,11 @@ void ReadCommon(const xml::TXMLElement& Element, TColumnKind Kind, TProviderColu
     Column.DefVisible = ril::GetStrAttr(Element, "VISIBLE") == "1";
 }
 
+// A column element: its name, the kind it gives, and what an absent HAS_MEMORDER_DOCS reads as.
 struct TColumnElement {
     const char* Name;
     TColumnKind Kind;
+    bool MemorderDocs = false;
 };
 
 }  // namespace
@@ -48,11 +50,11 @@ TTerms TExpenseDM::GetTerms() {
     return ReadTerms(nullptr);
 }
 
-TTerms TExpenseDM::GetTerms(Integer TermKind) {
-    return ReadTerms(&TermKind);
+TTerms TExpenseDM::GetTerms(Integer TermKindID) {
+    return ReadTerms(&TermKindID);
 }
 
-TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
+TTerms TExpenseDM::ReadTerms(const Integer* TermKindID) {
     ril::TNDataSet& terms = *cds_PlanTerm_;
     terms.SetIndexFields("TERM_KIND;TERM_START;TERM");
     terms.Open();
@@ -62,7 +64,7 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
     for (terms.First(); !terms.Eof(); terms.Next()) {
         const Integer kind = cds_PlanTerm_TERM_KIND->AsInteger();
         const Integer term = cds_PlanTerm_TERM->AsInteger();
-        if (TermKind && kind != *TermKind) continue;
+        if (TermKindID && kind != *TermKindID) continue;
         // A one-year budget has only the first term of kind 1.
         if (kind == 1 && oneYear && term != 1) continue;
         result.push_back(
@@ -73,7 +75,7 @@ TTerms TExpenseDM::ReadTerms(const Integer* TermKind) {
 
 TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
     static const TColumnElement cElements[] = {
-        {"ACCCOL", ckAccounting}, {"BUDGRESTCOL", ckAccounting}, {"COL", ckNone}};
+        {"ACCCOL", ckAccounting, true}, {"BUDGRESTCOL", ckAccounting, true}, {"COL", ckNone, false}};
     TProviderColumns result;
     const xml::TXMLElement root = ColumnsRoot(Sys(), AProviderName);
     if (!root) return result;
@@ -94,9 +96,8 @@ TProviderColumns TExpenseDM::GetProviderColumns(const String& AProviderName) {
             column.Caption = caption;
             ReadCommon(element, e.Kind, column);
             String memorder;
-            column.HasMemorderDocs = element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder)
-                                         ? memorder == "1"
-                                         : e.Kind == ckAccounting;
+            column.HasMemorderDocs =
+                element.TryGetAttribute("HAS_MEMORDER_DOCS", memorder) ? memorder == "1" : e.MemorderDocs;
             result.push_back(column);
         }
     }

@@ -40,6 +40,7 @@ String TColumnTitleEh::Caption() const {
 TColumnEh::TColumnEh(TDBGridColumnsEh& Collection) : FCollection(Collection) {
     static const bool registered = (RegisterColumnProps(), true);
     (void)registered;
+    FFont.Assign(Collection.Grid().Font());
 }
 
 TDBGridEh& TColumnEh::Grid() const {
@@ -129,6 +130,49 @@ TGridCoord TDBGridEh::MouseCoord(Integer X, Integer Y) const {
     if (row > records) return {};
     cell.Y = row;
     return cell;
+}
+
+vcl::TRect TDBGridEh::CellRect(Integer ACol, Integer ARow) const {
+    if (ACol < 0 || ARow < 0) return {};
+    Integer left = 0, visible = 0;
+    for (Integer i = 0; i < FColumns.Count(); ++i) {
+        const TColumnEh* column = FColumns[i];
+        if (!column->Visible()) continue;
+        if (visible == ACol) {
+            const Integer top = ARow * FDefaultRowHeight;
+            return vcl::Rect(left, top, left + column->Width(), top + FDefaultRowHeight);
+        }
+        left += column->Width();
+        ++visible;
+    }
+    return {};
+}
+
+TColumnEh* TDBGridEh::VisibleColumn(Integer X) const {
+    Integer visible = 0;
+    for (Integer i = 0; i < FColumns.Count(); ++i) {
+        TColumnEh* column = FColumns[i];
+        if (!column->Visible()) continue;
+        if (visible++ == X) return column;
+    }
+    return nullptr;
+}
+
+String TDBGridEh::DataHint(Integer X, Integer Y) {
+    const TGridCoord cell = MouseCoord(X, Y);
+    vcl::TDataSet* dataSet = DataSet();
+    TColumnEh* column = VisibleColumn(cell.X);
+    if (cell.Y < 1 || !column || !dataSet || !dataSet->Active()) return String();
+    const vcl::TRect rect = CellRect(cell.X, cell.Y);
+    TDBGridEhDataHintParams params;
+    dataSet->ReadRecord(cell.Y, [&] {
+        if (const vcl::TField* field = column->Field()) params.HintStr = field->DisplayText();
+        bool processed = false;
+        if (OnDataHintShow)
+            OnDataHintShow(this, vcl::Point(X, Y), cell, vcl::Point(X - rect.Left, Y - rect.Top), column,
+                           params, processed);
+    });
+    return params.HintStr;
 }
 
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {

@@ -17,9 +17,20 @@
 // aggregate of the column's field over the records (sum, average, count) computed by the grid, the
 // field's value, or the static text Value.
 //
+// A column has a font of its own, the grid's font when the column is made; its text is drawn, and
+// measured, in it. A title has a hint, shown while the mouse rests on the title. With
+// UseMultiTitle the titles may take several lines: a caption breaks at its blanks and delimiters.
+//
+// Data hints. While the mouse rests on a data cell the grid shows a hint for it (DataHint): the
+// cell's display text, unless OnDataHintShow, called with the point, the cell, the point inside the
+// cell, the column and the hint's parameters, sets another text into Params.HintStr and says so with
+// Processed. During the call the fields read the record of the cell, as the grid draws it
+// (TDataSet::ReadRecord): the cursor does not move.
+//
 // A descendant grid makes columns of its own column class by overriding CreateColumn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +54,7 @@ public:
     void SetCaption(const String& Value) { FCaption = Value; }
     // A caption was set (an empty one counts as not set).
     bool CaptionStored() const { return !FCaption.empty(); }
-    // The hint shown over the title.
+    // Shown while the mouse rests on the title; empty: none.
     const String& Hint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
 
@@ -98,6 +109,9 @@ public:
     const TColumnTitleEh& Title() const { return FTitle; }
     TColumnFooterEh& Footer() { return FFooter; }
     const TColumnFooterEh& Footer() const { return FFooter; }
+    // The font of the column's cells; the grid's font when the column was made.
+    vcl::TFont& Font() { return FFont; }
+    const vcl::TFont& Font() const { return FFont; }
 
 private:
     TDBGridColumnsEh& FCollection;
@@ -108,6 +122,7 @@ private:
     Integer FTag = 0;
     TColumnTitleEh FTitle{*this};
     TColumnFooterEh FFooter;
+    vcl::TFont FFont;
 };
 
 // The grid's columns, in display order.
@@ -142,6 +157,15 @@ struct TGridCoord {
     Integer Y = -1;
     friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
 };
+
+// The parameters of a data hint: the text shown.
+struct TDBGridEhDataHintParams {
+    String HintStr;
+};
+
+using TDBGridEhDataHintShowEvent =
+    std::function<void(TDBGridEh* Sender, vcl::TPoint CursorPos, TGridCoord Cell, vcl::TPoint InCellCursorPos,
+                       TColumnEh* Column, TDBGridEhDataHintParams& Params, bool& Processed)>;
 
 // What the grid lets the user do and how it shows itself (the grid's Options and OptionsEh). The
 // headless grid keeps them for the code that reads them; dgEditing is whether cells may be edited
@@ -211,6 +235,17 @@ public:
     // The cell at the point of the client area (see the header); -1, -1 outside the client area
     // and where no cell is (right of the last column, below the last record).
     TGridCoord MouseCoord(Integer X, Integer Y) const;
+    // The rectangle of the cell in client coordinates (X among the visible columns, Y the row); an
+    // empty rectangle for a cell that is not there.
+    vcl::TRect CellRect(Integer ACol, Integer ARow) const;
+    // The visible column shown at X of the cells (MouseCoord's X); nullptr when none.
+    TColumnEh* VisibleColumn(Integer X) const;
+
+    // The hint the grid shows while the mouse rests at the point of the client area (see the
+    // header); empty where no data cell is (titles included).
+    String DataHint(Integer X, Integer Y);
+
+    TDBGridEhDataHintShowEvent OnDataHintShow;
 
 protected:
     friend class TDBGridColumnsEh;

@@ -11,6 +11,8 @@ void SetGridSelectedRowColor(vcl::TColor FocusedTextColor, vcl::TColor FocusedBk
     FColors = {FocusedTextColor, FocusedBkColor, TextColor, BkColor};
 }
 
-const TGridSelectedRowColors& GridSelectedRowColors() { return FColors; }
+const TGridSelectedRowColors& GridSelectedRowColors() {
+    return FColors;
+}
 
 }  // namespace ril

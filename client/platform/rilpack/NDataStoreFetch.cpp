@@ -75,15 +75,20 @@ bool FastInt64(const char* p, std::size_t n, Int64& v) {
     return true;
 }
 
-// Amounts "-123.45" with up to four decimals.
+// Amounts "-123.45" with up to 14 whole digits and four decimals; longer ones are left to the
+// general reader before they can overflow.
 bool FastCurrency(const char* p, std::size_t n, Currency& c) {
+    constexpr int cMaxWholeDigits = 14;
     const char* end = p + n;
     const bool neg = p < end && *p == '-';
     if (neg) ++p;
     Int64 whole = 0;
     int digits = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) whole = whole * 10 + (*p - '0');
-    if (digits == 0 || digits > 14) return false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (digits == cMaxWholeDigits) return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    if (digits == 0) return false;
     Int64 frac = 0;
     int decimals = 0;
     if (p < end && *p == '.') {

@@ -191,12 +191,19 @@ void MakeFolders(const String& folder) {
         throw rtl::Exception("Не удалось создать папку настроек «" + folder + "»: " + std::strerror(errno));
 }
 
+// A line kept as it was read. Reading takes a carriage return before the line feed for part of the
+// line end, so a line whose own text ends in one is written with CR LF, to read back as it was.
+void WriteKeptLine(std::ostream& text, const String& line) {
+    text << line << (!line.empty() && line.back() == '\r' ? "\r\n" : "\n");
+}
+
 // The settings live only in a regular file: a link would be read through, then replaced by a
 // regular file at the next write, behind its owner's back.
 void RefuseLink(const String& fileName) {
     struct stat st {};
     if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        throw rtl::Exception("Файл настроек «" + fileName + "» является ссылкой: настройки хранятся только в обычном файле");
+        throw rtl::Exception("Файл настроек «" + fileName +
+                             "» является ссылкой: настройки хранятся только в обычном файле");
 }
 
 // Makes the folder's entries durable: a rename is kept across a crash only once its folder is
@@ -332,16 +339,16 @@ String TFileSettingsStore::FileText() const {
     };
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         const TFileLine& line = FLines[i];
-        if (line.Kind != TFileLine::lkValue || valueLine[MatchKey(line.Key, line.Name)] != i) {
-            text << line.Text << '\n';
+        if (line.Kind != TFileLine::lkValue) {
+            WriteKeptLine(text, line.Text);
         } else if (const TKey* key = keyOf(line.Key)) {
             const auto v = std::find_if(key->Values.begin(), key->Values.end(), [&](const auto& Value) {
                 return rtl::SameText(Value.first, line.Name);
             });
             if (v == key->Values.end()) {
-                // deleted: the line goes
-            } else if (v->second == line.Value) {
-                text << line.Text << '\n';
+                // deleted: its lines go, an earlier one of the same name too
+            } else if (valueLine[MatchKey(line.Key, line.Name)] != i || v->second == line.Value) {
+                WriteKeptLine(text, line.Text);  // unchanged, or an earlier line that the last one overrides
             } else {
                 text << line.Head << Escape(v->second) << '\n';
             }
@@ -389,7 +396,8 @@ void TFileSettingsStore::Save() {
     }
     ReadLines(data, false);
     if (!SyncFolder(folder))
-        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName + "»: " + std::strerror(errno));
+        throw rtl::Exception("Не удалось записать файл настроек «" + FFileName +
+                             "»: " + std::strerror(errno));
 }
 
 // ---- The process's store ----

@@ -228,6 +228,22 @@ bool DecodeBase64(const String& Text, String& Data) {
     return true;
 }
 
+Int64 TInt64List::Items(Integer Index) const {
+    if (Index < 0 || Index >= Count()) vcl::EListError::IndexError(Index);
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+Integer TInt64List::Add(Int64 Value) {
+    FItems.push_back(Value);
+    return Count() - 1;
+}
+
+Integer TInt64List::IndexOf(Int64 Value) const {
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i] == Value) return static_cast<Integer>(i);
+    return -1;
+}
+
 String RegRootKeyPath() {
     return "Software\\Mub2SorPack";
 }

@@ -2,6 +2,8 @@
 // wire, temporary row identifiers, message boxes and the settings key of the client.
 #pragma once
 
+#include <vector>
+
 #include "rilpack/NError.h"
 #include "rtl/Currency.h"
 #include "rtl/DateUtils.h"
@@ -24,6 +26,24 @@ Integer GetIntAttr(const xml::TXMLElement& Element, const String& Name, Integer 
 Int64 GetInt64Attr(const xml::TXMLElement& Element, const String& Name, Int64 Default = 0);
 // The attribute as currency ("." decimals); 0 when absent, empty or no number.
 Currency GetCurAttr(const xml::TXMLElement& Element, const String& Name);
+
+// A list of 64-bit integers (identifiers), in the order they were added.
+class TInt64List {
+public:
+    Integer Count() const { return static_cast<Integer>(FItems.size()); }
+    // vcl::EListError outside 0 .. Count() - 1.
+    Int64 Items(Integer Index) const;
+    Int64 operator[](Integer Index) const { return Items(Index); }
+    // Answers the new item's index.
+    Integer Add(Int64 Value);
+    void Clear() { FItems.clear(); }
+    // The first position of the value; -1 when absent.
+    Integer IndexOf(Int64 Value) const;
+    const std::vector<Int64>& Values() const { return FItems; }
+
+private:
+    std::vector<Int64> FItems;
+};
 
 // "1" for True, "0" for False.
 String BoolTo01Str(bool Value);

@@ -107,16 +107,16 @@ String CodePageToUTF8(const std::string& Bytes, Integer CodePage) {
     UConverter& converter = Converter(CodePage);
     std::u16string units(Bytes.size() * 2 + 4, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_toUChars(&converter, units.data(), static_cast<int32_t>(units.size()), Bytes.data(),
-                      static_cast<int32_t>(Bytes.size()), &status);
+    const int32_t length = ucnv_toUChars(&converter, units.data(), static_cast<int32_t>(units.size()),
+                                         Bytes.data(), static_cast<int32_t>(Bytes.size()), &status);
     if (U_FAILURE(status) || length < 0) return String(Bytes.size(), '?');
     units.resize(static_cast<std::size_t>(length));
     String out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
             ++i;
         }

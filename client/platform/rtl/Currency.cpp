@@ -13,7 +13,6 @@ namespace rtl {
 namespace {
 
 using UInt64 = std::uint64_t;
-using Int128 = __int128;
 
 constexpr Int128 kMaxRaw = std::numeric_limits<Int64>::max();
 constexpr Int128 kMinRaw = std::numeric_limits<Int64>::min();

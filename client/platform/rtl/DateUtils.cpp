@@ -451,7 +451,8 @@ TDateTime EndOfTheMonth(TDateTime dt) {
 
 String FormatDateTime(const String& format, TDateTime dt) {
     long day = 0, msec = 0;
-    if (!SplitDateTime(dt, day, msec)) throw EConvertError("'" + FloatToStr(dt) + "' is not a valid date and time");
+    if (!SplitDateTime(dt, day, msec))
+        throw EConvertError("'" + FloatToStr(dt) + "' is not a valid date and time");
     String out;
     AppendFormatted(out, format, dt, 0);
     return out;

@@ -45,7 +45,9 @@ public:
 };
 
 // Raises EAbort.
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort() {
+    throw EAbort();
+}
 
 // Raises EAssertionFailed with the message when the condition does not hold.
 inline void Assert(bool condition, const String& message = "Assertion failed") {

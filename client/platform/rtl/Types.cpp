@@ -12,7 +12,7 @@ String TObject::ClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     String name = status == 0 && demangled ? String(demangled.get()) : String(mangled);
     // Drop namespaces and any template arguments' namespaces before the class's own name.
     auto templ = name.find('<');
@@ -20,6 +20,8 @@ String TObject::ClassName() const {
     return scope == String::npos ? name : name.substr(scope + 2);
 }
 
-bool TObject::ClassNameIs(const String& name) const { return ClassName() == name; }
+bool TObject::ClassNameIs(const String& name) const {
+    return ClassName() == name;
+}
 
 }  // namespace rtl

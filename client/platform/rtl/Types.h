@@ -16,6 +16,9 @@ using Int64 = std::int64_t;
 using Word = std::uint16_t;
 using Byte = std::uint8_t;
 using TStringDynArray = std::vector<String>;
+// Exact intermediate products of 64-bit values (of Currency's arithmetic and comparisons). The type
+// is an extension of g++ and clang, marked as one.
+__extension__ typedef __int128 Int128;
 
 // Root of the class hierarchy: what string lists hold as objects and what components derive from.
 // ClassName is the class's own name without namespace ("TStringList"), taken from the run-time type,

@@ -26,12 +26,12 @@ bool TryTextToBool(const String& text, bool& value) {
 // ten-thousandths, every one also as a double.
 struct TNumber {
     bool Exact = false;
-    __int128 Scaled = 0;
+    Int128 Scaled = 0;
     double Approx = 0;
 };
 
 TNumber ExactNumber(Int64 whole) {
-    return {true, static_cast<__int128>(whole) * Currency::Scale, static_cast<double>(whole)};
+    return {true, static_cast<Int128>(whole) * Currency::Scale, static_cast<double>(whole)};
 }
 TNumber ExactNumber(Currency value) {
     return {true, value.Raw(), value.ToDouble()};

@@ -727,6 +727,25 @@ Integer TDataSet::RecordCount() const {
     return Active() ? InternalRecordCount() : 0;
 }
 
+void TDataSet::ReadRecord(Integer ARecNo, const std::function<void()>& Read) {
+    if (!Active() || ARecNo < 1 || ARecNo > InternalRecordCount()) DatabaseError("Record not found", this);
+    const Integer index = ARecNo - 1;
+    if (index == FRecNo && !(FEditing && FInserting)) {
+        Read();
+        return;
+    }
+    TOtherRecord other(*this);
+    InternalSetToRecord(index);
+    try {
+        CalculateFields();
+        Read();
+    } catch (...) {
+        InternalSetToRecord(FRecNo);
+        throw;
+    }
+    InternalSetToRecord(FRecNo);
+}
+
 // ---- Bookmarks --------------------------------------------------------------------------------------
 
 TBookmark TDataSet::GetBookmark() const {

@@ -388,6 +388,12 @@ public:
     void SetRecNo(Integer Value);
     // Records shown (within the range and the filter); 0 when closed.
     Integer RecordCount() const;
+    // Runs Read while the fields read record ARecNo (1 .. RecordCount) in place of the current one,
+    // as a grid draws the rows it shows: the cursor stays where it is, an edit in progress is kept,
+    // and no event runs but the computation of that record's calculated values (OnCalcFields). For
+    // the current record Read runs as it stands. EDatabaseError "Record not found" outside the
+    // records (and on a closed data set).
+    void ReadRecord(Integer ARecNo, const std::function<void()>& Read);
 
     // ---- Bookmarks ----
     // The current record; unassigned when there is none.

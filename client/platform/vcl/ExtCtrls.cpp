@@ -148,11 +148,11 @@ struct TNamedColor {
 };
 
 const TNamedColor cStandardColors[] = {
-    {clBlack, "clBlack", "Black"},       {clMaroon, "clMaroon", "Maroon"}, {clGreen, "clGreen", "Green"},
-    {clOlive, "clOlive", "Olive"},       {clNavy, "clNavy", "Navy"},       {clPurple, "clPurple", "Purple"},
-    {clTeal, "clTeal", "Teal"},          {clGray, "clGray", "Gray"},       {clSilver, "clSilver", "Silver"},
-    {clRed, "clRed", "Red"},             {clLime, "clLime", "Lime"},       {clYellow, "clYellow", "Yellow"},
-    {clBlue, "clBlue", "Blue"},          {clFuchsia, "clFuchsia", "Fuchsia"}, {clAqua, "clAqua", "Aqua"},
+    {clBlack, "clBlack", "Black"}, {clMaroon, "clMaroon", "Maroon"},    {clGreen, "clGreen", "Green"},
+    {clOlive, "clOlive", "Olive"}, {clNavy, "clNavy", "Navy"},          {clPurple, "clPurple", "Purple"},
+    {clTeal, "clTeal", "Teal"},    {clGray, "clGray", "Gray"},          {clSilver, "clSilver", "Silver"},
+    {clRed, "clRed", "Red"},       {clLime, "clLime", "Lime"},          {clYellow, "clYellow", "Yellow"},
+    {clBlue, "clBlue", "Blue"},    {clFuchsia, "clFuchsia", "Fuchsia"}, {clAqua, "clAqua", "Aqua"},
     {clWhite, "clWhite", "White"},
 };
 

@@ -20,9 +20,9 @@ struct TCharSetTest {
 
 const std::vector<TCharSetTest>& CharSetTests() {
     static const std::vector<TCharSetTest> tests = {
-        {ANSI_CHARSET, {0x41, 0x7A, 0xE9}},      {RUSSIAN_CHARSET, {0x416, 0x44F}},
-        {GREEK_CHARSET, {0x3A9, 0x3B1}},         {EASTEUROPE_CHARSET, {0x141, 0x151}},
-        {TURKISH_CHARSET, {0x11F, 0x130}},       {BALTIC_CHARSET, {0x113, 0x172}},
+        {ANSI_CHARSET, {0x41, 0x7A, 0xE9}}, {RUSSIAN_CHARSET, {0x416, 0x44F}},
+        {GREEK_CHARSET, {0x3A9, 0x3B1}},    {EASTEUROPE_CHARSET, {0x141, 0x151}},
+        {TURKISH_CHARSET, {0x11F, 0x130}},  {BALTIC_CHARSET, {0x113, 0x172}},
     };
     return tests;
 }
@@ -40,7 +40,8 @@ rtl::Integer FontTypeOf(FcPattern* Font) {
         if (f == "TrueType" || f == "CFF") return TRUETYPE_FONTTYPE;
     }
     FcBool scalable = FcTrue;
-    if (FcPatternGetBool(Font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) return RASTER_FONTTYPE;
+    if (FcPatternGetBool(Font, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable)
+        return RASTER_FONTTYPE;
     return 0;
 }
 
@@ -52,7 +53,8 @@ public:
         if (!config) return fonts;
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects = FcObjectSetCreate();
-        for (const char* name : {FC_FAMILY, FC_CHARSET, FC_FONTFORMAT, FC_SCALABLE}) FcObjectSetAdd(objects, name);
+        for (const char* name : {FC_FAMILY, FC_CHARSET, FC_FONTFORMAT, FC_SCALABLE})
+            FcObjectSetAdd(objects, name);
         FcFontSet* set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
         std::set<std::pair<rtl::String, rtl::Byte>> seen;
         for (int i = 0; set && i < set->nfont; ++i) {

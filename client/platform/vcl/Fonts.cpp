@@ -31,10 +31,11 @@ std::shared_ptr<IFontEnumerator>& CurrentEnumerator() {
 
 std::vector<TScreenFont> StandardScreenFonts() {
     std::vector<TScreenFont> fonts;
-    const auto add = [&](const rtl::String& Name, std::initializer_list<rtl::Byte> CharSets, rtl::Integer Type) {
+    const auto add = [&](const rtl::String& Name, std::initializer_list<rtl::Byte> CharSets,
+                         rtl::Integer Type) {
         for (const rtl::Byte c : CharSets) fonts.push_back({Name, c, Type});
     };
-    const std::initializer_list<rtl::Byte> european = {ANSI_CHARSET, RUSSIAN_CHARSET, EASTEUROPE_CHARSET,
+    const std::initializer_list<rtl::Byte> european = {ANSI_CHARSET,  RUSSIAN_CHARSET, EASTEUROPE_CHARSET,
                                                        GREEK_CHARSET, TURKISH_CHARSET, BALTIC_CHARSET};
     add("Times New Roman", european, TRUETYPE_FONTTYPE);
     add("Arial", european, TRUETYPE_FONTTYPE);

@@ -17,6 +17,7 @@ namespace {
 
 // Destinations that hold no text of the document.
 const std::set<String>& SkippedDestinations() {
+    // clang-format off
     static const std::set<String> names = {
         "annotation", "atnauthor", "atnid", "atrfend", "atrfstart", "author", "buptim", "colorschememapping",
         "comment", "creatim", "datastore", "doccomm", "factoidname", "filetbl", "fldinst", "footer",
@@ -24,24 +25,27 @@ const std::set<String>& SkippedDestinations() {
         "info", "keywords", "latentstyles", "listoverridetable", "listtable", "nonshppict", "object",
         "operator", "pgdsctbl", "pict", "printim", "private", "revtbl", "revtim", "rsidtbl", "rxe", "shp",
         "shpinst", "stylesheet", "subject", "tc", "template", "themedata", "title", "txe", "xe", "xmlnstbl"};
+    // clang-format on
     return names;
 }
 
 // Underline kinds: each turns underlining on (off with the parameter 0).
 const std::set<String>& UnderlineWords() {
-    static const std::set<String> names = {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave",
-                                           "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
-                                           "ulthldash", "ululdbwave", "ulw", "ulwave"};
+    static const std::set<String> names = {"ul",       "uld",       "uldash",     "uldashd",   "uldashdd",
+                                           "uldb",     "ulhwave",   "ulldash",    "ulth",      "ulthd",
+                                           "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
+                                           "ulw",      "ulwave"};
     return names;
 }
 
 // Control words that stand for one character.
 const std::map<String, char32_t>& SpecialCharacters() {
     static const std::map<String, char32_t> chars = {
-        {"bullet", 0x2022}, {"emdash", 0x2014}, {"emspace", 0x2003}, {"endash", 0x2013},
-        {"enspace", 0x2002}, {"ldblquote", 0x201C}, {"lquote", 0x2018}, {"ltrmark", 0x200E},
-        {"qmspace", 0x2005}, {"rdblquote", 0x201D}, {"rquote", 0x2019}, {"rtlmark", 0x200F},
-        {"tab", '\t'}, {"cell", '\t'}, {"nestcell", '\t'}, {"zwj", 0x200D}, {"zwnj", 0x200C}};
+        {"bullet", 0x2022},  {"emdash", 0x2014},    {"emspace", 0x2003}, {"endash", 0x2013},
+        {"enspace", 0x2002}, {"ldblquote", 0x201C}, {"lquote", 0x2018},  {"ltrmark", 0x200E},
+        {"qmspace", 0x2005}, {"rdblquote", 0x201D}, {"rquote", 0x2019},  {"rtlmark", 0x200F},
+        {"tab", '\t'},       {"cell", '\t'},        {"nestcell", '\t'},  {"zwj", 0x200D},
+        {"zwnj", 0x200C}};
     return chars;
 }
 
@@ -54,6 +58,7 @@ const std::set<String>& BreakWords() {
 // The code page of a font's character set; 0 for the default and symbol sets, which read in the
 // document's code page.
 Integer CharsetCodePage(Integer Charset) {
+    // clang-format off
     switch (Charset) {
         case 0: return 1252;
         case 77: return 10000;
@@ -75,6 +80,7 @@ Integer CharsetCodePage(Integer Charset) {
         case 255: return 850;
         default: return 0;
     }
+    // clang-format on
 }
 
 bool IsLetter(char C) {
@@ -299,7 +305,10 @@ private:
             return;
         }
         if (s.Destination == dtColorTable) {
-            Integer* component = Name == "red" ? &FRed : Name == "green" ? &FGreen : Name == "blue" ? &FBlue : nullptr;
+            Integer* component = Name == "red"     ? &FRed
+                                 : Name == "green" ? &FGreen
+                                 : Name == "blue"  ? &FBlue
+                                                   : nullptr;
             if (component) {
                 *component = std::clamp(Param, 0, 255);
                 FColorStarted = true;
@@ -321,7 +330,8 @@ private:
             FFormatKey.reset();
         } else if (BreakWords().count(Name)) {
             Break();
-        } else if (const auto special = SpecialCharacters().find(Name); special != SpecialCharacters().end()) {
+        } else if (const auto special = SpecialCharacters().find(Name);
+                   special != SpecialCharacters().end()) {
             TextChar(special->second);
         } else if (Name == "pard") {
             s.Alignment = taLeftJustify;
@@ -378,7 +388,7 @@ private:
     // The font being read in the font table is complete.
     void EndFont() {
         if (FFontNumber < 0) return;
-        FFonts[FFontNumber] = {rtl::Trim(FFontName), FFontCodePage};
+        FFonts[FFontNumber] = {FFontName, FFontCodePage};
         FFontNumber = -1;
         FFontName.clear();
         FFormatKey.reset();

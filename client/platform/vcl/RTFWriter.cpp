@@ -65,8 +65,10 @@ private:
             if (seen[static_cast<std::size_t>(Index)]) return;
             seen[static_cast<std::size_t>(Index)] = true;
             const TCharFormat& f = FText.Format(Index);
-            if (FFontIndex.emplace(f.Name, static_cast<Integer>(FFonts.size())).second) FFonts.push_back(f.Name);
-            if (!IsAutoColor(f.Color) && FColorIndex.emplace(RGBOf(f.Color), static_cast<Integer>(FColors.size()) + 1).second)
+            if (FFontIndex.emplace(f.Name, static_cast<Integer>(FFonts.size())).second)
+                FFonts.push_back(f.Name);
+            if (!IsAutoColor(f.Color) &&
+                FColorIndex.emplace(RGBOf(f.Color), static_cast<Integer>(FColors.size()) + 1).second)
                 FColors.push_back(RGBOf(f.Color));
         };
         for (Integer p = 0; p < FText.ParagraphCount(); ++p) {
@@ -145,12 +147,13 @@ private:
         FSpace = true;
     }
 
-    // A font name of the font table: ";" (which ends the name) and the escapes written as \'hh.
+    // A font name of the font table: ";" (which ends the name) and control characters (a tab too,
+    // as \tab stands for nothing there) written as \'hh.
     void FontName(const String& Name) {
         FSpace = false;
         for (const char32_t c : rtl::ToCodePoints(Name)) {
-            if (c == ';')
-                Hex(';');
+            if (c == ';' || c < 0x20)
+                Hex(static_cast<unsigned>(c));
             else
                 Char(c);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,6 +30,19 @@ struct TCustomRichEdit::TUndoStep {
     Integer SelStart = 0;
     Integer SelLength = 0;
 };
+
+std::string ReadFileData(const String& FileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(FileName, ec))
+        throw EFOpenError(rtl::Format("Cannot open file \"%s\". %s", FileName, std::strerror(EISDIR)));
+    errno = 0;
+    std::ifstream in(FileName, std::ios::binary);
+    std::string data;
+    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad())
+        throw EFOpenError(rtl::Format("Cannot open file \"%s\". %s", FileName, std::strerror(errno)));
+    return data;
+}
 
 // ---- TTextAttributes ----
 
@@ -97,7 +111,8 @@ const String& TRichEditStrings::Get(Integer Index) const {
     CheckIndex(Index);
     if (!FTextsValid) {
         FTexts.clear();
-        for (const auto& line : FRichEdit.Layout()) FTexts.push_back(FRichEdit.FText.PlainText(line.Start, line.Length, ""));
+        for (const auto& line : FRichEdit.Layout())
+            FTexts.push_back(FRichEdit.FText.PlainText(line.Start, line.Length, ""));
         FTextsValid = true;
     }
     return FTexts[static_cast<std::size_t>(Index)];
@@ -154,12 +169,7 @@ void TRichEditStrings::SaveToFile(const String& FileName) const {
 }
 
 void TRichEditStrings::LoadFromFile(const String& FileName) {
-    errno = 0;
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) throw EFOpenError(rtl::Format("Cannot open file \"%s\". %s", FileName, std::strerror(errno)));
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EFOpenError(rtl::Format("Cannot open file \"%s\". %s", FileName, std::strerror(errno)));
-    Load(data);
+    Load(ReadFileData(FileName));
 }
 
 void TRichEditStrings::Load(const std::string& Data) {

@@ -35,6 +35,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rtl/Classes.h"
@@ -50,6 +51,10 @@ class EFOpenError : public rtl::Exception {
 public:
     using Exception::Exception;
 };
+
+// The bytes of the file; EFOpenError "Cannot open file "<name>". <reason>" for a file that cannot
+// be read.
+std::string ReadFileData(const String& FileName);
 
 enum TAttributeType { atSelected, atDefaultText };
 
@@ -110,7 +115,7 @@ public:
     void SaveToStream(std::ostream& Stream) const;
     void LoadFromStream(std::istream& Stream);
     void SaveToFile(const String& FileName) const;
-    // EFOpenError "Cannot open file "<name>". <reason>" for a file that cannot be read.
+    // EFOpenError for a file that cannot be read (ReadFileData).
     void LoadFromFile(const String& FileName);
 
 protected:

@@ -130,7 +130,7 @@ Integer TRichText::CharFormatIndex(Integer Pos) const {
     Locate(Pos, p, o);
     const TRichParagraph& para = FParagraphs[static_cast<std::size_t>(p)];
     return o < static_cast<Integer>(para.Chars.size()) ? para.Chars[static_cast<std::size_t>(o)].Format
-                                                        : para.MarkFormat;
+                                                       : para.MarkFormat;
 }
 
 const TCharFormat& TRichText::CharFormat(Integer Pos) const {
@@ -195,7 +195,8 @@ TRichText TRichText::Copy(Integer Start, Integer Count) const {
         const auto from = static_cast<std::size_t>(p == p1 ? o1 : 0);
         const auto to = p == p2 ? static_cast<std::size_t>(o2) : para.Chars.size();
         piece.Chars.reserve(to - from);
-        for (std::size_t i = from; i < to; ++i) piece.Chars.push_back({para.Chars[i].Code, mapped(para.Chars[i].Format)});
+        for (std::size_t i = from; i < to; ++i)
+            piece.Chars.push_back({para.Chars[i].Code, mapped(para.Chars[i].Format)});
         piece.MarkFormat = mapped(para.MarkFormat);
         piece.Alignment = para.Alignment;
         part.FParagraphs.push_back(std::move(piece));
@@ -216,7 +217,8 @@ TRichText TRichText::Replace(Integer Start, Integer Count, const TRichText& Sour
     const auto imported = [&](const TRichParagraph& Para) {
         TRichParagraph copy;
         copy.Chars.reserve(Para.Chars.size());
-        for (const TRichChar& c : Para.Chars) copy.Chars.push_back({c.Code, map[static_cast<std::size_t>(c.Format)]});
+        for (const TRichChar& c : Para.Chars)
+            copy.Chars.push_back({c.Code, map[static_cast<std::size_t>(c.Format)]});
         copy.MarkFormat = map[static_cast<std::size_t>(Para.MarkFormat)];
         copy.Alignment = Para.Alignment;
         return copy;
@@ -322,14 +324,16 @@ std::vector<TAlignment> TRichText::Alignments(Integer First, Integer Last) const
     First = std::clamp(First, 0, ParagraphCount() - 1);
     Last = std::clamp(Last, First, ParagraphCount() - 1);
     std::vector<TAlignment> values;
-    for (Integer i = First; i <= Last; ++i) values.push_back(FParagraphs[static_cast<std::size_t>(i)].Alignment);
+    for (Integer i = First; i <= Last; ++i)
+        values.push_back(FParagraphs[static_cast<std::size_t>(i)].Alignment);
     return values;
 }
 
 std::vector<TAlignment> TRichText::SetAlignment(Integer First, Integer Last, TAlignment Value) {
     std::vector<TAlignment> old = Alignments(First, Last);
     First = std::clamp(First, 0, ParagraphCount() - 1);
-    for (std::size_t i = 0; i < old.size(); ++i) FParagraphs[static_cast<std::size_t>(First) + i].Alignment = Value;
+    for (std::size_t i = 0; i < old.size(); ++i)
+        FParagraphs[static_cast<std::size_t>(First) + i].Alignment = Value;
     return old;
 }
 

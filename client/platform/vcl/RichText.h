@@ -80,7 +80,9 @@ public:
     // ---- Paragraphs and positions ----
     Integer ParagraphCount() const { return static_cast<Integer>(FParagraphs.size()); }
     const TRichParagraph& Paragraph(Integer Index) const;
-    Integer ParagraphLength(Integer Index) const { return static_cast<Integer>(Paragraph(Index).Chars.size()); }
+    Integer ParagraphLength(Integer Index) const {
+        return static_cast<Integer>(Paragraph(Index).Chars.size());
+    }
     // Position of the paragraph's first character.
     Integer ParagraphStart(Integer Index) const;
     Integer Length() const;
@@ -118,7 +120,8 @@ public:
     // The format numbers of the slots.
     std::vector<Integer> FormatIndexes(Integer Start, Integer Count) const;
     // Gives each slot the format Change makes of its own; answers whether any slot changed.
-    bool ChangeFormats(Integer Start, Integer Count, const std::function<TCharFormat(const TCharFormat&)>& Change);
+    bool ChangeFormats(Integer Start, Integer Count,
+                       const std::function<TCharFormat(const TCharFormat&)>& Change);
     // Gives the slots from Start on the format numbers (one per slot, as FormatIndexes gave them).
     void SetFormatIndexes(Integer Start, const std::vector<Integer>& Indexes);
 
@@ -142,7 +145,8 @@ private:
     void Changed() { FStartsValid = false; }
     void CheckStarts() const;
     // Calls Visit(paragraph, offset) for each format slot of the part, a mark as offset = length.
-    void ForEachSlot(Integer Start, Integer Count, const std::function<void(std::size_t, std::size_t)>& Visit) const;
+    void ForEachSlot(Integer Start, Integer Count,
+                     const std::function<void(std::size_t, std::size_t)>& Visit) const;
 
     std::vector<TCharFormat> FFormats;
     std::map<TCharFormat, Integer> FFormatIndex;

@@ -324,9 +324,32 @@ void TCheckBox::SetActionChecked(bool Value) {
 
 // ---- TComboBox ----
 
+// The number an item carries.
+class TComboBox::TItemTag : public rtl::TObject {
+public:
+    explicit TItemTag(Integer AValue) : Value(AValue) {}
+    Integer Value;
+};
+
 TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(clWindow);
+}
+
+TComboBox::~TComboBox() {
+    // The items go before the numbers they point at.
+    FItems.Clear();
+}
+
+Integer TComboBox::AddItem(const String& Text, Integer Tag) {
+    FTags.push_back(std::make_unique<TItemTag>(Tag));
+    return FItems.AddObject(Text, FTags.back().get());
+}
+
+Integer TComboBox::ItemTag(Integer Index) const {
+    if (Index < 0 || Index >= FItems.Count()) EListError::IndexError(Index);
+    const auto* tag = dynamic_cast<const TItemTag*>(FItems.Objects(Index));
+    return tag ? tag->Value : 0;
 }
 
 Integer TComboBox::ItemIndex() const {
@@ -356,6 +379,7 @@ void TComboBox::SetText(const String& Value) {
 
 void TComboBox::Clear() {
     FItems.Clear();
+    FTags.clear();
     FItemIndex = -1;
     StoreText(String());
 }

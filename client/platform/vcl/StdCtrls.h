@@ -224,6 +224,7 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, cs
 class TComboBox : public TWinControl {
 public:
     explicit TComboBox(TComponent* AOwner);
+    ~TComboBox() override;
 
     rtl::TStringList& Items() { return FItems; }
     const rtl::TStringList& Items() const { return FItems; }
@@ -240,7 +241,15 @@ public:
     // A drop-down list selects the item of that text (ignoring case) and keeps its selection when
     // none has it; the other styles take the text as it is and keep the selection.
     void SetText(const String& Value) override;
+    // Removes every item (numbered ones too) and the selection.
     void Clear();
+
+    // Items that carry a number, as lists of kinds or directions keep their codes: the number rides
+    // in the item's object slot (an object the combo box owns until Clear or its end). AddItem
+    // answers the new item's index; ItemTag the number of an item, 0 for one added without
+    // (vcl::EListError outside the items).
+    Integer AddItem(const String& Text, Integer Tag);
+    Integer ItemTag(Integer Index) const;
 
     // The user picks item Index: ItemIndex, then OnClick and OnChange.
     void SelectItem(Integer Index);
@@ -255,10 +264,13 @@ protected:
     virtual void Change();
 
 private:
+    class TItemTag;
+
     rtl::TStringList FItems;
     Integer FItemIndex = -1;
     TComboBoxStyle FStyle = csDropDown;
     Integer FDropDownCount = 8;
+    std::vector<std::unique_ptr<TItemTag>> FTags;
 };
 
 class TListBox : public TWinControl {

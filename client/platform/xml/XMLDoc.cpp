@@ -343,9 +343,11 @@ rtl::Int64 TopLevelOffset(const String& text, std::size_t index) {
 }
 
 void SetPlace(TXMLParseError& error, const String& text, rtl::Int64 offset) {
+    // The parser places an error at the end of the text one byte past it.
+    if (offset > static_cast<rtl::Int64>(text.size())) offset = static_cast<rtl::Int64>(text.size());
     error.Offset = offset;
     if (offset < 0) return;
-    const std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
+    const std::size_t end = static_cast<std::size_t>(offset);
     error.Line = 1;
     error.LinePos = 1;
     for (std::size_t i = 0; i < end; ++i) {
