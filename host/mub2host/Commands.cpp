@@ -176,7 +176,8 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
         positional.empty() || !line.Command.empty() ? FindCommand(line.Command) : nullptr;
     if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
     if (line.Command == "editor" && !line.Arguments.empty())
-        throw EUsageError("команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
+        throw EUsageError(
+            "команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -233,7 +234,8 @@ String HostUsage() {
                         "команда editor: бюджет, строки которого показывает редактор (по умолчанию бюджет "
                         "сеанса)",
                         cDoes);
-    text += HangingText("  --mode РЕЖИМ", "команда editor: plan (планы по кварталам, по умолчанию) или prog", cDoes);
+    text += HangingText("  --mode РЕЖИМ", "команда editor: plan (планы по кварталам, по умолчанию) или prog",
+                        cDoes);
     text += HangingText("  --path ПУТЬ",
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",

@@ -23,9 +23,9 @@ struct TCodeColumn {
     const char* CodeType;
     const char* Caption;
 };
-const TCodeColumn cCodeColumns[] = {{"KFSR_CODE", "KFSR", "КФСР"}, {"KCSR_CODE", "KCSR", "КЦСР"}, {"KVR_CODE", "KVR", "КВР"}};
+const TCodeColumn cCodeColumns[] = {
+    {"KFSR_CODE", "KFSR", "КФСР"}, {"KCSR_CODE", "KCSR", "КЦСР"}, {"KVR_CODE", "KVR", "КВР"}};
 const char* const cQuarters[] = {"Q1_AMT", "Q2_AMT", "Q3_AMT", "Q4_AMT"};
-
 
 String ModeText(mub2::TStdEditMode Mode) {
     switch (Mode) {
@@ -130,8 +130,9 @@ void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
     WriteParagraph(Out, "Строк: " + rtl::IntToStr(count) + ", из них новых по документам: " +
                             rtl::IntToStr(fromDocuments) + "; всего за год: " + FormatAmount(total) + ".");
     if (fromDocuments > 0)
-        WriteNote(Out, "«новая» — строка, которой ещё нет на сервере: её суммы пришли только из документов, "
-                       "и до сохранения у неё временный отрицательный ID.");
+        WriteNote(Out,
+                  "«новая» — строка, которой ещё нет на сервере: её суммы пришли только из документов, "
+                  "и до сохранения у неё временный отрицательный ID.");
 }
 
 }  // namespace

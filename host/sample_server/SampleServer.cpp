@@ -14,10 +14,10 @@
 #include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/BudgetLineCheckHandlers.h"
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
-#include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/EstimateTreeHandler.h"
 #include "sample_server/OrganisationRequests.h"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/ExpenseModuleFixture.h"
 #include "Mub2SorPack/core/NKBKStringField.h"
 #include "sorpack/StdCachedDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/DBFields.h"
 #include "vcl/Graphics.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/NError.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "xml/XMLDoc.h"
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "testkit/ExpenseModuleFixture.h"
 #include "rilpack/NError.h"
 #include "rilpack/Utils.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/StdCtrls.h"
 

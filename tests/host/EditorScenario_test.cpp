@@ -60,10 +60,11 @@ TEST_F(EditorScenarioTest, TheStepShowsTheTreeAndTheLinesOfANodeWithTheDocuments
     ASSERT_FALSE(lines.empty()) << out;
     // Line 4 with the notice's 15000 in the second quarter.
     EXPECT_EQ(
-        RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "221", "45000.00", "60000.00"}).size(),
+        RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00"})
+            .size(),
         1u)
         << lines;
-    EXPECT_THAT(lines, HasSubstr("Строк: 3, из них только по документам (временный ID): 0"));
+    EXPECT_THAT(lines, HasSubstr("Строк: 3, из них новых по документам: 0"));
 }
 
 TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
@@ -71,7 +72,8 @@ TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     const String lines = Section(run.Out, "Строки узла «01.13» (1 / 2 / 0113)");
     // Two documents of a key no line has: one new line with both.
-    EXPECT_EQ(RowsStartingWith(lines, {"новая", "01.13", "99.2.00.20050", "244", "30\u00a0000,00", "20\u00a0000,00"})
+    EXPECT_EQ(RowsStartingWith(lines,
+                               {"новая", "01.13", "99.2.00.20050", "244", "30\u00a0000,00", "20\u00a0000,00"})
                   .size(),
               1u)
         << lines;
