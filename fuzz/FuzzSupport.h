@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace fuzz {
@@ -71,6 +72,15 @@ public:
     bool Bool() { return (Byte() & 1) != 0; }
     // One of Count choices, from the next byte.
     std::size_t Choice(std::size_t Count) { return Count == 0 ? 0 : Byte() % Count; }
+    // A value of a trivially copyable type from the next sizeof(T) bytes (zeros past the end).
+    template <typename T>
+    T Value() {
+        unsigned char bytes[sizeof(T)] = {};
+        for (unsigned char& b : bytes) b = Byte();
+        T value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     // The text up to the next zero byte (which is passed over) or to the end.
     std::string Part() {
         const std::size_t from = FPos;

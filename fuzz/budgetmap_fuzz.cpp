@@ -4,7 +4,6 @@
 // off, and a list that names the current budget answers on.
 //
 // Input: eight bytes of the current budget's identifier, then the list's text.
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -60,10 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     fuzz::TInput input(Data, Size);
-    unsigned char bytes[sizeof(rtl::Int64)] = {};
-    for (unsigned char& b : bytes) b = input.Byte();
-    rtl::Int64 budget = 0;
-    std::memcpy(&budget, bytes, sizeof budget);
+    const rtl::Int64 budget = input.Value<rtl::Int64>();
     const std::string list = input.Rest();
 
     gSystem->DM->SetCurBudgetID(budget);

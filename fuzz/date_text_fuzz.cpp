@@ -5,7 +5,6 @@
 //
 // Input: a byte choosing the date format, a byte for the two-digit-year window, eight bytes of a
 // value, then texts separated by zero bytes: a date text, a format.
-#include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -51,10 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     rtl::FormatSettings.DateSeparator = format.Separator;
     rtl::FormatSettings.ShortDateFormat = format.ShortDate;
     rtl::FormatSettings.TwoDigitYearCenturyWindow = input.Byte() % 100;
-    double raw = 0;
-    unsigned char bytes[sizeof raw] = {};
-    for (unsigned char& b : bytes) b = input.Byte();
-    std::memcpy(&raw, bytes, sizeof raw);
+    const double raw = input.Value<double>();
     const std::string text = input.Part();
     const std::string userFormat = input.Part();
 
@@ -91,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         } catch (const rtl::EConvertError&) {
         }
         try {
-            (void)rtl::IncMonth(v, static_cast<rtl::Integer>(bytes[0]) - 128);
+            (void)rtl::IncMonth(v, static_cast<rtl::Integer>(userFormat.size()) - 8);
             (void)rtl::EndOfTheMonth(v);
         } catch (const rtl::EConvertError&) {
         }

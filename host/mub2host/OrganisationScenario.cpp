@@ -78,8 +78,10 @@ void WriteOrganisation(mub2::TMUB2StdDM& Org, std::ostream& Out) {
 
 void WriteAccounts(mub2::TMUB2StdDM& Org, std::ostream& Out) {
     WriteHeading(Out, "Счета организаций");
-    Out << "  рабочая дата: " << rtl::FormatDateTime("dd.mm.yyyy", sor::SysDM->CurDate())
-        << "; банковские номера показаны по маске типа, лицевые — как хранятся\n\n";
+    WriteParagraph(Out,
+                   "рабочая дата: " + rtl::FormatDateTime("dd.mm.yyyy", sor::SysDM->CurDate()) +
+                       "; банковские номера показаны по маске типа, лицевые — как хранятся",
+                   true);
     TConsoleTable accounts({{"орг."}, {"счёт", caRight}, {"номер"}, {"как показан"}, {"тип"}, {"закрыт"}});
     TConsoleTable kinds({{"счёт", caRight}, {"вид", caLeft, 32}, {"филиал", caLeft, 58}});
     ril::TNDataSet& data = *Org.cds_OrgAccount_;
@@ -96,7 +98,7 @@ void WriteAccounts(mub2::TMUB2StdDM& Org, std::ostream& Out) {
     accounts.Write(Out);
 
     WriteHeading(Out, "Виды и филиалы счетов");
-    Out << "  филиал лицевого счёта в УФК — филиал счёта его исполнителя\n\n";
+    WriteParagraph(Out, "филиал лицевого счёта в УФК — филиал счёта его исполнителя", true);
     kinds.Write(Out);
 
     WriteHeading(Out, "Маски номеров счетов");
@@ -116,7 +118,7 @@ void WriteAccounts(mub2::TMUB2StdDM& Org, std::ostream& Out) {
                                                                          nullptr, true, -1))});
     }
     single.Write(Out);
-    Out << "  0: у организации нет такого счёта или их несколько\n";
+    WriteNote(Out, "0 — у организации нет такого счёта или их несколько.");
 }
 
 void WriteKppAndRoles(mub2::TMUB2StdDM& Org, std::ostream& Out) {
@@ -128,9 +130,9 @@ void WriteKppAndRoles(mub2::TMUB2StdDM& Org, std::ostream& Out) {
                     YesNo(Org.OrgHasRoleByID(orgID, 1)), YesNo(Org.OrgHasRoleByID(orgID, 2))});
     kpp.Write(Out);
     const String taxCode = rtl::VarToStr(Org.cds_Org_->Lookup("ID", rtl::Variant(cSchool), "TAXCODE"));
-    Out << "  роль 2 у организаций с ИНН " << taxCode << ": " << YesNo(Org.OrgHasRole(taxCode, 2))
-        << "; физическое лицо без организации с ИНН из 12 знаков: "
-        << YesNo(Org.IsOrgPerson(rtl::Null(), "561300123456")) << '\n';
+    WriteParagraph(Out, "роль 2 у организаций с ИНН " + taxCode + ": " + YesNo(Org.OrgHasRole(taxCode, 2)) +
+                            "; физическое лицо без организации с ИНН из 12 знаков: " +
+                            YesNo(Org.IsOrgPerson(rtl::Null(), "561300123456")));
 }
 
 void WriteResponsiblePersons(mub2::TMUB2StdDM& Org, std::ostream& Out) {
@@ -163,10 +165,12 @@ void WriteBanks(mub2::TMUB2StdDM& Org, std::ostream& Out) {
         for (Integer i = 0; i < List.Count(); ++i) text += (i ? "; " : "") + List[i];
         return text;
     };
-    Out << "\n  после повторной загрузки справочника банков:\n"
-        << "  типы: " << items(*Org.ListBankType) << "\n  статусы: " << items(*Org.ListBankStatus)
-        << "\n  города: " << items(*Org.ListBankCity) << "\n  регионы: " << items(*Org.ListBankRegion)
-        << '\n';
+    Out << '\n';
+    WriteParagraph(Out, "после повторной загрузки справочника банков:");
+    WriteParagraph(Out, "типы: " + items(*Org.ListBankType));
+    WriteParagraph(Out, "статусы: " + items(*Org.ListBankStatus));
+    WriteParagraph(Out, "города: " + items(*Org.ListBankCity));
+    WriteParagraph(Out, "регионы: " + items(*Org.ListBankRegion));
 }
 
 void WriteLocalOrganisations(mub2::TMUB2StdDM& Org, std::ostream& Out) {
@@ -187,7 +191,7 @@ void WriteLocalOrganisations(mub2::TMUB2StdDM& Org, std::ostream& Out) {
         ids.AddRow({tax, kpp, list.empty() ? String("—") : list, single, count});
     }
     ids.Write(Out);
-    Out << "  единственный открытый счёт и число открытых счетов — для одной найденной организации\n";
+    WriteNote(Out, "единственный открытый счёт и число открытых счетов — для одной найденной организации.");
 }
 
 void WriteRequests(mub2::TMUB2StdDM& Org, std::ostream& Out) {
@@ -212,10 +216,11 @@ void WriteRequests(mub2::TMUB2StdDM& Org, std::ostream& Out) {
         answers.AddRow({"код полномочий счёта " + rtl::IntToStr(account),
                         "«" + Org.GetOrgAccountCredentialsCode(account) + "»"});
     answers.Write(Out);
-    Out << "  правило 1: для класса и счёта нет строки правил, ответ без правила\n"
-           "  код полномочий счёта 4 спрошен у сервера, счёта 7 хранится в самом счёте\n";
-    Out << "  период кассового плана расходов бюджета: «" << Org.GetCashPlanPeriod("cashplan.expense.period")
-        << "»\n";
+    WriteNote(Out,
+              "правило 1 — для класса и счёта нет строки правил, ответ без правила; код полномочий "
+              "счёта 4 спрошен у сервера, счёта 7 хранится в самом счёте.");
+    WriteParagraph(Out, "период кассового плана расходов бюджета: «" +
+                            Org.GetCashPlanPeriod("cashplan.expense.period") + "»");
 }
 
 }  // namespace

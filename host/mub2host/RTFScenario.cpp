@@ -20,18 +20,10 @@ namespace {
 constexpr Integer cCodeWidth = 94;
 
 // A frame of the conversion's own, freed with it.
-class TFrame {
-public:
-    TFrame() : FFrame(vcl::Create<mub2::Tfr_RTF>(nullptr)) {}
-    ~TFrame() { FFrame->Free(); }
-    TFrame(const TFrame&) = delete;
-    TFrame& operator=(const TFrame&) = delete;
-    mub2::Tfr_RTF& operator*() const { return *FFrame; }
-    mub2::Tfr_RTF* operator->() const { return FFrame; }
-
-private:
-    mub2::Tfr_RTF* FFrame;
-};
+using TFrame = vcl::TFreeOnExit<mub2::Tfr_RTF>;
+TFrame NewFrame() {
+    return TFrame(vcl::Create<mub2::Tfr_RTF>(nullptr));
+}
 
 // The order the step makes: its lines, then the parts it formats.
 const char* const cTitle = "Распоряжение № 17";
@@ -112,12 +104,14 @@ void WriteRuns(const String& XML, std::ostream& Out) {
     runs.Write(Out);
 }
 
-// The text under a caption, each of its lines cut into pieces of cCodeWidth characters.
+// The text under a caption, each of its lines (as the console shows text: control characters
+// escaped) cut into pieces of cCodeWidth characters.
 void WriteCode(std::ostream& Out, const String& Caption, const String& Text) {
     Out << '\n' << "  " << Caption << '\n';
     std::istringstream lines(Text);
     String line;
     while (std::getline(lines, line)) {
+        line = OneLine(line);
         const Integer length = rtl::Length(line);
         for (Integer from = 1; from <= std::max(length, 1); from += cCodeWidth)
             Out << rtl::TrimRight("    " + rtl::Copy(line, from, cCodeWidth)) << '\n';
@@ -134,9 +128,11 @@ struct TReadBack {
 
 void WriteFormattedText(THostSession&, std::ostream& Out) {
     WriteHeading(Out, "Форматированный текст (рамка Tfr_RTF)");
-    Out << "  Распоряжение набрано в рамке и оформлено её командами: заголовок полужирным 14 пт по\n"
-           "  центру, сумма красным курсивом, подпись вправо. Фрагменты строк с их оформлением:\n\n";
-    TFrame frame;
+    WriteParagraph(Out,
+                   "Распоряжение набрано в рамке и оформлено её командами: заголовок полужирным 14 пт по "
+                   "центру, сумма красным курсивом, подпись вправо. Фрагменты строк с их оформлением:",
+                   true);
+    const TFrame frame = NewFrame();
     MakeOrder(*frame);
     const String xml = frame->GetXML();
     WriteRuns(xml, Out);
@@ -149,7 +145,8 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
     WriteCode(Out, "RTF (GetRTF):", rtf);
     WriteCode(Out, "Текст (GetText):", frame->GetText());
 
-    Out << "\n  Каждая форма, прочитанная в новую рамку, даёт тот же FORMATEDTEXT XML:\n\n";
+    Out << '\n';
+    WriteParagraph(Out, "Каждая форма, прочитанная в новую рамку, даёт тот же FORMATEDTEXT XML:", true);
     TConsoleTable check({{"форма"}, {"символов", caRight}, {"XML совпадает"}});
     const std::vector<TReadBack> forms = {
         {"FORMATEDTEXT XML (SetXML)", xml, &mub2::Tfr_RTF::SetXML},
@@ -157,7 +154,7 @@ void WriteFormattedText(THostSession&, std::ostream& Out) {
         {"RTF (SetRTF)", rtf, &mub2::Tfr_RTF::SetRTF},
     };
     for (const TReadBack& form : forms) {
-        TFrame other;
+        const TFrame other = NewFrame();
         ((*other).*form.Set)(form.Text);
         const bool same = other->GetXML() == xml;
         check.AddRow({form.Form, rtl::IntToStr(rtl::Length(form.Text)), YesNo(same)});
@@ -176,7 +173,7 @@ void ConvertRichText(const String& FileName, const String& Form, std::ostream& O
     if (std::find(forms.begin(), forms.end(), Form) == forms.end())
         throw rtl::Exception("неизвестная форма «" + Form + "»: нужна xml, plainxml, rtf или text");
     const std::string data = vcl::ReadFileData(FileName);
-    TFrame frame;
+    const TFrame frame = NewFrame();
     if (vcl::IsRTF(data)) {
         frame->SetRTF(data);
     } else {

@@ -21,6 +21,7 @@
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/GridScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
 #include "rilpack/NDataSet.h"
@@ -113,25 +114,6 @@ std::vector<TCoord> ProfileCoords(THostSession& Session, const String& Profile) 
              Profile, {"ORDER", "NAME", "FIELD_NAME", "CAPTION", "TYPE", "LENGTH"}))
         coords.push_back({row[0], row[1], row[2], row[3], row[4], row[5]});
     return coords;
-}
-
-// The budget lines of the session's budget, fetched from the provider BUDGETLINE as a cached store
-// of the package fetches: a field per coordinate of the line profile (a code as text of the
-// coordinate's length, ids and switches as 64-bit integers), and the quarter amounts.
-std::unique_ptr<ril::TNDataStore> FetchBudgetLines(THostSession& Session) {
-    auto store = std::make_unique<ril::TNDataStore>();
-    store->SetName("st_BudgetLine");
-    sor::SetupCachedStore(*store, "BUDGETLINE");
-    store->Params().Add("BUDGET_ID", ril::ndtLargeInt).SetAsInt64(Session.Sys().CurBudgetID());
-    for (const TCoord& c : ProfileCoords(Session, cLineProfile)) {
-        if (c.Type == cCodeCoord)
-            store->AddFieldDef(c.Field, ril::ndtString, rtl::StrToIntDef(c.Length, 0));
-        else
-            store->AddFieldDef(c.Field, ril::ndtLargeInt);
-    }
-    for (const String& field : cQuarterFields) store->AddFieldDef(field, ril::ndtCurrency);
-    store->Open();
-    return store;
 }
 
 // The lines a step shows: the first, the first whose quarter amounts are not all equal, the middle
@@ -229,6 +211,22 @@ String ValueText(const ril::TNDataStore& Store, Integer Row, Integer Field) {
 }
 
 }  // namespace
+
+std::unique_ptr<ril::TNDataStore> FetchBudgetLines(THostSession& Session) {
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("st_BudgetLine");
+    sor::SetupCachedStore(*store, "BUDGETLINE");
+    store->Params().Add("BUDGET_ID", ril::ndtLargeInt).SetAsInt64(Session.Sys().CurBudgetID());
+    for (const TCoord& c : ProfileCoords(Session, cLineProfile)) {
+        if (c.Type == cCodeCoord)
+            store->AddFieldDef(c.Field, ril::ndtString, rtl::StrToIntDef(c.Length, 0));
+        else
+            store->AddFieldDef(c.Field, ril::ndtLargeInt);
+    }
+    for (const String& field : cQuarterFields) store->AddFieldDef(field, ril::ndtCurrency);
+    store->Open();
+    return store;
+}
 
 void WriteSession(THostSession& Session, std::ostream& Out) {
     sample::TSampleServer& server = Session.Server();
@@ -747,6 +745,9 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteBudgetsAndEstimates,
          "бюджет, дерево бланков, маршрут финансирования, плановые периоды, колонки"},
         {WriteBudgetLinesTree, "дерево строк каждого бланка и что о них говорят проверки сервера"},
+        {WriteLinesGrid, "колонки строк по профилю, строка документа со значениями по умолчанию, подсказки"},
+        {WriteExpenseLookups,
+         "КОСГУ, счета, коды субсидий, коды по умолчанию, списки уведомления об уточнении"},
         {WriteClientModule,
          "модуль клиента: целевые средства, получатели, валюта, счета и действия со счетами"},
         {WriteGrantsPricesAndRequirements,

@@ -50,6 +50,18 @@
 //   WriteBudgetLinesTree  the lines tree of each estimate with what the server's checks say of
 //                         its lines, the lines that cover a few keys, and whether the budget has
 //                         been voted (BudgetScenario.h);
+//   WriteLinesGrid        a grid of document lines after the line profile is applied, with
+//                         further and signature columns; a new line filled with the budget's
+//                         defaults, as a record and as XML; the hints over its cells (GridScenario.h);
+//   WriteExpenseLookups   KES directions and kinds, accounts and autonomous accounts, grant
+//                         investments and industry codes, main accounts and default codes, and the
+//                         clarification lists from the server and the fixed ones (GridScenario.h);
+//   WriteLinesGrid        a grid of document lines after the line profile is applied, with
+//                         further and signature columns; a new line filled with the budget's
+//                         defaults, as a record and as XML; the hints over its cells (GridScenario.h);
+//   WriteExpenseLookups   KES directions and kinds, accounts and autonomous accounts, grant
+//                         investments and industry codes, main accounts and default codes, and the
+//                         clarification lists from the server and the fixed ones (GridScenario.h);
 //   WriteClientModule     the client module's grants, the default grant of each budget, receivers,
 //                         currency, accounts and account actions (ClientScenario.h);
 //   WriteGrantsPricesAndRequirements the grants of income codes and expense code pairs, the
@@ -64,6 +76,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "mub2host/HostSession.h"
@@ -82,6 +95,11 @@ void WriteGroupCodes(THostSession& Session, std::ostream& Out);
 void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out);
 void WriteBudgetChecks(THostSession& Session, std::ostream& Out);
 void WriteServerErrors(THostSession& Session, std::ostream& Out);
+
+// The budget lines of the session's budget as the steps show them, fetched from the provider
+// BUDGETLINE into a cached store: a field per coordinate of the line profile EXPENSE_LINE (a code as
+// text of the coordinate's length, ids and switches as 64-bit integers), and the quarter amounts.
+std::unique_ptr<ril::TNDataStore> FetchBudgetLines(THostSession& Session);
 
 // A step of the standard scenario: its function, and what it shows as --help lists it.
 struct TScenarioStep {

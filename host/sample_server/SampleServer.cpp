@@ -16,6 +16,7 @@
 #include "rtl/SysUtils.h"
 #include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/BudgetLineCheckHandlers.h"
+#include "sample_server/ClarificationRequests.h"
 #include "sample_server/ClientRequests.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
@@ -280,6 +281,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterBudgetEditorTreeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
+    RegisterClarificationRequests(*this);
     RegisterOrganisationRequests(*this);
 }
 

@@ -340,12 +340,11 @@ TEST_F(RTFFrameTest, ARussianTextKeepsEveryRunThroughEveryForm) {
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
     EXPECT_EQ(rtf.find_first_of("\x80\xFF"), String::npos) << "RTF is ASCII";
 
-    Tfr_RTF* other = vcl::Create<Tfr_RTF>(nullptr);
+    const vcl::TFreeOnExit<Tfr_RTF> other(vcl::Create<Tfr_RTF>(nullptr));
     other->SetRTF(rtf);
     EXPECT_EQ(other->GetXML(), cRussian);
     other->SetPlainXML(Frame->GetPlainXML());
     EXPECT_EQ(other->GetXML(), cRussian);
-    other->Free();
 
     EXPECT_EQ(Frame->GetText(), "Распоряжение №\u00A012\n\nСумма: 1 000,00 руб.ёЁ <&> \"{}\\\nГлава\ttab\n");
     EXPECT_EQ(Frame->Caption(), Frame->GetText());

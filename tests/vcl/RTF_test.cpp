@@ -172,6 +172,7 @@ TEST(RTFReader, TakesMalformedInputAsItCan) {
          "cd\\{}"},
         {"breaks", "{\\rtf1 a\\par b\\line c\\\nd\\row e\\par}", "a\nb\nc\nd\ne"},
         {"a final break ends the last paragraph", "{\\rtf1 a\\par\\par}", "a\n"},
+        {"line breaks that come as characters", "{\\rtf1 a\\'0db\\u10?c}", "a\nb\nc"},
         {"special characters",
          "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab\\cell}", "—–•‘’“”\t\t"},
         {"control characters in the text are no text", "{\\rtf1 a\x01\x02\tb}", "a\tb"},

@@ -90,6 +90,7 @@ TEST(RichText, PlainTextBreaksLinesIntoParagraphs) {
                                    "C:|Times New Roman 14 255 B"}));
     EXPECT_EQ(t.Length(), 13);
     EXPECT_TRUE(TRichText::FromPlainText("", A).IsEmpty());
+    EXPECT_EQ(TRichText::FromPlainText(String("a\0b", 3), A).PlainText("\n"), "ab");
 }
 
 TEST(RichText, ReplacePutsTheNewTextInPlaceAndPuttingBackRestoresIt) {

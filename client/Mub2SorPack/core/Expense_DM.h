@@ -89,9 +89,10 @@ struct TCrData {
 // Reads the answer text of get_cr_data: the root's DEFAULT_CR_ANALKIND and DEFAULT_CR_DIRECTION
 // (integers; absent, empty or no integer: 0), every CR_ANALKIND and every CR_DIRECTION element below
 // the root at any depth, in document order, with NAME (absent: empty) and NUM. An analytic kind's NUM
-// that is no integer reads 0; a direction's NUM must be an integer (absent, empty or no integer
-// raises rtl::EConvertError). An error answer raises ril::ENError, text that is no XML ril::ENError
-// as ril::TServintf::ParseResult does.
+// that is no integer reads 0; a direction's NUM is converted as the runtime's variants convert text
+// to an integer (a number with decimals rounded), and one that is absent, empty, no number or out of
+// range raises rtl::EConvertError. An error answer raises ril::ENError, text that is no XML
+// ril::ENError as ril::TServintf::ParseResult does.
 TCrData ReadCrData(const String& Answer);
 
 class TExpenseDM : public sor::TStdCachedDM, public ICodeTypeCatalogue {

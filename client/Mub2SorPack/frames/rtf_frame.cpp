@@ -222,7 +222,8 @@ void Tfr_RTF::SetRTF(const String& Value) {
 }
 
 String Tfr_RTF::GetText() const {
-    if (!Editor || !redtBuffer) return String();
+    // The frame's text is asked for as its caption too: nothing before its resource or while it goes.
+    if (!Editor || !redtBuffer || IsDestroying()) return String();
     PutBuffer();
     return redtBuffer->Text();
 }

@@ -107,10 +107,10 @@ String MapCodePoints(const String& s, AsciiMap asciiMap, Map map) {
 }
 
 unsigned char AsciiUpper(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 unsigned char AsciiLower(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
 String FoldCase(const String& s) {

@@ -25,4 +25,19 @@ ril::TNDataStore* NewStore(vcl::TComponent* Owner, const std::vector<rtl::String
     return store;
 }
 
+void ReplaceRows(ril::TNDataStore& Store,
+                 const std::vector<std::vector<std::pair<rtl::String, rtl::String>>>& Rows) {
+    Store.Clear();
+    rtl::Int64 id = 1;
+    for (const auto& row : Rows) {
+        ril::TNRowItems items(static_cast<std::size_t>(Store.FieldCount()), rtl::Null());
+        items[static_cast<std::size_t>(Store.FieldIndexByName("ID"))] = rtl::Variant(id++);
+        items[static_cast<std::size_t>(Store.FieldIndexByName("VERSION"))] = rtl::Variant(rtl::Int64(1));
+        for (const auto& [field, text] : row)
+            items[static_cast<std::size_t>(Store.FieldIndexByName(field))] =
+                text.empty() ? rtl::Null() : rtl::Variant(text);
+        Store.AddRow(items);
+    }
+}
+
 }  // namespace testkit

@@ -1,6 +1,7 @@
 // Small stores for tests: filled by hand, fetched from nowhere.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "rilpack/NDataStore.h"
@@ -13,5 +14,10 @@ namespace testkit {
 ril::TNDataStore* NewStore(vcl::TComponent* Owner, const std::vector<rtl::String>& Fields,
                            const std::vector<std::vector<rtl::String>>& Rows,
                            const std::vector<rtl::String>& Integers = {});
+
+// Replaces the rows of an active store with these, as a fetch would: each row names its fields
+// (an empty text is Null); ID is 1, 2, ... and VERSION 1 unless a row gives them.
+void ReplaceRows(ril::TNDataStore& Store,
+                 const std::vector<std::vector<std::pair<rtl::String, rtl::String>>>& Rows);
 
 }  // namespace testkit

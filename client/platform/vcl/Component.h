@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -186,6 +187,16 @@ T* Create(Args&&... args) {
     }
     return obj;
 }
+
+// A component that its holder frees (Free, its destroy hooks running) when the holder goes:
+// vcl::TFreeOnExit<TMyFrame> frame(vcl::Create<TMyFrame>(nullptr)).
+struct TFreeComponent {
+    void operator()(TComponent* Component) const {
+        if (Component) Component->Free();
+    }
+};
+template <class T>
+using TFreeOnExit = std::unique_ptr<T, TFreeComponent>;
 
 // Frees the component (Free) and sets the pointer to nullptr; nothing for nullptr.
 template <class T>

@@ -45,9 +45,15 @@ rtl::Integer FontTypeOf(FcPattern* Font) {
     return 0;
 }
 
+// fontconfig's fonts, read once: the screen's fonts are the same for the whole process, as the
+// class library's screen object keeps them.
 class TFontconfigFonts : public IFontEnumerator {
 public:
-    std::vector<TScreenFont> EnumFonts() const override {
+    TFontconfigFonts() : FFonts(ReadFonts()) {}
+    std::vector<TScreenFont> EnumFonts() const override { return FFonts; }
+
+private:
+    static std::vector<TScreenFont> ReadFonts() {
         std::vector<TScreenFont> fonts;
         FcConfig* config = FcInitLoadConfigAndFonts();
         if (!config) return fonts;
@@ -82,6 +88,8 @@ public:
         FcConfigDestroy(config);
         return fonts;
     }
+
+    std::vector<TScreenFont> FFonts;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The screen's fonts: the one replaceable service that lists the fonts the user can pick, each once
 // for every character set it offers (as the screen's font enumeration gives them), with its kind.
 //
-// The default list is fontconfig's when the build has fontconfig and it knows at least one font:
+// The default list is fontconfig's (read once, when it is first installed) when the build has
+// fontconfig and it knows at least one font:
 // each family once per character set whose letters it holds (ANSI, Cyrillic, Greek, East European,
 // Turkish, Baltic; symbol for a font without Latin letters that holds the symbol area U+F020 ..
 // U+F0FF), TrueType for TrueType and CFF outlines, raster for bitmap fonts. Otherwise it is a fixed

@@ -478,6 +478,11 @@ private:
                 if (FFontNumber >= 0) FFontName += rtl::FromCodePoint(Code);
                 break;
             case dtText:
+                // A paragraph holds no line break: one that comes as a character breaks it.
+                if (Code == '\r' || Code == '\n') {
+                    Break();
+                    break;
+                }
                 ApplyPendingBreak();
                 FText.AppendChar(Code, FormatIndex(FState));
                 break;

@@ -12,7 +12,8 @@
 //    with the default or symbol set (1, 2), in the document's code page (\ansicpg, or the page of
 //    \ansi, \mac, \pc, \pca; Windows-1252 by default); \uN (negative N for codes above
 //    32767, surrogate pairs joined) with the \ucN fallback characters after it skipped; \par,
-//    \line, \page, \sect and \row as paragraph breaks, \tab and \cell as tabs; the named special
+//    \line, \page, \sect and \row as paragraph breaks, and so a carriage return or line feed that
+//    comes as a character (\'0d, \u10), \tab and \cell as tabs; the named special
 //    characters (\emdash, \lquote, \~ ...). Bytes above 0x7F standing in the text itself are taken
 //    as UTF-8 when the whole input is valid UTF-8, else as bytes of the code page.
 // What it skips: unknown control words, groups that begin with \*, the destinations that hold no

@@ -43,7 +43,7 @@ TRichText TRichText::FromPlainText(const String& Text, const TCharFormat& Format
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n') ++i;
             text.AppendParagraph(0, Alignment);
-        } else {
+        } else if (c != 0) {
             text.AppendChar(c, 0);
         }
     }

@@ -67,7 +67,7 @@ public:
 
     // Plain text: one paragraph per line (lines end at "\r\n", "\n" or "\r"; a break at the very
     // end starts an empty last paragraph), every character and mark of Format, every paragraph of
-    // Alignment.
+    // Alignment. Zero characters are no text and are left out.
     static TRichText FromPlainText(const String& Text, const TCharFormat& Format,
                                    TAlignment Alignment = taLeftJustify);
 

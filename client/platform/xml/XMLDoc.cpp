@@ -288,9 +288,16 @@ bool IsBadCharRef(const String& text, std::size_t i) {
 // that parsed; -1 when there is none. Comments, CDATA sections and processing instructions decode
 // nothing and are passed over; inside a tag only the quoted values are looked at.
 rtl::Int64 BadCharRefOffset(const String& text) {
-    static const char cRef[] = "&#";
-    if (std::search(text.begin(), text.end(), cRef, cRef + 2) == text.end()) return -1;
     const std::size_t n = text.size();
+    // Most texts hold no reference at all: that is told at the speed of memchr.
+    bool any = false;
+    for (const char* p = text.data(); !any;) {
+        p = static_cast<const char*>(std::memchr(p, '&', n - static_cast<std::size_t>(p - text.data())));
+        if (!p) break;
+        ++p;
+        any = p < text.data() + n && *p == '#';
+    }
+    if (!any) return -1;
     auto skipPast = [&](std::size_t from, const char* end) {
         const std::size_t at = text.find(end, from);
         return at == String::npos ? n : at + std::strlen(end);
