@@ -24,6 +24,7 @@
 #include "mub2host/GridScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
+#include "mub2host/TaxPeriodScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rilpack/Servintf.h"
@@ -754,6 +755,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
+        {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},

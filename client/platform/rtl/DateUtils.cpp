@@ -248,6 +248,8 @@ TDateOrder GetDateOrder(const String& format) {
     return TDateOrder::DMY;
 }
 
+}  // namespace
+
 Word ExpandYear(Word year, std::size_t length) {
     if (length > 2) return year;
     int current = CurrentYear();
@@ -257,6 +259,8 @@ Word ExpandYear(Word year, std::size_t length) {
     if (window > 0 && full < pivot) full += 100;
     return static_cast<Word>(full);
 }
+
+namespace {
 
 bool ScanDate(TTextScanner& s, TDateTime& date) {
     Word n1 = 0, n2 = 0, n3 = 0;

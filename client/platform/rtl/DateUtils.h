@@ -87,6 +87,9 @@ String DateTimeToStr(TDateTime dt);  // "c"
 // current year is taken; a year of one or two digits goes through TwoDigitYearCenturyWindow.
 // StrToDate raises EConvertError "'<text>' is not a valid date".
 bool TryStrToDate(const String& text, TDateTime& date);
+// The year of date text written with Length digits: one or two digits go through
+// TwoDigitYearCenturyWindow, longer years stay as they are.
+Word ExpandYear(Word year, std::size_t length);
 TDateTime StrToDate(const String& text);
 // A date, a time ("hh:nn", "hh:nn:ss", "hh:nn:ss.zzz" with TimeSeparator) or a date followed by a
 // time. StrToDateTime raises EConvertError "'<text>' is not a valid date and time".

@@ -9,14 +9,7 @@ namespace vcl {
 
 namespace {
 
-enum TMaskCase { mcAsIs, mcUpper, mcLower };
-
-// One element of a mask: a position of the value or a literal character.
-struct TMaskElement {
-    bool Position = false;
-    char32_t Literal = 0;
-    TMaskCase Case = mcAsIs;
-};
+using TMaskElement = TMaskSlot;
 
 bool IsPositionChar(char32_t c) {
     switch (c) {
@@ -113,6 +106,8 @@ String FormatMaskText(const String& EditMask, const String& Value) {
             const bool placed = i < elements.size() && elements[i].Position;
             pieces.push_back(placed ? Cased(value[i], elements[i].Case) : rtl::FromCodePoint(value[i]));
         }
+        for (std::size_t i = value.size(); i < elements.size(); ++i)
+            pieces.push_back(elements[i].Position ? String(" ") : rtl::FromCodePoint(elements[i].Char));
         return Joined(pieces);
     }
 
@@ -121,7 +116,7 @@ String FormatMaskText(const String& EditMask, const String& Value) {
         std::size_t next = 0;
         for (const TMaskElement& e : elements) {
             if (!e.Position)
-                pieces.push_back(rtl::FromCodePoint(e.Literal));
+                pieces.push_back(rtl::FromCodePoint(e.Char));
             else if (next < value.size())
                 pieces.push_back(Cased(value[next++], e.Case));
             else
@@ -135,7 +130,7 @@ String FormatMaskText(const String& EditMask, const String& Value) {
     std::size_t left = value.size();  // value characters not placed yet: [0, left)
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
         if (!e->Position)
-            pieces.push_back(rtl::FromCodePoint(e->Literal));
+            pieces.push_back(rtl::FromCodePoint(e->Char));
         else if (left > 0)
             pieces.push_back(Cased(value[--left], e->Case));
         else
@@ -144,6 +139,44 @@ String FormatMaskText(const String& EditMask, const String& Value) {
     pieces.push_back(rtl::FromCodePoints(value.substr(0, left)));
     std::reverse(pieces.begin(), pieces.end());
     return Joined(pieces);
+}
+
+std::vector<TMaskSlot> EditMaskSlots(const String& EditMask) {
+    bool right = false;
+    return MaskElements(rtl::ToCodePoints(ParseEditMask(EditMask).Mask), right);
+}
+
+bool MaskSlotAccepts(char32_t MaskChar, char32_t C) {
+    const String s = rtl::FromCodePoint(C);
+    const bool letter = rtl::AnsiUpperCase(s) != rtl::AnsiLowerCase(s);
+    const bool digit = C >= U'0' && C <= U'9';
+    const bool blank = C == U' ';
+    switch (MaskChar) {
+        case U'L':
+            return letter;
+        case U'l':
+            return letter || blank;
+        case U'A':
+            return letter || digit;
+        case U'a':
+            return letter || digit || blank;
+        case U'0':
+            return digit;
+        case U'9':
+            return digit || blank;
+        case U'#':
+            return digit || blank || C == U'+' || C == U'-';
+        case U'C':
+            return C >= 32;
+        case U'c':
+            return C >= 32;
+        default:
+            return false;
+    }
+}
+
+String MaskSlotCased(const TMaskSlot& Slot, char32_t C) {
+    return Cased(C, Slot.Case);
 }
 
 }  // namespace vcl

@@ -19,10 +19,14 @@
 //     mask's positions are kept, after the formatted text (from the left) or before it (under "!"),
 //     so that no character of the value is lost.
 //   - Literals stored: the value holds them already; each character takes the case its place in
-//     the mask asks for, nothing is inserted.
+//     the mask asks for, nothing is inserted. A value shorter than the mask is filled up from the
+//     mask: a literal where the mask has one, a blank " " in a position (so the empty value shows
+//     the literals and blanks alone, "  .  .    " under "99.99.9999;1;_").
 //   - An empty mask gives the value unchanged.
 // The case directives apply to the characters that fill positions after them.
 #pragma once
+
+#include <vector>
 
 #include "rtl/Types.h"
 
@@ -39,5 +43,24 @@ struct TEditMaskParts {
 
 TEditMaskParts ParseEditMask(const String& EditMask);
 String FormatMaskText(const String& EditMask, const String& Value);
+
+enum TMaskCase { mcAsIs, mcUpper, mcLower };
+
+// One character place of a masked text: a position (Char is its mask letter) or a literal (Char is
+// the literal), with the case the mask asks for there.
+struct TMaskSlot {
+    bool Position = false;
+    char32_t Char = 0;
+    TMaskCase Case = mcAsIs;
+};
+
+// The places of the mask field of EditMask, left to right (directives take none).
+std::vector<TMaskSlot> EditMaskSlots(const String& EditMask);
+// Whether a position of mask letter MaskChar takes the character C: L l letters, A a letters and
+// digits, 0 9 digits, # digits and signs, C c anything; the optional letters (l a 9 # c) also take
+// a blank.
+bool MaskSlotAccepts(char32_t MaskChar, char32_t C);
+// C in the case the slot asks for.
+String MaskSlotCased(const TMaskSlot& Slot, char32_t C);
 
 }  // namespace vcl
