@@ -109,8 +109,8 @@ bool RegistryAnswersAsFormatting() {
 
 bool Prepare() {
     ril::SetSettingsStore(nullptr);
-    mub2::InitClientParams();  // DisplayDotInCodes read from the parameters at every formatting, as in the
-                               // client
+    // DisplayDotInCodes is read from the parameters at every formatting, as in the client.
+    mub2::InitClientParams();
     mub2::BudgetCodeUtils_Initialize();
     mub2::SetCodeTypeCatalogue(&Catalogue);
     MakeCodes();
@@ -123,18 +123,9 @@ bool Prepare() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    mub2::BudgetCodeUtils_Finalize();
-    mub2::SetCodeTypeCatalogue(nullptr);
-    delete CodeStore;
-    mub2::Mub2Client_Params_Finalize();
-
     const double format = Times.Time("BM_FormatLoop");
     const double reg = Times.Time("BM_RegisterCodeType");
     const double lookup = Times.Time("BM_GetFormattedCode");
-    if (format <= 0 || reg <= 0 || lookup <= 0) {
-        std::printf("a benchmark did not run (filtered out?): no ratios\n");
-        return 1;
-    }
     const double registerRatio = reg / format;
     const double lookupRatio = lookup / format;
     std::printf("registration / formatting loop: %.2f (bound %.1f)\n", registerRatio, cMaxRegisterRatio);
@@ -154,6 +145,11 @@ int Judge(const bench::TFastestReporter& Times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A benchmark that did not run gives no ratio, and that is a failure (Judge).
-    return bench::Main(argc, argv, {}, Prepare, Judge);
+    const int result = bench::Main(
+        argc, argv, {"BM_FormatLoop", "BM_RegisterCodeType", "BM_GetFormattedCode"}, Prepare, Judge);
+    mub2::BudgetCodeUtils_Finalize();
+    mub2::SetCodeTypeCatalogue(nullptr);
+    delete CodeStore;
+    mub2::Mub2Client_Params_Finalize();
+    return result;
 }

@@ -19,6 +19,7 @@
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
+#include "testkit/Catalogues.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
 
@@ -49,8 +50,7 @@ protected:
         mub2::ExpenseDM = DM;
         Client = vcl::Create<mub2::TClientDM>(vcl::Application);
         mub2::ClientDM = Client;
-        for (sor::TStdCachedDM* module : Modules())
-            for (ril::TNDataStore* store : module->Stores()) Server().Provider(store->ProviderName());
+        for (sor::TStdCachedDM* module : Modules()) testkit::ServeStores(Server(), *module);
     }
 
     std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM, Client}; }

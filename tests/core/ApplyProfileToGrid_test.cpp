@@ -37,7 +37,8 @@ protected:
             {"NOTE", "NOTE_ID", "0", "Примечание", "77", ""},
         };
         Integer order = 0;
-        for (const TRow& r : rows)
+        for (const TRow& r : rows) {
+            SCOPED_TRACE(r.Description);
             coords.AddRow({{"PROFILE_NAME", "GRID"},
                            {"NAME", r.Name},
                            {"FIELD_NAME", r.Field},
@@ -46,6 +47,7 @@ protected:
                            {"CAPTION", r.Caption},
                            {"WIDTH", r.Width},
                            {"DESCRIPTION", r.Description}});
+        }
         Server()
             .Provider("BUDGET.ALTERPROFILECOORDINATE")
             .AddRow({{"PROFILE_NAME", "ALT"},

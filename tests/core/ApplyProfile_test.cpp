@@ -16,6 +16,7 @@
 #include "sorpack/NReferenceField.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModules.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/DBFields.h"
 #include "vcl/Forms.h"
@@ -27,25 +28,7 @@ using rtl::Integer;
 using rtl::String;
 using rtl::Variant;
 
-constexpr Int64 cBudget = 77;
-
-struct TCoordRow {
-    const char* Profile;
-    const char* Name;
-    const char* FieldName;
-    const char* Type;
-    const char* Order;
-    const char* Caption;
-    const char* Length = "";
-    const char* Reference = "";
-    const char* Default = "";
-    const char* Required = "0";
-    const char* Align = "";
-    const char* TypeField = "";
-    const char* RefKeyField = "";
-    const char* RefField = "";
-    const char* RefParams = "";
-};
+using testkit::TCoordRow;
 
 // LINE, in store order (the profile's order is ORDER, then NAME):
 //   KFSR       code (TYPE 1) of 4 characters, centred, with a default in dotted form
@@ -82,29 +65,10 @@ const TCoordRow cProfileCoords[] = {
      "", "ID"},
 };
 
-class ApplyProfileTest : public testkit::PackageFixture {
+class ApplyProfileTest : public testkit::ExpenseModulesFixture {
 protected:
     void SetUp() override {
-        for (const char* provider : {"USERABILITY", "ACCESSMODE", "PROVIDER", "USERS", "DOMEN", "SYSPARAMS"})
-            Server().Provider(provider);
-        Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
-        sor::SysDM = Sys;
-        mub2::Mub2SysDM = Sys;
-        Sys->SetCurBudgetID(cBudget);
-        Sys->SetFinYear(2024);
-        Manager.LoadModule(*Sys);
-        sor::StdDM = vcl::Create<sor::TStdDM>(vcl::Application);
-
-        ServeProfiles();
-        Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
-        mub2::BudgetDM = Budget;
-        Manager.LoadModule(*Budget);
-
-        Expense = vcl::Create<mub2::TExpenseDM>(vcl::Application);
-        mub2::ExpenseDM = Expense;
-        ServeExpense();
-        Manager.LoadModule(*Expense);
-
+        testkit::ExpenseModulesFixture::SetUp();
         Store = vcl::Create<ril::TNDataStore>(vcl::Application);
         Store->SetName("strLines");
         Store2 = vcl::Create<ril::TNDataStore>(vcl::Application);
@@ -113,42 +77,20 @@ protected:
         DataSet->SetDataStore(Store2);
     }
 
-    void ServeProfiles() {
-        auto& profiles = Server().Provider("BUDGET.PROFILE");
-        for (const char* name : {"LINE", "SMALL", "DEFAULTS", "BADDEFAULT", "BADDEFAULT2", "EMPTY"})
-            profiles.AddRow({{"NAME", name}});
-        auto& coords = Server().Provider("BUDGET.PROFILECOORDINATE");
-        for (const TCoordRow& c : cProfileCoords)
-            coords.AddRow({{"PROFILE_NAME", c.Profile},
-                           {"NAME", c.Name},
-                           {"FIELD_NAME", c.FieldName},
-                           {"TYPE", c.Type},
-                           {"ORDER", c.Order},
-                           {"CAPTION", c.Caption},
-                           {"LENGTH", c.Length},
-                           {"REFERENCE", c.Reference},
-                           {"DEFAULT", c.Default},
-                           {"REQUIRED", c.Required},
-                           {"ALIGN", c.Align},
-                           {"TYPEFIELD", c.TypeField},
-                           {"REF_KEYFIELD", c.RefKeyField},
-                           {"REF_FIELD", c.RefField},
-                           {"REF_PARAMS", c.RefParams}});
-        Server().Provider("BUDGET.COORDINATE");
-        Server()
-            .Provider("BUDGET.ALTERPROFILECOORDINATE")
-            .AddRow({{"PROFILE_NAME", "ALT"},
-                     {"NAME", "KCSR"},
-                     {"COORDINATE_NAME", "KCSR_ALT"},
-                     {"FIELD_NAME", "KCSR_CODE"},
-                     {"LENGTH", "30"}});
+    void ServeProfiles() override {
+        testkit::ServeProfiles(Server(), {"LINE", "SMALL", "DEFAULTS", "BADDEFAULT", "BADDEFAULT2", "EMPTY"},
+                               cProfileCoords)
+            .AlterCoords.AddRow({{"PROFILE_NAME", "ALT"},
+                                 {"NAME", "KCSR"},
+                                 {"COORDINATE_NAME", "KCSR_ALT"},
+                                 {"FIELD_NAME", "KCSR_CODE"},
+                                 {"LENGTH", "30"}});
     }
 
     // KFSR (mask 99.99) and KCSR (999.99.99); the store KFSR holds code 0102 of budget 77 (ID 1) and
     // code 0305 of budget 78 (ID 9).
-    void ServeExpense() {
-        for (ril::TNDataStore* store : Expense->Stores()) Server().Provider(store->ProviderName());
-        testkit::ServeCodeTypes(Server(), {{"KFSR", "99.99"}, {"KCSR", "999.99.99"}}, "77");
+    void ServeExpense() override {
+        testkit::ServeExpense(Server(), *Expense, "77");
         auto& kfsr = Server().Provider("KFSR");
         kfsr.AddRow(
             {{"ID", "1"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"CODE", "0102"}, {"DESCRIPTION", "a"}});
@@ -181,10 +123,6 @@ protected:
         return names;
     }
 
-    sor::TCacheManager Manager;
-    mub2::TMub2SysDM* Sys = nullptr;
-    mub2::TBudgetDM* Budget = nullptr;
-    mub2::TExpenseDM* Expense = nullptr;
     ril::TNDataStore* Store = nullptr;
     ril::TNDataStore* Store2 = nullptr;
     ril::TNDataSet* DataSet = nullptr;

@@ -118,6 +118,7 @@ TEST(BudgConstraintTables, RowsAsTheyStand) {
          "плановых выплат по субсидиям и уменьшения обязательств"},
     };
     for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Name);
         const TBudgConstraintRec& c = r.Table[r.Row - 1];
         EXPECT_EQ(c.Order, r.Order) << r.Caption;
         EXPECT_EQ(c.Name, r.Name) << r.Caption;
@@ -188,8 +189,10 @@ TEST(DisabledChecksString, NumbersOfTheMasksChecks) {
          "02;06"},
         {"institutions' checks", Bits({1, 40, 55}), mub2::AuBuBudgConstraints, {}, false, "02;41;56"},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         EXPECT_EQ(mub2::DisabledChecksString(c.Mask, c.C1, c.C2, c.UseC2, false, ";"), c.Expected) << c.What;
+    }
 
     // The short form: one table, numbers, ";".
     EXPECT_EQ(mub2::DisabledChecksString(Bits({0}), budg), "");
@@ -507,6 +510,7 @@ TEST_F(BudgConstraintBox, LoadFromListAndSaveToList) {
         {"-9223372036854775808", 0},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
         qv::TStringValueList list;
         if (c.Value) list.SetValues("AUBU_CHECKS", c.Value);
         helper.LoadFromList(list, "AUBU_CHECKS", Bits({1, 2}));

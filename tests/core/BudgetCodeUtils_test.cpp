@@ -199,7 +199,10 @@ struct TTextCase {
 };
 
 void ExpectCases(const std::vector<TTextCase>& Cases) {
-    for (const TTextCase& c : Cases) EXPECT_EQ(c.Call(), c.Expected) << c.What;
+    for (const TTextCase& c : Cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(c.Call(), c.Expected) << c.What;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,6 +314,7 @@ TEST_F(CodeTypes, AdditionalCodeLabelsFollowTheSystemParameter) {
         {nullptr, "KDR", "По умолчанию"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         auto& table = Server().Provider("SYSPARAMS");
         table.Clear();
         table.AddRow({{"ID", "1"}, {"VERSION", "1"}, {"NAME", "other"}, {"VALUE", "1"}});
@@ -660,8 +664,9 @@ TEST_F(CodeTypes, TheDictionaryAnswersEachLetterItsTextAndWhetherItIsNumeric) {
         {U'Ж', "АБВ", false},       {U'a', "xyz", false},  {U'Z', "", true},          {U'ж', "", true},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(masks->GetDictionaryStr(c.Letter), c.Dictionary) << rtl::FromCodePoint(c.Letter);
-        EXPECT_EQ(masks->IsNumber(c.Letter), c.Number) << rtl::FromCodePoint(c.Letter);
+        SCOPED_TRACE(rtl::FromCodePoint(c.Letter));
+        EXPECT_EQ(masks->GetDictionaryStr(c.Letter), c.Dictionary);
+        EXPECT_EQ(masks->IsNumber(c.Letter), c.Number);
     }
     EXPECT_EQ(masks->Count(), 6);
     // In the order of the class library's case-sensitive string lists (Russian collation: digits,
@@ -788,9 +793,11 @@ TEST_F(Formatting, FormatCodeNoDots) {
         {"999", "", U'Ж', true, "ЖЖЖ"},
         {"9$9", "1", U'0', true, "001"},
     };
-    for (const TFormatCase& c : cases)
+    for (const TFormatCase& c : cases) {
+        SCOPED_TRACE(c.Mask);
         EXPECT_EQ(FormatCodeNoDots(c.Mask, c.Code, c.Fill, c.PadLeft), c.Expected)
             << c.Mask << " / " << c.Code;
+    }
 }
 
 TEST_F(Formatting, FormatCodeWithDots) {
@@ -812,9 +819,11 @@ TEST_F(Formatting, FormatCodeWithDots) {
         {"ЖЖ.Ж", "АБВ", U'0', true, "АБ.В"},
         {"ЖЖ.Ж", "В", U'0', true, "00.В"},
     };
-    for (const TFormatCase& c : cases)
+    for (const TFormatCase& c : cases) {
+        SCOPED_TRACE(c.Mask);
         EXPECT_EQ(FormatCodeWithDots(c.Mask, c.Code, c.Fill, c.PadLeft), c.Expected)
             << c.Mask << " / " << c.Code;
+    }
 }
 
 TEST_F(Formatting, FormatCodeFollowsDisplayDotInCodesAtEveryCall) {
@@ -835,6 +844,7 @@ TEST_F(Formatting, FormatCodeFollowsDisplayDotInCodesAtEveryCall) {
     for (const bool dots : {true, false, true}) {
         SetDots(dots);
         for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Mask);
             const String expected = dots ? c.Dotted : c.Plain;
             EXPECT_EQ(FormatCode(c.Mask, c.Code, U'0', true), expected)
                 << c.Mask << " / " << c.Code << " " << dots;
@@ -880,8 +890,10 @@ TEST_F(Formatting, NormalizeCode) {
         {"", " 1.2 ", U'0', "12"},     {"99.99", "01.02", U'0', "0102"}, {"$99.99", "1.2.3", U'0', "1230"},
         {"ЖЖ", "АБВ", U'0', "БВ"},     {"999", "", U'0', "000"},         {"$", "12", U'0', "12"},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mask);
         EXPECT_EQ(NormalizeCode(c.Mask, c.Code, c.Fill), c.Expected) << c.Mask << " / " << c.Code;
+    }
 }
 
 TEST_F(Formatting, ZeroCodes) {
@@ -936,6 +948,7 @@ TEST_F(Formatting, EditMasks) {
     for (const bool dots : {true, false}) {
         SetDots(dots);
         for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Mask);
             EXPECT_EQ(MakeCodeEditMask(c.Mask, c.MaskChar, c.Blank, c.UseMaskChar), dots ? c.Dotted : c.Plain)
                 << c.Mask << " " << dots;
             if (!c.UseMaskChar) {
@@ -973,8 +986,10 @@ TEST_F(Formatting, AllowedCharactersAndValidation) {
         {"A1", "$A9", true},   {"A", "$A9", false},    {"", "99", true},     {"", "", true},
         {"1", "", false},      {"БВ", "ЖЖ", true},     {"БГ", "ЖЖ", false},  {"x", "a", true},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
         EXPECT_EQ(ValidateCharCode(c.Code, c.Mask), c.Valid) << c.Code << " / " << c.Mask;
+    }
 }
 
 TEST_F(Formatting, ClearBadCharFromFormatCode) {
@@ -1003,6 +1018,7 @@ TEST_F(Formatting, ClearBadCharFromFormatCode) {
         {"12", "", true, "  "},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Code);
         SetDots(c.Dots);
         EXPECT_EQ(ClearBadCharFromFormatCode(c.Code, c.Mask), c.Expected)
             << c.Code << " / " << c.Mask << " " << c.Dots;

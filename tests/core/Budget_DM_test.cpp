@@ -15,6 +15,7 @@
 #include "rilpack/NError.h"
 #include "rtl/DateUtils.h"
 #include "rtl/SysUtils.h"
+#include "testkit/Catalogues.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "testkit/StoreFixtures.h"
@@ -36,31 +37,24 @@ constexpr Int64 cBudget = 77;
 
 // ---- The catalogue the tests' server holds ----
 
-struct TCoordRow {
-    const char* Profile;
-    const char* Name;
-    const char* FieldName;
-    const char* Caption;
-    const char* Order;
-    const char* Reference = "";
-};
+using testkit::TCoordRow;
 
 // In store order, which is not the profiles' order.
 const TCoordRow cProfileCoords[] = {
-    {"EXPENSE_LINE", "KVR", "KVR_CODE", "Вид расходов", "3"},
-    {"EXPENSE_LINE", "KFSR", "KFSR_CODE", "Раздел, подраздел", "1"},
-    {"EXPENSE_LINE", "KCSR", "KCSR_CODE", "Целевая статья", "2"},
-    {"ORDERED", "A", "A_F", "Альфа", "2"},
-    {"ORDERED", "C", "C_F", "Цэ", "1"},
-    {"ORDERED", "B", "B_F", "Бэ", "1"},
-    {"INCOME_LINE", "KD", "KD_CODE", "Код дохода", "1"},
+    {"EXPENSE_LINE", "KVR", "KVR_CODE", "1", "3", "Вид расходов"},
+    {"EXPENSE_LINE", "KFSR", "KFSR_CODE", "1", "1", "Раздел, подраздел"},
+    {"EXPENSE_LINE", "KCSR", "KCSR_CODE", "1", "2", "Целевая статья"},
+    {"ORDERED", "A", "A_F", "1", "2", "Альфа"},
+    {"ORDERED", "C", "C_F", "1", "1", "Цэ"},
+    {"ORDERED", "B", "B_F", "1", "1", "Бэ"},
+    {"INCOME_LINE", "KD", "KD_CODE", "1", "1", "Код дохода"},
     // Coordinates of EXPENSE_LINE under other field names, and one that EXPENSE_LINE lacks.
-    {"SECOND", "KVR", "VR", "ВР", "1"},
-    {"SECOND", "KES", "ES", "КОСГУ", "2"},
-    {"SECOND", "KFSR", "FSR", "РзПр", "3"},
-    {"SEMI", "X", "X_F", "один; два", "1"},
-    {"SEMI", "Y", "Y_F", "", "2"},
-    {"REFS", "FINSOURCE", "FINSOURCE_ID", "Источник", "1", "FINSOURCE"},
+    {"SECOND", "KVR", "VR", "1", "1", "ВР"},
+    {"SECOND", "KES", "ES", "1", "2", "КОСГУ"},
+    {"SECOND", "KFSR", "FSR", "1", "3", "РзПр"},
+    {"SEMI", "X", "X_F", "1", "1", "один; два"},
+    {"SEMI", "Y", "Y_F", "1", "2", ""},
+    {"REFS", "FINSOURCE", "FINSOURCE_ID", "1", "1", "Источник", "", "FINSOURCE"},
 };
 
 struct TCatalogueCoord {
@@ -143,32 +137,19 @@ protected:
     }
 
     void ServeCatalogue() {
-        auto& profiles = Server().Provider("BUDGET.PROFILE");
+        const testkit::TProfileCatalogue served = testkit::ServeProfiles(Server(), {}, cProfileCoords);
         for (const char* name : {"EXPENSE_LINE", "ORDERED", "INCOME_LINE", "SECOND", "SEMI", "REFS", "EMPTY"})
-            profiles.AddRow({{"NAME", name},
-                             {"DESCRIPTION", String("Профиль ") + name},
-                             {"CLIENT_OBJECT_NAME", String("Coords_") + name}});
-        auto& coords = Server().Provider("BUDGET.PROFILECOORDINATE");
-        for (const TCoordRow& c : cProfileCoords) {
-            coords.AddRow({{"PROFILE_NAME", c.Profile},
-                           {"NAME", c.Name},
-                           {"FIELD_NAME", c.FieldName},
-                           {"CAPTION", c.Caption},
-                           {"REFERENCE", c.Reference},
-                           {"ORDER", c.Order},
-                           {"TYPE", "1"}});
-        }
-        auto& catalogue = Server().Provider("BUDGET.COORDINATE");
+            served.Profiles.AddRow({{"NAME", name},
+                                    {"DESCRIPTION", String("Профиль ") + name},
+                                    {"CLIENT_OBJECT_NAME", String("Coords_") + name}});
         for (const TCatalogueCoord& c : cCoords)
-            catalogue.AddRow(
+            served.Coordinates.AddRow(
                 {{"NAME", c.Name}, {"CAPTION", c.Caption}, {"ORDER", c.Order}, {"REFERENCE", c.Reference}});
-        Server()
-            .Provider("BUDGET.ALTERPROFILECOORDINATE")
-            .AddRow({{"PROFILE_NAME", "EXPENSE_ALT"},
-                     {"NAME", "KFSR"},
-                     {"COORDINATE_NAME", "FSR_ALT"},
-                     {"FIELD_NAME", "KFSR_CODE"},
-                     {"LENGTH", "4"}});
+        served.AlterCoords.AddRow({{"PROFILE_NAME", "EXPENSE_ALT"},
+                                   {"NAME", "KFSR"},
+                                   {"COORDINATE_NAME", "FSR_ALT"},
+                                   {"FIELD_NAME", "KFSR_CODE"},
+                                   {"LENGTH", "4"}});
     }
 
     // Adds a coordinate row to the loaded ProfileCoord store.
@@ -604,6 +585,7 @@ TEST_F(BudgetDMTest, ProfileKeyOfAnElementTakesDefaultsForEmptyValues) {
         {R"(<L KVR_CODE="Вид"/>)", "", "KVR_CODE=Вид"},
     };
     for (const TKeyCase& c : cases) {
+        SCOPED_TRACE(c.Xml);
         EXPECT_EQ(mub2::GetProfileKey({"#EXPENSE_LINE"}, Element(c.Xml), nullptr, c.Default), c.Expected)
             << c.Xml;
     }

@@ -13,6 +13,7 @@
 #include "Mub2SorPack/core/Client_DM.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/SysDM.h"
+#include "testkit/Catalogues.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
 
@@ -88,9 +89,7 @@ protected:
     }
 
     // Every provider of the module answers (no rows unless a test adds some).
-    void ServeEveryStore() {
-        for (ril::TNDataStore* store : DM->Stores()) Server().Provider(store->ProviderName());
-    }
+    void ServeEveryStore() { testkit::ServeStores(Server(), *DM); }
     // The module loaded by a cache manager, with a catalogue that knows none of its code types.
     void Load() {
         ServeEveryStore();

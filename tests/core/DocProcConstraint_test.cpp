@@ -189,6 +189,7 @@ TEST_F(DocProcConstraintTest, LoadFromListChecksByValueAndInverseNames) {
     };
     TDocProcConstraintList list(*Tree, cConstraints);
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         qv::TStringValueList values;
         for (const auto& [name, value] : c.Values) values.SetValues(name, value);
         list.LoadFromList(values, c.Inverse);
@@ -229,6 +230,7 @@ TEST_F(DocProcConstraintTest, FinancingTypesUnderAConstraintDecideItsState) {
                                  "docproc.skip_inverse_sign.fintype.1",
                                  "docproc.skip_inverse_sign.fintype.2"};
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         qv::TStringValueList values;
         for (const auto& [name, value] : c.Values) values.SetValues(name, value);
         list.LoadFromList(values, {"inverse"});

@@ -781,7 +781,10 @@ TEST_F(ExpenseDMTest, CodeTypeStoresAreFoundByUpperCasedName) {
         {"NOSUCH", nullptr},
         {"", nullptr},
     };
-    for (const TCase& c : cases) EXPECT_EQ(DM->getCodeTypeDataStore(c.Name), c.Expected) << c.Name;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DM->getCodeTypeDataStore(c.Name), c.Expected) << c.Name;
+    }
 }
 
 TEST_F(ExpenseDMTest, OnlyTheOwnStoresAreFoundBeforeTheModuleIsLoaded) {
@@ -825,8 +828,10 @@ TEST_F(ExpenseDMTest, BudgetMasksComeFromTheCatalogueOfEveryBudget) {
         {cBudget, "KFSR", ""},           {79, "KES", ""},
         {cOtherBudget, "KFSR", "99.99"}, {cOtherBudget, "KDR", ""},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(DM->GetBudgetMask(c.Budget, c.Name), c.Mask) << c.Budget << " " << c.Name;
+    }
 }
 
 TEST_F(ExpenseDMTest, CatalogueLabelsAndMasksAreReadByExactName) {
@@ -885,8 +890,10 @@ TEST_F(ExpenseDMTest, CodeDescriptionsComeFromTheCodeTypesStore) {
         {"PLANTERM", "1", ""},
         {"NOSUCH", "1", ""},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(DM->getCodeDescription(c.Name, c.Code), c.Description) << c.Name << " " << c.Code;
+    }
 }
 
 // ---- The catalogue as the registry reads it ----
@@ -974,6 +981,7 @@ TEST_F(ExpenseDMTest, TheLookupHandlerLeavesTryAgainAloneForOtherColumns) {
     };
     Integer expected = fetches;
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Columns);
         bool again = c.Before;
         DM->LineGroup_cdsLookupNotFoound(DM->LineGroup_cds, c.Columns, again);
         EXPECT_EQ(again, c.After) << c.Columns;

@@ -152,6 +152,7 @@ TEST_F(Mub2SysDMTest, OnlineModesNeedTheSystemTheBudgetAndTheClassKey) {
          .Income = true},
     };
     for (const TOnlineCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         SetParams(c.Params);
         DM->SetCurBudgetID(c.Budget);
         EXPECT_EQ(DM->ExpenseOnlineEnabled(), c.Expense) << c.Name;
@@ -233,6 +234,7 @@ TEST_F(Mub2SysDMTest, ChangeRightsFollowTheDenyAbilitiesOnlineExpensePlanningAnd
         {"abilities compare exactly", {"online.access.unusualmode"}, online160, false, false},
     };
     for (const TRightsCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         SetAbilities(c.Abilities);
         SetParams(c.Params);
         EXPECT_EQ(DM->CanChangeAssign(), c.Assign) << c.Name;
@@ -254,9 +256,10 @@ TEST_F(Mub2SysDMTest, GroupDenialsAreTheUsersAbilities) {
         {{"BUDGET.DENYGROUPBUDGET", "Budget.DenyGroup"}, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Abilities));
         SetAbilities(c.Abilities);
-        EXPECT_EQ(DM->DenyGroupBudget(), c.Budget) << testing::PrintToString(c.Abilities);
-        EXPECT_EQ(DM->DenyGroupMem(), c.Mem) << testing::PrintToString(c.Abilities);
+        EXPECT_EQ(DM->DenyGroupBudget(), c.Budget);
+        EXPECT_EQ(DM->DenyGroupMem(), c.Mem);
     }
 }
 
@@ -270,6 +273,7 @@ TEST_F(Mub2SysDMTest, ModuleSwitchesAreOnOnlyForExactlyOne) {
     const Case cases[] = {{"1", true},   {nullptr, false}, {"0", false},   {"", false},
                           {" 1", false}, {"11", false},    {"true", false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
         const String value = c.Value ? c.Value : "<unset>";
         for (const char* key : {"limdoc.controls.enabled", "aubuExecProductionEnabled"}) {
             SetParams(c.Value ? TParams{{key, c.Value}} : TParams{});
@@ -321,6 +325,7 @@ TEST_F(Mub2SysDMTest, EconomyOnPurchaseNeedsTheSwitchAndTheBudgetInItsList) {
          false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         TParams params;
         if (c.Switch) params.emplace_back("economyOnPurchaseEnabled", c.Switch);
         if (c.List) params.emplace_back("economyOnPurchaseEnabled.budgetID", c.List);
@@ -428,6 +433,7 @@ TEST_F(Mub2SysDMTest, GetAccessModeLooksAgainOnlyAtReadOnlyReferences) {
          4},
     };
     for (const TAccessCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         Fill(DM->AccessModes, c.Base < 0 ? std::vector<TValues>{}
                                          : std::vector<TValues>{{{"REF_NAME", c.Ref},
                                                                  {"ACCESS_MODE", rtl::IntToStr(c.Base)}}});

@@ -167,6 +167,7 @@ TEST_F(MubUtilsTest, NoticesShowTheirIconWithOK) {
         {ErrorDlg, "Ошибка", vcl::MB_OK | vcl::MB_ICONERROR},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
         UI().Answer(vcl::IDOK);
         c.Routine("Документ сохранён");
         const auto& q = UI().Questions().back();
@@ -252,6 +253,7 @@ TEST_F(MubUtilsTest, TheRecipientsKppMustHoldNineCharactersWhenTheParameterSaysS
         {" 1", true, false, "1", false},        {nullptr, true, false, "1", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
         SetParams(c.Param ? std::vector<Param>{{"ufk.KPP_recipient_9_symbol", c.Param}}
                           : std::vector<Param>{});
         edit->SetEnabled(c.Enabled);
@@ -305,6 +307,7 @@ TEST_F(MubUtilsTest, AnotherKppActsByTheControlMode) {
         {"0", "", 0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
         SetParams(c.Mode ? std::vector<Param>{{"org.control_KPP_length", c.Mode}} : std::vector<Param>{});
         const std::size_t asked = UI().Questions().size();
         if (c.Answer) UI().Answer(c.Answer);
@@ -551,6 +554,7 @@ TEST_F(MubUtilsTest, ReferenceParametersAreAppendedWithOneComma) {
     };
     auto* edit = vcl::Create<sor::TReferenceEdit>(Owner);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Old);
         edit->SetRefParams(c.Old);
         AddRefParams(*edit, c.Added);
         EXPECT_EQ(edit->RefParams(), c.Expected) << c.Old << " + " << c.Added;
@@ -788,9 +792,11 @@ TEST_F(MubUtilsTest, StringsArePaddedByCharacters) {
         {"123", 3, U'0', true, "123"}, {"", 2, U'_', false, "__"},   {"Ж", 3, U'я', true, "яяЖ"},
         {"ЖЖ", 2, U'0', true, "ЖЖ"},   {"ab", 0, U'0', true, "ab"},  {"ab", -1, U'0', false, "ab"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
         EXPECT_EQ(AddSymbolToString(c.Text, c.Len, c.Symbol, c.AtStart), c.Expected)
             << c.Text << " " << c.Len;
+    }
 }
 
 TEST_F(MubUtilsTest, SmallStringRoutines) {
@@ -1002,6 +1008,7 @@ TEST_F(RequireControlsTest, AReferenceEditIsEmptyWithoutAValueUnlessItHoldsTyped
         {rtl::Null(), false, "0702", "07", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
         Code->SetValue(c.Value);
         Code->SetRefOnly(c.RefOnly);
         Code->SetText(c.Text);

@@ -11,6 +11,7 @@
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "rtl/DateUtils.h"
 #include "sorpack/SysDM.h"
+#include "testkit/Catalogues.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
 
@@ -40,7 +41,7 @@ protected:
         DM = vcl::Create<mub2::TMUB2StdDM>(vcl::Application);
         mub2::MUB2StdDM = DM;
         sor::StdDM = DM;
-        for (ril::TNDataStore* store : DM->Stores()) Server().Provider(store->ProviderName());
+        testkit::ServeStores(Server(), *DM);
     }
 
     // Adds a row to the provider's table; ID given, VERSION 1.

@@ -12,6 +12,7 @@
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModules.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
@@ -26,33 +27,24 @@ using rtl::String;
 using rtl::Variant;
 using testkit::FakeReference;
 
-constexpr Int64 cBudget = 77;
-
 // ---- The profile catalogue of the tests' server ----
 
-struct TCoordRow {
-    const char* Profile;
-    const char* Name;
-    const char* FieldName;
-    const char* Type;
-    const char* Order;
-    const char* Reference = "";
-    const char* RefField = "";
-    const char* RefParams = "";
-    const char* RefKeyField = "";
-};
+using testkit::TCoordRow;
 
 // In store order, which is not the profiles' order (ORDER, then NAME).
 const TCoordRow cProfileCoords[] = {
     {"EXPENSE_LINE", "NOTE", "NOTE_TEXT", "0", "4"},
     {"EXPENSE_LINE", "KFSR", "KFSR_CODE", "1", "1"},
     {"EXPENSE_LINE", "IS_TARGET", "TARGET_FLAG", "3", "3"},
-    {"EXPENSE_LINE", "FINSOURCE", "FINSOURCE_ID", "2", "2", "FINSOURCE", "CAPTION", "SHOW_ALL=1", "ID"},
+    {"EXPENSE_LINE", "FINSOURCE", "FINSOURCE_ID", "2", "2", "", "", "FINSOURCE", "", "0", "", "", "ID",
+     "CAPTION", "SHOW_ALL=1"},
     {"EXPENSE_LINE", "KVR", "KVR_CODE", "4", "5"},
     {"EXPENSE_LINE", "KCSR", "KCSR_CODE", "1", "1"},
     // The same reference with the same parameters in another profile, and with other parameters.
-    {"INCOME_LINE", "FINSOURCE", "FSR_ID", "2", "1", "FINSOURCE", "CAPTION", "SHOW_ALL=1", "ID"},
-    {"SOURCE_LINE", "FINSOURCE", "FSR_ID", "2", "1", "FINSOURCE", "CODE", "SHOW_ALL=0", "ID"},
+    {"INCOME_LINE", "FINSOURCE", "FSR_ID", "2", "1", "", "", "FINSOURCE", "", "0", "", "", "ID", "CAPTION",
+     "SHOW_ALL=1"},
+    {"SOURCE_LINE", "FINSOURCE", "FSR_ID", "2", "1", "", "", "FINSOURCE", "", "0", "", "", "ID", "CODE",
+     "SHOW_ALL=0"},
 };
 
 // The rows of every reference of class FINSOURCE the fake host makes.
@@ -81,56 +73,21 @@ public:
 // The modules loaded as the host loads them: the system module, the profile module, then the
 // expense module (which registers the code types KFSR and KCSR and builds its EXPENSE_LINE
 // lookuper).
-class ValueLookuperTest : public testkit::PackageFixture {
+class ValueLookuperTest : public testkit::ExpenseModulesFixture {
 protected:
     void SetUp() override {
-        for (const char* provider : {"USERABILITY", "ACCESSMODE", "PROVIDER", "USERS", "DOMEN", "SYSPARAMS"})
-            Server().Provider(provider);
-        Sys = vcl::Create<mub2::TMub2SysDM>(vcl::Application);
-        sor::SysDM = Sys;
-        mub2::Mub2SysDM = Sys;
-        Sys->SetCurBudgetID(cBudget);
-        Sys->SetFinYear(2024);
-        Manager.LoadModule(*Sys);
-        sor::StdDM = vcl::Create<sor::TStdDM>(vcl::Application);
-
-        ServeProfiles();
-        Budget = vcl::Create<mub2::TBudgetDM>(vcl::Application);
-        mub2::BudgetDM = Budget;
-        Manager.LoadModule(*Budget);
-
-        Expense = vcl::Create<TExpenseDM>(vcl::Application);
-        mub2::ExpenseDM = Expense;
-        ServeExpense();
-        Manager.LoadModule(*Expense);
-
+        testkit::ExpenseModulesFixture::SetUp();
         Kernel().AddReferenceClass("FINSOURCE", FinSourceRows);
     }
 
-    void ServeProfiles() {
-        auto& profiles = Server().Provider("BUDGET.PROFILE");
-        for (const char* name : {"EXPENSE_LINE", "INCOME_LINE", "SOURCE_LINE"})
-            profiles.AddRow({{"NAME", name}});
-        auto& coords = Server().Provider("BUDGET.PROFILECOORDINATE");
-        for (const TCoordRow& c : cProfileCoords)
-            coords.AddRow({{"PROFILE_NAME", c.Profile},
-                           {"NAME", c.Name},
-                           {"FIELD_NAME", c.FieldName},
-                           {"TYPE", c.Type},
-                           {"ORDER", c.Order},
-                           {"REFERENCE", c.Reference},
-                           {"REF_FIELD", c.RefField},
-                           {"REF_PARAMS", c.RefParams},
-                           {"REF_KEYFIELD", c.RefKeyField}});
-        Server().Provider("BUDGET.COORDINATE");
-        Server().Provider("BUDGET.ALTERPROFILECOORDINATE");
+    void ServeProfiles() override {
+        testkit::ServeProfiles(Server(), {"EXPENSE_LINE", "INCOME_LINE", "SOURCE_LINE"}, cProfileCoords);
     }
 
     // Every store of the expense module answers; the catalogue knows KFSR and KCSR, each with one
     // code in its store.
-    void ServeExpense() {
-        for (ril::TNDataStore* store : Expense->Stores()) Server().Provider(store->ProviderName());
-        testkit::ServeCodeTypes(Server(), {{"KFSR", "99.99"}, {"KCSR", "999.99.99"}}, "77");
+    void ServeExpense() override {
+        testkit::ServeExpense(Server(), *Expense, "77");
         Server().Provider("KFSR").AddRow({{"ID", "1"},
                                           {"VERSION", "1"},
                                           {"BUDGET_ID", "77"},
@@ -156,11 +113,6 @@ protected:
         return Lookuper.Lookup(Coord, values);
     }
     std::size_t Calls(const String& Prefix) const { return Kernel().LogOf(Prefix).size(); }
-
-    sor::TCacheManager Manager;
-    mub2::TMub2SysDM* Sys = nullptr;
-    mub2::TBudgetDM* Budget = nullptr;
-    TExpenseDM* Expense = nullptr;
 };
 
 // ---- Coordinate texts -----------------------------------------------------------------------

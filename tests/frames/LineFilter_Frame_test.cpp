@@ -242,6 +242,7 @@ TEST_F(FilterFrame, ParameterTextAndFilterXmlForCodeReferenceAndTextFields) {
          "<FILTER FSR_ID_LIST=\"\" FSR_ID_LIST_FLAG=\"0\"/>"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TTestFilterFrame& frame = NewFrame();
         c.Set(frame);
         EXPECT_EQ(frame.GetFilterParams(), c.Params) << c.What;
@@ -329,6 +330,7 @@ TEST_F(FilterFrame, ValueListsTakeSingleValuesAndNeverExcludedOnes) {
         {"multi and forced", true, true, "KFSR_CODE=0102,PURPOSEFULGRANT_ID=,\"PURPOSEFULGRANT_CODE=12,14\""},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TTestFilterFrame& frame = NewFrame();
         frame.Edit("KFSR")->SetText("01.02");
         frame.Edit("Grant")->SetText("12,14");
@@ -398,6 +400,7 @@ TEST_F(FilterFrame, TheAllZeroCodeClearsUnlessZeroValuesAreAsked) {
         {"FILTER_KFSR_CODE=0000", false, true},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Params);
         TTestFilterFrame& frame = NewFrame();
         frame.Edit("KFSR")->SetValue(Variant("0101"));
         frame.Edit("FSR")->SetValue(Variant("3"));
@@ -439,6 +442,7 @@ TEST_F(FilterFrame, CodeEditsTakeOnlyWhatTheirMaskAllows) {
         {"FSR_ID", ctRef, true, "FSR", "FINSOURCE"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TTestFilterFrame& frame = NewFrame(rows);
         frame.Edit(c.Field)->TypeText(c.Typed);
         EXPECT_EQ(frame.Edit(c.Field)->Text(), c.Text) << c.What;
@@ -506,6 +510,7 @@ TEST_F(FilterFrame, LeavingACodeEditChecksTheCodeLengthWhenAskedBeforeInit) {
     TReferenceEdit* edit = frame.Edit("KFSR");
     ASSERT_TRUE(edit->OnExit);
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
         edit->SetText(c.Text);
         if (c.Raises) {
             try {
@@ -736,6 +741,7 @@ TEST_F(FilterFrame, PicksBecomeCodeText) {
     TTestFilterFrame& frame = NewFrame();
     TReferenceEdit* edit = frame.Edit("KFSR");
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         edit->SetRefName(c.RefName);
         edit->SetEditMode(c.Mode);
         edit->SetValue(c.Key);

@@ -84,6 +84,7 @@ TEST_F(QvTreeViewTest, SetCheckedWithDeepLevelAndParents) {
          [](QvTreeViewTest& f) { f.Tree->SetChecked(f.F, true, true, qv::cdlAllLevels); }, "000001"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         for (TTreeNode* n : {A, B, C, D, E, F}) Tree->SetChecked(n, false, false, qv::cdlNodeOnly);
         c.Act(*this);
         EXPECT_EQ(States(), c.States) << c.What;

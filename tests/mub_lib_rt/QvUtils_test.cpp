@@ -40,6 +40,7 @@ TEST(ReplaceKeys, ReplacesEachEnclosedKeyByWhatTheFunctionGives) {
         {"%A%", "", "%A%", {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         std::vector<String> asked;
         const String result = ReplaceKeys(c.text, c.delimiter, [&](const String& Key) {
             asked.push_back(Key);

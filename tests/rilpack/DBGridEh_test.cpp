@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "rilpack/NDataSet.h"
 #include "vcl/DBFields.h"
 
@@ -11,25 +13,18 @@ namespace {
 
 using namespace ehlib;
 
-class DBGridEhTest : public testing::Test {
+// A grid and a data source, owned by one component; each test brings its data set.
+class DBGridEhOverDataSetTest : public testing::Test {
 protected:
-    void SetUp() override {
-        owner = new vcl::TComponent(nullptr);
-        grid = vcl::Create<TDBGridEh>(owner);
-        source = vcl::Create<vcl::TDataSource>(owner);
-        amount = vcl::NewField<vcl::TCurrencyField>(owner, nullptr, "AMOUNT", "fldAmount");
-    }
-    void TearDown() override { delete owner; }
-
-    vcl::TComponent* owner = nullptr;
-    TDBGridEh* grid = nullptr;
-    vcl::TDataSource* source = nullptr;
-    vcl::TField* amount = nullptr;
+    std::unique_ptr<vcl::TComponent> owner = std::make_unique<vcl::TComponent>(nullptr);
+    TDBGridEh* grid = vcl::Create<TDBGridEh>(owner.get());
+    vcl::TDataSource* source = vcl::Create<vcl::TDataSource>(owner.get());
 };
 
-TEST_F(DBGridEhTest, TheTitleFollowsTheFieldUnlessACaptionIsSet) {
+TEST_F(DBGridEhOverDataSetTest, TheTitleFollowsTheFieldUnlessACaptionIsSet) {
+    vcl::TField* amount = vcl::NewField<vcl::TCurrencyField>(owner.get(), nullptr, "AMOUNT", "fldAmount");
     // The grid only needs the data set's fields, which a closed data set has.
-    auto* table = vcl::Create<ril::TNDataSet>(owner);
+    auto* table = vcl::Create<ril::TNDataSet>(owner.get());
     amount->SetDataSet(table);
     source->SetDataSet(table);
     grid->SetDataSource(source);
@@ -48,7 +43,7 @@ TEST_F(DBGridEhTest, TheTitleFollowsTheFieldUnlessACaptionIsSet) {
     EXPECT_EQ(c.Field(), nullptr);
 }
 
-TEST_F(DBGridEhTest, MouseCoordFindsTheCellUnderAPointOfTheClientArea) {
+TEST_F(DBGridEhOverDataSetTest, MouseCoordFindsTheCellUnderAPointOfTheClientArea) {
     ril::TNDataStore store(nullptr);
     store.AddFieldDef("A", ril::ndtString, 10);
     store.AddFieldDef("B", ril::ndtString, 10);

@@ -19,9 +19,9 @@ protected:
         store.AddFieldDef("CODE", ril::ndtString, 10);
         store.AddFieldDef("AMOUNT", ril::ndtCurrency);
         store.Open();
-        for (const auto& [code, amount] : std::vector<std::pair<const char*, const char*>>{
+        for (const auto& [rowCode, rowAmount] : std::vector<std::pair<const char*, const char*>>{
                  {"0102", "10.5"}, {"0104", "20"}, {"0409", "30"}})
-            store.AddRow({Variant(code), Variant(rtl::StrToCurr(amount))});
+            store.AddRow({Variant(rowCode), Variant(rtl::StrToCurr(rowAmount))});
         code = vcl::NewField<vcl::TWideStringField>(&owner, &dataSet, "CODE");
         amount = vcl::NewField<vcl::TCurrencyField>(&owner, &dataSet, "AMOUNT");
         doubled = vcl::NewField<vcl::TCurrencyField>(&owner, &dataSet, "DOUBLED");

@@ -363,18 +363,20 @@ TEST_F(StoreTest, FindByKeyAndFindByKeyWithCheck) {
     Add(4, "0113", "d");
     TNIndexDef& idx = store->IndexDefs().Add("CODE;ID");
     struct Case {
+        const char* Name;
         std::vector<Variant> Key;
         Integer ByKey, WithCheck;
     };
     const Case cases[] = {
-        {{Variant("0104")}, 1, 1},                  // prefix: the first of two
-        {{Variant("0104"), Variant("3")}, 2, 2},    // text for a 64-bit field
-        {{Variant("0103")}, 1, -1},                 // between: lower bound, no match
-        {{Variant("0200")}, 4, -1},                 // after all
-        {{Variant("0104"), Variant("x")}, -1, -1},  // does not convert: matches nothing
-        {{}, 0, 0},
+        {"a prefix: the first of two", {Variant("0104")}, 1, 1},
+        {"text for a 64-bit field", {Variant("0104"), Variant("3")}, 2, 2},
+        {"between: the lower bound, no match", {Variant("0103")}, 1, -1},
+        {"after all", {Variant("0200")}, 4, -1},
+        {"a value that does not convert matches nothing", {Variant("0104"), Variant("x")}, -1, -1},
+        {"no values", {}, 0, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(idx.FindByKey(c.Key), c.ByKey);
         EXPECT_EQ(idx.FindByKeyWithCheck(c.Key), c.WithCheck);
     }
@@ -761,7 +763,10 @@ TEST_F(StoreTest, FindRowsUsesTheIndexAndAgreesWithAScan) {
         {"CODE", {Variant("")}, {false, true}},
     };
     std::vector<std::vector<Integer>> scanned;
-    for (const Case& c : cases) scanned.push_back(store->FindRows(c.Fields, c.Values, c.Options));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fields);
+        scanned.push_back(store->FindRows(c.Fields, c.Values, c.Options));
+    }
     store->IndexDefs().Add("CODE;NAME");
     store->IndexDefs().Add("AMOUNT");
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -413,6 +413,7 @@ TEST_F(AnswerFormsTest, BothWaysTakeTheSameValues) {
         {"<ROWSET/>", "error"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
         const String plain = Fetch(c.Answer);
         const String general = Fetch("<!-- general -->" + c.Answer);
         EXPECT_EQ(plain, general) << c.Answer;

@@ -28,6 +28,7 @@ TEST(Utils, AttributeReaders) {
     const Case cases[] = {{"I", 42, "42"},  {"N", -7, "-7"},    {"BAD", 0, "0"}, {"E", 0, "0"},
                           {"NONE", 0, "0"}, {"C", 0, "100.15"}, {"CB", 0, "0"},  {"BIG", 0, "5000000000"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(GetIntAttr(e, c.Name), c.Int) << c.Name;
         EXPECT_EQ(rtl::CurrToStr(GetCurAttr(e, c.Name)), c.Cur) << c.Name;
     }
@@ -75,6 +76,7 @@ TEST(Utils, ServerDateText) {
         {0, "1899-12-30"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
         EXPECT_EQ(DateTimeToNString(c.Value), c.Text);
         if (String(c.Text) != "2025-01-01") {
             EXPECT_DOUBLE_EQ(NStringToDateTime(c.Text), c.Value) << c.Text;
@@ -97,6 +99,7 @@ TEST(Utils, Base64) {
     } cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
                  {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {String("\0\xff", 2), "AP8="}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
         EXPECT_EQ(EncodeBase64(c.Data), c.Text);
         String back;
         ASSERT_TRUE(DecodeBase64(c.Text, back));

@@ -47,6 +47,7 @@ TEST(StringListCommaText, WritesAndReadsBack) {
         {{"x=a'b"}, "x=a'b"},
     };
     for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.text);
         TStringList list;
         Fill(list, c.items);
         EXPECT_EQ(list.CommaText(), c.text);
@@ -88,6 +89,7 @@ TEST(StringListCommaText, ReadsBlanksQuotesAndEmptyItems) {
         {"\"A=1, 2\",B=ёлка", {"A=1, 2", "B=ёлка"}},
     };
     for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
         TStringList list;
         list.SetCommaText(c.text);
         EXPECT_EQ(Items(list), c.items) << '[' << c.text << ']';
@@ -140,6 +142,7 @@ TEST(StringListDelimitedText, OtherDelimiters) {
         {',', true, "12,40,41", {"12", "40", "41"}, "12,40,41"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         TStringList list;
         list.SetDelimiter(c.delimiter);
         list.SetStrictDelimiter(c.strict);
@@ -238,6 +241,7 @@ TEST(StringListText, LinesAndBreaks) {
         {" x \r\n", {" x "}},
     };
     for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.text);
         list.SetText(c.text);
         EXPECT_EQ(Items(list), c.items);
     }

@@ -94,6 +94,7 @@ TEST(DateEncoding, EncodesAndDecodesTimesOfDay) {
     };
     const Case cases[] = {{13, 45, 30, 250}, {23, 59, 59, 999}, {0, 0, 0, 1}, {7, 8, 9, 45}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << ":" << c.n << ":" << c.s << "." << c.ms);
         Word h = 99, n = 99, s = 99, ms = 9999;
         rtl::DecodeTime(45292 + rtl::EncodeTime(c.h, c.n, c.s, c.ms), h, n, s, ms);
         EXPECT_EQ(h, c.h);

@@ -38,7 +38,10 @@ TEST(SysUtilsText, PosFindsCodePointPositions) {
         {"2", "ёё2", 3},    {"квартал", "IV квартал", 4},
         {"x", "Январь", 0}, {"_AMT", "DPLAN_AMT1", 6},
     };
-    for (const Case& c : cases) EXPECT_EQ(Pos(c.sub, c.s), c.pos) << '"' << c.sub << "\" in \"" << c.s << '"';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        EXPECT_EQ(Pos(c.sub, c.s), c.pos) << '"' << c.sub << "\" in \"" << c.s << '"';
+    }
 }
 
 TEST(SysUtilsText, PosExSearchesFromOffset) {
@@ -52,8 +55,10 @@ TEST(SysUtilsText, PosExSearchesFromOffset) {
         {"а", "аба", 1, 1}, {"а", "аба", 2, 3}, {"а", "аба", 3, 3},  {"а", "аба", 4, 0},
         {"а", "аба", 0, 0}, {"", "аба", 1, 0},  {"ба", "аба", 2, 2},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
         EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.pos) << c.sub << " in " << c.s << " from " << c.offset;
+    }
 }
 
 TEST(SysUtilsText, CopyTakesCodePoints) {
@@ -67,8 +72,10 @@ TEST(SysUtilsText, CopyTakesCodePoints) {
         {"Январь", 7, 1, ""},    {"Январь", 2, 0, ""},     {"Январь", 2, -1, ""},  {"abc", 2, 1, "b"},
         {"", 1, 1, ""},          {"a€b", 2, 1, "€"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         EXPECT_EQ(Copy(c.s, c.index, c.count), c.result) << c.s << ' ' << c.index << ' ' << c.count;
+    }
     EXPECT_EQ(Copy("Январь", 3), "варь");
 }
 
@@ -164,6 +171,7 @@ TEST(SysUtilsCase, AnsiCaseMapsCyrillic) {
         {"a\xFF", "A\xFF", "a\xFF"},                                  // a stray byte stays as it is
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         EXPECT_EQ(AnsiUpperCase(c.s), c.upper) << c.s;
         EXPECT_EQ(AnsiLowerCase(c.s), c.lower) << c.s;
         EXPECT_EQ(Length(AnsiUpperCase(c.s)), Length(c.s)) << c.s;
@@ -209,6 +217,7 @@ TEST(SysUtilsCase, AnsiCompareTextCollatesRussian) {
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
         EXPECT_EQ(Sign(AnsiCompareText(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
         EXPECT_EQ(Sign(AnsiCompareText(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
         EXPECT_EQ(AnsiCompareText(c.a, c.b) == 0, AnsiSameText(c.a, c.b)) << c.a << " vs " << c.b;
@@ -256,6 +265,7 @@ TEST(SysUtilsText, TrimRemovesControlsAndBlanks) {
         {"\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x"},  // a no-break space is no blank here
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         EXPECT_EQ(Trim(c.s), c.both);
         EXPECT_EQ(TrimLeft(c.s), c.left);
         EXPECT_EQ(TrimRight(c.s), c.right);
@@ -287,9 +297,11 @@ TEST(SysUtilsText, StringReplaceHonoursFlags) {
         {"xıy", "I", "-", {rfIgnoreCase, rfReplaceAll}, "xıy"},
         {"ſa", "S", "-", {rfIgnoreCase}, "-a"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         EXPECT_EQ(StringReplace(c.s, c.from, c.to, c.flags), c.result)
             << c.s << ": " << c.from << " -> " << c.to;
+    }
 }
 
 TEST(SysUtilsText, SplitStringCutsAtTheDelimiterOnly) {
@@ -356,6 +368,7 @@ TEST(SysUtilsIntegers, ReadsValidIntegers) {
         {"$FF000008", static_cast<std::int32_t>(0xFF000008u), 0xFF000008LL},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         Integer v = 99;
         EXPECT_TRUE(TryStrToInt(c.s, v)) << c.s;
         EXPECT_EQ(v, c.value32) << c.s;
@@ -404,6 +417,7 @@ TEST(SysUtilsIntegers, StrToIntRaisesWithTheText) {
         {"Январь", "'Январь' is not a valid integer value"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
         try {
             StrToInt(c.s);
             ADD_FAILURE() << "no error for " << c.s;
@@ -464,7 +478,10 @@ TEST(SysUtilsFormat, Specifiers) {
         {Format("№%s от %s", "12", "01.02.2024"), "№12 от 01.02.2024"},  // variadic form
         {Format("%d-%s", std::vector<TVarRec>{3, "x"}), "3-x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(c.result, c.expected);
+    }
 }
 
 TEST(SysUtilsFormat, BadSpecifiersRaise) {
@@ -486,6 +503,7 @@ TEST(SysUtilsFormat, BadSpecifiersRaise) {
         {"%s", {}, "No argument for format '%s'"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.fmt);
         try {
             Format(c.fmt, c.args);
             ADD_FAILURE() << "no error for " << c.fmt;

@@ -54,7 +54,10 @@ TEST_F(ClientParamsTest, AnEmptyStoreGivesTheDefaultsAndLoadWritesNothing) {
          vcl::clWindowText},
         {"FilterPanelColor", [](const sor::TClientParams& c) { return c.FilterPanelColor(); }, vcl::clInfoBk},
     };
-    for (const DefaultCase& c : cases) EXPECT_EQ(c.Read(p), c.Expected) << c.Name;
+    for (const DefaultCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Read(p), c.Expected) << c.Name;
+    }
     EXPECT_TRUE(FStore->ValueNames(Key()).empty());
 }
 

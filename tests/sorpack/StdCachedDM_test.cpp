@@ -279,7 +279,10 @@ TEST_F(CacheManagerTest, FindStoreMatchesComponentNamesThenProvidersFirstLoadedF
         {"REPFIELDS", b->RepFields},  // b was loaded first
         {"NOSUCH", nullptr},         {"", nullptr},
     };
-    for (const Case& k : cases) EXPECT_EQ(manager.FindStore(k.Name), k.Expected) << k.Name;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        EXPECT_EQ(manager.FindStore(k.Name), k.Expected) << k.Name;
+    }
 
     // Provider names: b loaded first; within b the first store declared.
     a->KFSR->SetName("A_KFSR");

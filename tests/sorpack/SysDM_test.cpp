@@ -65,6 +65,7 @@ TEST_F(SysDMTest, SystemParametersGiveTheTextTheEmptyTextOrTheDefault) {
         {"", "d", "d"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
         EXPECT_EQ(Sys().GetSysParamValue(c.Key, false, c.Default), c.Expected) << c.Key;
         EXPECT_EQ(Sys().GetSysParamValue(c.Key, true, c.Default), c.Expected) << c.Key << " (flag)";
     }

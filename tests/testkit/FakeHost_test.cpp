@@ -178,6 +178,7 @@ TEST_F(FakeHostTest, FindsObjectsByPathsOfBackslashSeparatedNames) {
         {"", nullptr},       {"\\", nullptr},          {"\\a\\b\\c", nullptr},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.Path);
         IClientObjectPtr found = Kernel->FindObject(k.Path);
         EXPECT_TRUE(hostapi::SameObject(found, k.Expected)) << k.Path;
     }
@@ -456,6 +457,7 @@ TEST_F(FakeHostTest, LocatesRowsByKeyFieldsJoinedBySemicolons) {
         {"MISSING", "", true, 0},  // an absent field is empty
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.Fields);
         EXPECT_EQ(r->Locate(k.Fields, k.Values), k.Found)
             << k.Fields << " " << testkit::FakeHostValueText(k.Values);
         EXPECT_EQ(ref->CurrentRow(), k.Row) << k.Fields << " " << testkit::FakeHostValueText(k.Values);

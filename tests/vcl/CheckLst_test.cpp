@@ -86,6 +86,7 @@ TEST_F(CheckListBoxTest, TheCheckStateTravelsWithItsItem) {
          {"альфа:1:0", "Бета:2:1", "бета:-:0", "Гамма:3:0"}},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         Box->Clear();
         Box->SetSorted(false);
         Box->Items().AddObject("Гамма", &C);

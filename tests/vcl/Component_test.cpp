@@ -102,6 +102,7 @@ TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
     const TCase cases[] = {{"_x1", true},     {"x", true},    {"1x", false}, {"btn OK", false},
                            {"кнопка", false}, {"a-b", false}, {"", true}};
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         if (c.Valid)
             EXPECT_NO_THROW(b->SetName(c.Name)) << c.Name;
         else

@@ -82,6 +82,7 @@ TEST_F(TFocusFixture, AControlThatCannotFocusRaises) {
         {"disabled parent", [](TFocusForm& f) { f.Panel->SetEnabled(false); }},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TFocusForm f;
         c.Make(f);
         EXPECT_FALSE(f.Edit1->CanFocus()) << c.What;

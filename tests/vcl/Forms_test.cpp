@@ -174,8 +174,10 @@ TEST(HeadlessUI, AnswersAsAUserWhoDeclines) {
                            {MB_YESNOCANCEL, IDCANCEL},
                            {MB_RETRYCANCEL, IDCANCEL},
                            {MB_ABORTRETRYIGNORE, IDABORT}};
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Answer);
         EXPECT_EQ(ui.MessageBox("Удалить?", "Внимание", c.Flags), c.Answer) << c.Flags;
+    }
     EXPECT_EQ(out.str().find("[message] Внимание: Удалить?\n"), 0u);
 }
 

@@ -29,6 +29,7 @@ TEST(ShortCuts, TextAndKeysGoBothWays) {
         {"Ctrl+0", static_cast<TShortCut>('0' | scCtrl)},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
         EXPECT_EQ(TextToShortCut(c.Text), c.Value) << c.Text;
         EXPECT_EQ(ShortCutToText(c.Value), c.Text) << c.Text;
     }

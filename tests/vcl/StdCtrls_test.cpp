@@ -12,8 +12,7 @@ namespace {
 
 using namespace vcl;
 
-// The package's way to set a box's state without its click: an access class over the protected
-// clicks-disabled flag.
+// Reaches the protected clicks-disabled flag of a check box.
 class TCrackCheckBox : public TCheckBox {
 public:
     static void SwitchClicks(TCheckBox& Box, bool Disabled) {
@@ -51,8 +50,25 @@ TEST(CheckBox, OnClickRunsWhenTheStateChangesFromCodeOrUser) {
              TCrackCheckBox::SwitchClicks(b, false);
          },
          cbChecked, 0},
+        {"without its click", cbUnchecked, [](TCheckBox& b) { b.SetStateWithoutClick(cbGrayed); }, cbGrayed,
+         0},
+        {"clicks run again after a change without its click", cbUnchecked,
+         [](TCheckBox& b) {
+             b.SetStateWithoutClick(cbChecked);
+             b.SetChecked(false);
+         },
+         cbUnchecked, 1},
+        {"clicks disabled before a change without its click stay disabled", cbUnchecked,
+         [](TCheckBox& b) {
+             TCrackCheckBox::SwitchClicks(b, true);
+             b.SetStateWithoutClick(cbChecked);
+             b.SetChecked(false);
+             TCrackCheckBox::SwitchClicks(b, false);
+         },
+         cbUnchecked, 0},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         TForm form(nullptr);
         auto* box = new TCheckBox(&form);
         box->SetParent(&form);
@@ -63,8 +79,8 @@ TEST(CheckBox, OnClickRunsWhenTheStateChangesFromCodeOrUser) {
             ++clicks;
         };
         c.Act(*box);
-        EXPECT_EQ(box->State(), c.To) << c.What;
-        EXPECT_EQ(clicks, c.Clicks) << c.What;
+        EXPECT_EQ(box->State(), c.To);
+        EXPECT_EQ(clicks, c.Clicks);
     }
 }
 

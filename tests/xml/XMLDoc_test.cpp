@@ -59,6 +59,7 @@ TEST(XMLDocAttributes, OrderAfterSetRemoveAndSetAgain) {
         {"empty value is a present attribute", "<R/>", {{'s', "E", ""}}, R"(<R E=""/>)"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
         TXMLElement e = Root(c.Start);
         for (const auto& s : c.Steps) {
             if (s.Op == 's')
@@ -91,16 +92,20 @@ TEST(XMLDocAttributes, GetHasTryAndList) {
 TEST(XMLDocAttributes, SeveralReadAtOnceInAnyOrder) {
     TXMLElement e = Root(R"(<R A="1" EMPTY="" B="два" C="3"/>)");
     const struct {
+        const char* Name;
         rtl::TStringDynArray Names;
         rtl::TStringDynArray Values;
     } cases[] = {
-        {{"A", "B", "C"}, {"1", "два", "3"}},              // in the order they stand
-        {{"C", "A", "B"}, {"3", "1", "два"}},              // wrapping round
-        {{"B", "B", "A", "A"}, {"два", "два", "1", "1"}},  // asked twice
-        {{"MISSING", "C", "c", "EMPTY"}, {"", "3", "", ""}},
-        {{}, {}},
+        {"in the order they stand", {"A", "B", "C"}, {"1", "два", "3"}},
+        {"wrapping round", {"C", "A", "B"}, {"3", "1", "два"}},
+        {"asked twice", {"B", "B", "A", "A"}, {"два", "два", "1", "1"}},
+        {"absent, of another case, empty", {"MISSING", "C", "c", "EMPTY"}, {"", "3", "", ""}},
+        {"none", {}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(e.GetAttributes(c.Names), c.Values) << c.Names.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(e.GetAttributes(c.Names), c.Values);
+    }
 }
 
 TEST(XMLDocAttributes, InvalidNamesAndZeroCharactersAreRefused) {
@@ -186,7 +191,10 @@ TEST(XMLDocEscaping, CompactFormsOfNodes) {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><A/>", "<A/>"},
         {"<!-- c --><A><!-- c --><?pi x?>t</A><!-- c -->", "<A>t</A>"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Root(c.Input).XML(), c.Expected) << c.Input;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input);
+        EXPECT_EQ(Root(c.Input).XML(), c.Expected) << c.Input;
+    }
 }
 
 TEST(XMLDocEscaping, CDataHoldingTheEndMarkerIsSplit) {
@@ -295,6 +303,7 @@ TEST(XMLDocParse, FailuresAreReportedWithReasonAndPlace) {
         {String("<A x='a\0b'/>", 12), "ошибка в атрибуте", 6, 1, 7},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
         TXMLDocument doc;
         EXPECT_FALSE(doc.LoadXML(c.Text)) << c.Text;
         const xml::TXMLParseError& e = doc.ParseError();

@@ -36,9 +36,10 @@
 // makes one object of each class, loads the parameters and installs the two in place of the base
 // package's globals sor::ClientParams and sor::ShortCuts (which own them from then on). A second
 // call makes and installs new objects again (the globals free the ones before, with their
-// listeners). Still to come with the grid layers: applying the base parameters
-// GridSelectedRowTextColor, GridSelectedRowBkColor and GridInplaceSearchTimeOut to the grids and
-// the three listeners on ClientParams that keep them applied.
+// listeners). It applies the base parameters GridSelectedRowTextColor and GridSelectedRowBkColor
+// (the selected rows of every grid, ril::SetGridSelectedRowColor) and GridInplaceSearchTimeOut (the
+// grids' in-place search, in seconds) and adds the three listeners on ClientParams that keep them
+// applied.
 //
 // The globals Mub2ClientParams and Mub2ShortCuts name the installed objects; they are empty until
 // InitClientParams runs and become empty again when the object they name is freed (by installing

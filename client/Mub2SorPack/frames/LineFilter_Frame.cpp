@@ -42,19 +42,6 @@ char32_t LastChar(const String& Text) {
     return rtl::CodePointAt(Text, rtl::Length(Text));
 }
 
-// Sets the box's state without its click, and puts the flag back afterwards, also on failure.
-void SetCheckedSilently(vcl::TCheckBox& Box, bool Checked) {
-    const bool disabled = TCrackCheckBox::ClicksDisabledOf(Box);
-    TCrackCheckBox::SetClicksDisabledOf(Box, true);
-    try {
-        Box.SetChecked(Checked);
-    } catch (...) {
-        TCrackCheckBox::SetClicksDisabledOf(Box, disabled);
-        throw;
-    }
-    TCrackCheckBox::SetClicksDisabledOf(Box, disabled);
-}
-
 // The search of Contains: True for an empty list; otherwise, item by item (dots removed), r is
 // whether the item equals the value, inverted for an excluded field, until r differs from the
 // exclusion; the last r (True for a list of no items).
@@ -493,7 +480,7 @@ void TCustomFilterFrame::RestoreCodeFilter(vcl::TWinControl* Edit, vcl::TCheckBo
                                            bool Checked) {
     if (!Edit || !Edit->Visible()) return;
     Edit->SetText(Value);
-    if (Box) SetCheckedSilently(*Box, Checked);
+    if (Box) Box->SetStateWithoutClick(Checked ? vcl::cbChecked : vcl::cbUnchecked);
 }
 
 // ---- Code edits ----

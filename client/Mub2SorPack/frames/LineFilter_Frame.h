@@ -82,15 +82,6 @@ using TFilterEvent = std::function<void(rtl::TObject* Sender, rtl::TStringList* 
 // The code mask of an edit.
 using TGetMaskEvent = std::function<String(sor::TCustomReferenceEdit* aEditor)>;
 
-// Reaches a check box's clicks-disabled flag, so that its state can be set without its click.
-class TCrackCheckBox : public vcl::TCheckBox {
-public:
-    static bool ClicksDisabledOf(vcl::TCheckBox& Box) { return (Box.*&TCrackCheckBox::ClicksDisabled)(); }
-    static void SetClicksDisabledOf(vcl::TCheckBox& Box, bool Value) {
-        (Box.*&TCrackCheckBox::SetClicksDisabled)(Value);
-    }
-};
-
 // One registered field.
 class TFieldDef : public rtl::TObject {
 public:

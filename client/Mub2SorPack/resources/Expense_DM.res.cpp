@@ -15,26 +15,13 @@ namespace mub2 {
 namespace {
 
 using res::C;
+using res::CachedStore;
 using res::D;
 using res::L;
 using res::S;
 using res::TDef;
 using ril::TNDataSet;
 using ril::TNDataStore;
-using ril::TNDataType;
-
-// A cached store (provider, all rows in one fetch, header RECORD_COUNT, index fields ID, ID and
-// VERSION always fetched) with its parameters, further fields and index definitions.
-TNDataStore& Store(vcl::TBuilder& b, TExpenseDM& Self, const char* Name, TNDataStore** Field,
-                   const char* Provider, std::initializer_list<TDef> Params,
-                   std::initializer_list<TDef> Fields, std::initializer_list<const char*> Indexes) {
-    return b.Create<TNDataStore>(&Self, nullptr, Name, Field, [&](TNDataStore& s) {
-        sor::SetupCachedStore(s, Provider);
-        for (const TDef& p : Params) s.Params().Add(p.Name, p.DataType, p.Size);
-        for (const TDef& f : Fields) s.AddFieldDef(f.Name, f.DataType, f.Size);
-        for (const char* fields : Indexes) s.IndexDefs().Add(fields);
-    });
-}
 
 // The persistent fields of one data set, owned by the module. A field's class is the class of its
 // published field; text fields take the length of their store field.
@@ -118,263 +105,269 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
     vcl::TBuilder b(Self);
     Self.OnDestroy = vcl::Method(&Self, &TExpenseDM::DataModuleDestroy);
 
-    Store(b, Self, "KCSR", &Self.KCSR, "KCSR", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CODE", S, 15},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 15},
-           {"CAPTION", S, 254},
-           {"PROGRAM_EXPENSES", L}},
-          {"CODE"});
-    Store(b, Self, "KVR", &Self.KVR, "KVR", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CODE", S, 15},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 15},
-           {"CAPTION", S, 254}},
-          {"CODE"});
-    Store(b, Self, "KDF", &Self.KDF, "KDF", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}}, {"CODE"});
-    Store(b, Self, "KDE", &Self.KDE, "KDE", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}}, {"CODE"});
-    Store(b, Self, "KDR", &Self.KDR, "KDR", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}}, {"CODE"});
-    Store(b, Self, "Estimate", &Self.Estimate, "ESTIMATE", {{"BUDGET_ID", L}, {"ORG_ID", L}, {"FINYEAR", L}},
-          {{"MSGSITE_ID", L},
-           {"BUDGET_ID", L},
-           {"ESTKIND_ID", L},
-           {"ORG_ID", L},
-           {"PARENT_ID", L},
-           {"CAPTION", S, 512},
-           {"ACCEPT_FLAG", L},
-           {"ACTUAL_FLAG", L},
-           {"TREASURY_FLAG", L},
-           {"ACCESS_MODE", L},
-           {"READONLY", L},
-           {"DEF_LINEGROUP_CODE", L},
-           {"DEF_MEMGROUP_CODE", L},
-           {"FINSOURCE_ID", L},
-           {"ESTYPE", L},
-           {"USE_FIN_FLAG", L},
-           {"UPPER70N", L},
-           {"PERSONAL_ACCOUNT_FLAG", L},
-           {"BUDGET_TYPE", L},
-           {"BRING_ASS_FLAG", L},
-           {"BRING_LIM_FLAG", L},
-           {"INTER_BUDG_TRANS_FLAG", L},
-           {"DIRECT_APPR_POF_FLAG", L},
-           {"FACE_ACC", L}},
-          {});
-    Store(b, Self, "ConGroup", &Self.ConGroup, "CONGROUP", {},
-          {{"CODE", S, 15}, {"CAPTION", S, 100}, {"DESCRIPTION", S, 500}}, {});
-    Store(b, Self, "ConType", &Self.ConType, "CONTYPE", {},
-          {{"CAPTION", S, 100}, {"DESCRIPTION", S, 500}, {"ISCONTRACT", L}}, {});
-    Store(b, Self, "FinType", &Self.FinType, "FINTYPE", {},
-          {{"CAPTION", S, 100},
-           {"DOCUMENTS_FLAG", L},
-           {"TREASURY_FLAG", L},
-           {"ESTIMATES_FLAG", L},
-           {"VISIBLE_FLAG", L}},
-          {});
-    Store(b, Self, "RepKind", &Self.RepKind, "REPKIND", {},
-          {{"CAPTION", S, 100},
-           {"FINANCE_FLAG", L},
-           {"CASH_FLAG", L},
-           {"FACT_FLAG", L},
-           {"PAYABLES_FLAG", L},
-           {"RECEIVABLES_FLAG", L},
-           {"CONTRACTOR_FLAG", L},
-           {"EXPENSE_FLAG", L},
-           {"DESCRIPTION_FLAG", L}},
-          {});
-    Store(b, Self, "KFSR", &Self.KFSR, "KFSR", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CODE", S, 15},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 15},
-           {"CAPTION", S, 254}},
-          {"CODE"});
-    Store(b, Self, "EstKind", &Self.EstKind, "ESTKIND", {}, {{"CAPTION", S, 100}, {"FINSOURCE_ID", L}}, {});
-    Store(b, Self, "ExpBudget", &Self.ExpBudget, "BUDGET", {},
-          {{"FINYEAR", L},
-           {"TERRITORY_ID", L},
-           {"REPBOOK_ID", L},
-           {"BUDGLEVEL_ID", L},
-           {"PARENT_ID", L},
-           {"ORG_ID", L},
-           {"CAPTION", S, 512},
-           {"EXECUTOR_ID", L},
-           {"CURDATE", D},
-           {"MAINACC_ID", L},
-           {"COMMIT_DATE", D},
-           {"CLOSED_PERIOD", D},
-           {"BUDGKIND", L},
-           {"MAINBOOK70N_ID", L},
-           {"BUDGBOOK70N_ID", L},
-           {"PAYORDERACC_ID", L},
-           {"RECEIVERBOOK70N_ID", L},
-           {"BALANCEOUTBOOK70N_ID", L},
-           {"TREASURYBOOK70N_ID", L},
-           {"CODE", L},
-           {"IS_CONSBUDGET", L},
-           {"COLONY_KIND", L},
-           {"PERIOD", L},
-           {"PLANKIND", L},
-           {"SPECIALFUNDSACC_ID", L},
-           {"SF_ACCOUNT_ID", L},
-           {"INPAYMENTACC_ID", L},
-           {"FINYEAR_CAPTION", S, 550},
-           {"PPO_ID", L},
-           {"DOMEN_ID", L},
-           {"ACCESS_MODE", L}},
-          {});
-    Store(b, Self, "BudgLevel", &Self.BudgLevel, "BUDGLEVEL", {},
-          {{"CAPTION", S, 100}, {"CODE", S, 2}, {"BUDGTYPE", L}, {"PPO_CODE", S, 2}}, {});
-    Store(b, Self, "CodeType", &Self.CodeType, "CODETYPE", {{"BUDGET_ID", L}},
-          {{"NAME", S, 50},
-           {"CAPTION", S, 100},
-           {"TREE_MASK", S, 30},
-           {"CODE_LABEL", S, 100},
-           {"IS_COMMON", L},
-           {"BUDGET_ID", L}},
-          {});
-    Store(b, Self, "BudgCarry", &Self.BudgCarry, "BUDGCARRY", {},
-          {{"CAPTION", S, 100}, {"PLANTERMKIND_ID", L}}, {});
-    Store(b, Self, "PlanTerm", &Self.PlanTerm, "PLANTERM", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"TERM_KIND", L},
-           {"TERM", L},
-           {"TERM_START", D},
-           {"CAPTION", S, 100},
-           {"TERM_END", D}},
-          {});
-    Store(b, Self, "LineGroup", &Self.LineGroup, "LINEGROUP", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"CODE", L}, {"CAPTION", S, 100}, {"DESCRIPTION", S, 255}}, {});
-    Store(b, Self, "SymbCash", &Self.SymbCash, "SYMBCASH", {}, {{"DESCRIPTION", S, 255}}, {});
-    Store(b, Self, "TermKind", &Self.TermKind, "PLANTERMKIND", {}, {{"CAPTION", S, 255}}, {});
-    Store(b, Self, "KES", &Self.KES, "KES", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CODE", S, 15},
-           {"ANAL_KIND", L},
-           {"DIRECTION", L},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 15},
-           {"CAPTION", S, 254}},
-          {"CODE"});
-    Store(b, Self, "KADM", &Self.KADM, "KADM", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CODE", S, 15},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 15},
-           {"CAPTION", S, 254}},
-          {"CODE"});
-    Store(b, Self, "ConAccSetup", &Self.ConAccSetup, "CONACCSETUP", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"KES_CODE", S, 15}, {"ACCOUNT_ID", L}}, {});
-    Store(b, Self, "PlaceOrderMethod", &Self.PlaceOrderMethod, "PLACEORDERMETHOD", {}, {{"CAPTION", S, 100}},
-          {});
-    Store(b, Self, "PrimaryDocType", &Self.PrimaryDocType, "PRIMARYDOCTYPE", {},
-          {{"CAPTION", S, 255}, {"DESCRIPTION", S, 500}}, {});
-    Store(b, Self, "ConTypeRestriction", &Self.ConTypeRestriction, "CONTYPERESTRICTION", {},
-          {{"BUDGET_ID", L}, {"CONTYPE_ID", L}}, {});
-    Store(b, Self, "CodeTypeAllBudget", &Self.CodeTypeAllBudget, "CODETYPE", {},
-          {{"NAME", S, 50},
-           {"CAPTION", S, 100},
-           {"TREE_MASK", S, 30},
-           {"CODE_LABEL", S, 100},
-           {"IS_COMMON", L},
-           {"BUDGET_ID", L}},
-          {});
-    Store(b, Self, "Indicator", &Self.Indicator, "INDICATOR", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CAPTION", S, 3000},
-           {"INDICATORGROUP_ID", L},
-           {"INDICATORGROUP_CAPTION", S, 256}},
-          {});
-    Store(b, Self, "IndustryCode", &Self.IndustryCode, "INDUSTRYCODE", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CAPTION", S, 3000},
-           {"PARENT_ID", L},
-           {"CODE", S, 17},
-           {"ORG_ID", L},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 17}},
-          {});
-    Store(b, Self, "GrantInvestment", &Self.GrantInvestment, "GRANTINVESTMENT", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"CAPTION", S, 3000},
-           {"CODE", S, 20},
-           {"ORG_ID", L},
-           {"FTYPE", L},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 20},
-           {"CONTROLFK", L},
-           {"PL_FAIP_OBJ_ID", L}},
-          {});
-    Store(b, Self, "BudgetOrgAccount", &Self.BudgetOrgAccount, "BUDGETORGACCOUNT", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"BUDGETORGACCOUNTTYPE_ID", L}, {"ORGACCOUNT_ID", L}, {"UNCLASSIFIED_ID", L}},
-          {});
-    Store(b, Self, "FhdPlanStruct", &Self.FhdPlanStruct, "FHDPLANSTRUCT",
-          {{"BUDGET_ID", L},
-           {"VIEW_ALL", L},
-           {"PURPOSEFULGRANT_ID", S},
-           {"KFSR_CODE", S},
-           {"KCSR_CODE", S},
-           {"KVR_CODE", S},
-           {"KESR_CODE", S},
-           {"KADMR_CODE", S},
-           {"KDF_CODE", S},
-           {"KDE_CODE", S},
-           {"KDR_CODE", S},
-           {"FSR_ID", S},
-           {"ORG_ID", S},
-           {"FTYPE", L}},
-          {{"ORG_ID", L}, {"FTYPE", L}, {"STRUCT_NAME", S, 600}}, {"ID"})
+    CachedStore(b, Self, "KCSR", &Self.KCSR, "KCSR", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CODE", S, 15},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 15},
+                 {"CAPTION", S, 254},
+                 {"PROGRAM_EXPENSES", L}},
+                {"CODE"});
+    CachedStore(b, Self, "KVR", &Self.KVR, "KVR", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CODE", S, 15},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 15},
+                 {"CAPTION", S, 254}},
+                {"CODE"});
+    CachedStore(b, Self, "KDF", &Self.KDF, "KDF", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
+                {"CODE"});
+    CachedStore(b, Self, "KDE", &Self.KDE, "KDE", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
+                {"CODE"});
+    CachedStore(b, Self, "KDR", &Self.KDR, "KDR", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
+                {"CODE"});
+    CachedStore(b, Self, "Estimate", &Self.Estimate, "ESTIMATE",
+                {{"BUDGET_ID", L}, {"ORG_ID", L}, {"FINYEAR", L}},
+                {{"MSGSITE_ID", L},
+                 {"BUDGET_ID", L},
+                 {"ESTKIND_ID", L},
+                 {"ORG_ID", L},
+                 {"PARENT_ID", L},
+                 {"CAPTION", S, 512},
+                 {"ACCEPT_FLAG", L},
+                 {"ACTUAL_FLAG", L},
+                 {"TREASURY_FLAG", L},
+                 {"ACCESS_MODE", L},
+                 {"READONLY", L},
+                 {"DEF_LINEGROUP_CODE", L},
+                 {"DEF_MEMGROUP_CODE", L},
+                 {"FINSOURCE_ID", L},
+                 {"ESTYPE", L},
+                 {"USE_FIN_FLAG", L},
+                 {"UPPER70N", L},
+                 {"PERSONAL_ACCOUNT_FLAG", L},
+                 {"BUDGET_TYPE", L},
+                 {"BRING_ASS_FLAG", L},
+                 {"BRING_LIM_FLAG", L},
+                 {"INTER_BUDG_TRANS_FLAG", L},
+                 {"DIRECT_APPR_POF_FLAG", L},
+                 {"FACE_ACC", L}},
+                {});
+    CachedStore(b, Self, "ConGroup", &Self.ConGroup, "CONGROUP", {},
+                {{"CODE", S, 15}, {"CAPTION", S, 100}, {"DESCRIPTION", S, 500}}, {});
+    CachedStore(b, Self, "ConType", &Self.ConType, "CONTYPE", {},
+                {{"CAPTION", S, 100}, {"DESCRIPTION", S, 500}, {"ISCONTRACT", L}}, {});
+    CachedStore(b, Self, "FinType", &Self.FinType, "FINTYPE", {},
+                {{"CAPTION", S, 100},
+                 {"DOCUMENTS_FLAG", L},
+                 {"TREASURY_FLAG", L},
+                 {"ESTIMATES_FLAG", L},
+                 {"VISIBLE_FLAG", L}},
+                {});
+    CachedStore(b, Self, "RepKind", &Self.RepKind, "REPKIND", {},
+                {{"CAPTION", S, 100},
+                 {"FINANCE_FLAG", L},
+                 {"CASH_FLAG", L},
+                 {"FACT_FLAG", L},
+                 {"PAYABLES_FLAG", L},
+                 {"RECEIVABLES_FLAG", L},
+                 {"CONTRACTOR_FLAG", L},
+                 {"EXPENSE_FLAG", L},
+                 {"DESCRIPTION_FLAG", L}},
+                {});
+    CachedStore(b, Self, "KFSR", &Self.KFSR, "KFSR", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CODE", S, 15},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 15},
+                 {"CAPTION", S, 254}},
+                {"CODE"});
+    CachedStore(b, Self, "EstKind", &Self.EstKind, "ESTKIND", {}, {{"CAPTION", S, 100}, {"FINSOURCE_ID", L}},
+                {});
+    CachedStore(b, Self, "ExpBudget", &Self.ExpBudget, "BUDGET", {},
+                {{"FINYEAR", L},
+                 {"TERRITORY_ID", L},
+                 {"REPBOOK_ID", L},
+                 {"BUDGLEVEL_ID", L},
+                 {"PARENT_ID", L},
+                 {"ORG_ID", L},
+                 {"CAPTION", S, 512},
+                 {"EXECUTOR_ID", L},
+                 {"CURDATE", D},
+                 {"MAINACC_ID", L},
+                 {"COMMIT_DATE", D},
+                 {"CLOSED_PERIOD", D},
+                 {"BUDGKIND", L},
+                 {"MAINBOOK70N_ID", L},
+                 {"BUDGBOOK70N_ID", L},
+                 {"PAYORDERACC_ID", L},
+                 {"RECEIVERBOOK70N_ID", L},
+                 {"BALANCEOUTBOOK70N_ID", L},
+                 {"TREASURYBOOK70N_ID", L},
+                 {"CODE", L},
+                 {"IS_CONSBUDGET", L},
+                 {"COLONY_KIND", L},
+                 {"PERIOD", L},
+                 {"PLANKIND", L},
+                 {"SPECIALFUNDSACC_ID", L},
+                 {"SF_ACCOUNT_ID", L},
+                 {"INPAYMENTACC_ID", L},
+                 {"FINYEAR_CAPTION", S, 550},
+                 {"PPO_ID", L},
+                 {"DOMEN_ID", L},
+                 {"ACCESS_MODE", L}},
+                {});
+    CachedStore(b, Self, "BudgLevel", &Self.BudgLevel, "BUDGLEVEL", {},
+                {{"CAPTION", S, 100}, {"CODE", S, 2}, {"BUDGTYPE", L}, {"PPO_CODE", S, 2}}, {});
+    CachedStore(b, Self, "CodeType", &Self.CodeType, "CODETYPE", {{"BUDGET_ID", L}},
+                {{"NAME", S, 50},
+                 {"CAPTION", S, 100},
+                 {"TREE_MASK", S, 30},
+                 {"CODE_LABEL", S, 100},
+                 {"IS_COMMON", L},
+                 {"BUDGET_ID", L}},
+                {});
+    CachedStore(b, Self, "BudgCarry", &Self.BudgCarry, "BUDGCARRY", {},
+                {{"CAPTION", S, 100}, {"PLANTERMKIND_ID", L}}, {});
+    CachedStore(b, Self, "PlanTerm", &Self.PlanTerm, "PLANTERM", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"TERM_KIND", L},
+                 {"TERM", L},
+                 {"TERM_START", D},
+                 {"CAPTION", S, 100},
+                 {"TERM_END", D}},
+                {});
+    CachedStore(b, Self, "LineGroup", &Self.LineGroup, "LINEGROUP", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"CODE", L}, {"CAPTION", S, 100}, {"DESCRIPTION", S, 255}}, {});
+    CachedStore(b, Self, "SymbCash", &Self.SymbCash, "SYMBCASH", {}, {{"DESCRIPTION", S, 255}}, {});
+    CachedStore(b, Self, "TermKind", &Self.TermKind, "PLANTERMKIND", {}, {{"CAPTION", S, 255}}, {});
+    CachedStore(b, Self, "KES", &Self.KES, "KES", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CODE", S, 15},
+                 {"ANAL_KIND", L},
+                 {"DIRECTION", L},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 15},
+                 {"CAPTION", S, 254}},
+                {"CODE"});
+    CachedStore(b, Self, "KADM", &Self.KADM, "KADM", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CODE", S, 15},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 15},
+                 {"CAPTION", S, 254}},
+                {"CODE"});
+    CachedStore(b, Self, "ConAccSetup", &Self.ConAccSetup, "CONACCSETUP", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"KES_CODE", S, 15}, {"ACCOUNT_ID", L}}, {});
+    CachedStore(b, Self, "PlaceOrderMethod", &Self.PlaceOrderMethod, "PLACEORDERMETHOD", {},
+                {{"CAPTION", S, 100}}, {});
+    CachedStore(b, Self, "PrimaryDocType", &Self.PrimaryDocType, "PRIMARYDOCTYPE", {},
+                {{"CAPTION", S, 255}, {"DESCRIPTION", S, 500}}, {});
+    CachedStore(b, Self, "ConTypeRestriction", &Self.ConTypeRestriction, "CONTYPERESTRICTION", {},
+                {{"BUDGET_ID", L}, {"CONTYPE_ID", L}}, {});
+    CachedStore(b, Self, "CodeTypeAllBudget", &Self.CodeTypeAllBudget, "CODETYPE", {},
+                {{"NAME", S, 50},
+                 {"CAPTION", S, 100},
+                 {"TREE_MASK", S, 30},
+                 {"CODE_LABEL", S, 100},
+                 {"IS_COMMON", L},
+                 {"BUDGET_ID", L}},
+                {});
+    CachedStore(b, Self, "Indicator", &Self.Indicator, "INDICATOR", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CAPTION", S, 3000},
+                 {"INDICATORGROUP_ID", L},
+                 {"INDICATORGROUP_CAPTION", S, 256}},
+                {});
+    CachedStore(b, Self, "IndustryCode", &Self.IndustryCode, "INDUSTRYCODE", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CAPTION", S, 3000},
+                 {"PARENT_ID", L},
+                 {"CODE", S, 17},
+                 {"ORG_ID", L},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 17}},
+                {});
+    CachedStore(b, Self, "GrantInvestment", &Self.GrantInvestment, "GRANTINVESTMENT", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"CAPTION", S, 3000},
+                 {"CODE", S, 20},
+                 {"ORG_ID", L},
+                 {"FTYPE", L},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 20},
+                 {"CONTROLFK", L},
+                 {"PL_FAIP_OBJ_ID", L}},
+                {});
+    CachedStore(
+        b, Self, "BudgetOrgAccount", &Self.BudgetOrgAccount, "BUDGETORGACCOUNT", {{"BUDGET_ID", L}},
+        {{"BUDGET_ID", L}, {"BUDGETORGACCOUNTTYPE_ID", L}, {"ORGACCOUNT_ID", L}, {"UNCLASSIFIED_ID", L}}, {});
+    CachedStore(b, Self, "FhdPlanStruct", &Self.FhdPlanStruct, "FHDPLANSTRUCT",
+                {{"BUDGET_ID", L},
+                 {"VIEW_ALL", L},
+                 {"PURPOSEFULGRANT_ID", S},
+                 {"KFSR_CODE", S},
+                 {"KCSR_CODE", S},
+                 {"KVR_CODE", S},
+                 {"KESR_CODE", S},
+                 {"KADMR_CODE", S},
+                 {"KDF_CODE", S},
+                 {"KDE_CODE", S},
+                 {"KDR_CODE", S},
+                 {"FSR_ID", S},
+                 {"ORG_ID", S},
+                 {"FTYPE", L}},
+                {{"ORG_ID", L}, {"FTYPE", L}, {"STRUCT_NAME", S, 600}}, {"ID"})
         .SetKeyFields("ID");
-    Store(b, Self, "IndicatorGroup", &Self.IndicatorGroup, "INDICATORGROUP", {}, {{"CAPTION", S, 256}}, {});
-    Store(b, Self, "BudgetMask", &Self.BudgetMask, "BUDGETMASK", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"NAME", S, 8}, {"DICTIONARY", S, 255}}, {});
-    Store(b, Self, "TariffOnService", &Self.TariffOnService, "TARIFFONSERVICE", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L},
-           {"ORG_ID", L},
-           {"MANAGER_ID", L},
-           {"ORG_CAPTION", S, 255},
-           {"MANAGER_CAPTION", S, 255},
-           {"STATESERVICE_ID", L},
-           {"STATESERVICE_CODE", S, 20},
-           {"TARIFF", C},
-           {"KESR_CODE", S, 15},
-           {"INDUSTRYCODE_ID", L},
-           {"FSR_ID", L},
-           {"GRANTINVESTMENT_ID", L},
-           {"STATESERVICE_NAME", S, 255},
-           {"AVAILABLE", L}},
-          {});
-    Store(b, Self, "IndustryCodeAll", &Self.IndustryCodeAll, "INDUSTRYCODE",
-          {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
-          {{"BUDGET_ID", L},
-           {"CAPTION", S, 3000},
-           {"PARENT_ID", L},
-           {"CODE", S, 17},
-           {"ORG_ID", L},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 17}},
-          {});
-    Store(b, Self, "DocTypeCode", &Self.DocTypeCode, "DOCTYPECODE", {{"GOODS_ID", S}},
-          {{"CODE", S, 2}, {"CAPTION", S, 1000}}, {});
-    Store(b, Self, "st_FundSource", &Self.st_FundSource, "FUNDSOURCE", {{"BUDGET_ID", L}},
-          {{"BUDGET_ID", L}, {"CAPTION", S, 3000}, {"CODE", S, 20}, {"PERMISSION_TYPE_ID", L}}, {});
-    Store(b, Self, "GrantInvestmentAll", &Self.GrantInvestmentAll, "GRANTINVESTMENT",
-          {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
-          {{"BUDGET_ID", L},
-           {"CAPTION", S, 3000},
-           {"CODE", S, 20},
-           {"ORG_ID", L},
-           {"FTYPE", L},
-           {"DESCRIPTION", S, 2000},
-           {"PARENT_CODE", S, 20},
-           {"CONTROLFK", L},
-           {"PL_FAIP_OBJ_ID", L}},
-          {});
+    CachedStore(b, Self, "IndicatorGroup", &Self.IndicatorGroup, "INDICATORGROUP", {}, {{"CAPTION", S, 256}},
+                {});
+    CachedStore(b, Self, "BudgetMask", &Self.BudgetMask, "BUDGETMASK", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"NAME", S, 8}, {"DICTIONARY", S, 255}}, {});
+    CachedStore(b, Self, "TariffOnService", &Self.TariffOnService, "TARIFFONSERVICE", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L},
+                 {"ORG_ID", L},
+                 {"MANAGER_ID", L},
+                 {"ORG_CAPTION", S, 255},
+                 {"MANAGER_CAPTION", S, 255},
+                 {"STATESERVICE_ID", L},
+                 {"STATESERVICE_CODE", S, 20},
+                 {"TARIFF", C},
+                 {"KESR_CODE", S, 15},
+                 {"INDUSTRYCODE_ID", L},
+                 {"FSR_ID", L},
+                 {"GRANTINVESTMENT_ID", L},
+                 {"STATESERVICE_NAME", S, 255},
+                 {"AVAILABLE", L}},
+                {});
+    CachedStore(b, Self, "IndustryCodeAll", &Self.IndustryCodeAll, "INDUSTRYCODE",
+                {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
+                {{"BUDGET_ID", L},
+                 {"CAPTION", S, 3000},
+                 {"PARENT_ID", L},
+                 {"CODE", S, 17},
+                 {"ORG_ID", L},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 17}},
+                {});
+    CachedStore(b, Self, "DocTypeCode", &Self.DocTypeCode, "DOCTYPECODE", {{"GOODS_ID", S}},
+                {{"CODE", S, 2}, {"CAPTION", S, 1000}}, {});
+    CachedStore(b, Self, "st_FundSource", &Self.st_FundSource, "FUNDSOURCE", {{"BUDGET_ID", L}},
+                {{"BUDGET_ID", L}, {"CAPTION", S, 3000}, {"CODE", S, 20}, {"PERMISSION_TYPE_ID", L}}, {});
+    CachedStore(b, Self, "GrantInvestmentAll", &Self.GrantInvestmentAll, "GRANTINVESTMENT",
+                {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
+                {{"BUDGET_ID", L},
+                 {"CAPTION", S, 3000},
+                 {"CODE", S, 20},
+                 {"ORG_ID", L},
+                 {"FTYPE", L},
+                 {"DESCRIPTION", S, 2000},
+                 {"PARENT_CODE", S, 20},
+                 {"CONTROLFK", L},
+                 {"PL_FAIP_OBJ_ID", L}},
+                {});
 
     DataSet(b, Self, "cds_PlanTerm_", &Self.cds_PlanTerm_, Self.PlanTerm, [&](TDataSetFields& f) {
         f.DataSet().SetIndexFields("TERM_START;ID");

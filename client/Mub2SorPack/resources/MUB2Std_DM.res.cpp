@@ -11,42 +11,20 @@ namespace mub2 {
 
 namespace {
 
+using res::AddFieldDefs;
+using res::CachedStore;
 using res::D;
 using res::L;
 using res::S;
 using res::TDef;
 using ril::TNDataSet;
 using ril::TNDataStore;
-using ril::TNDataType;
-
-// A parameter of a store; Utilized: sent with the fetch.
-struct TParamDef {
-    const char* Name;
-    TNDataType DataType;
-    bool Utilized;
-};
 
 // A field of a data set with its label (none: the field name is shown).
 struct TLabel {
     const char* FieldName;
     const char* Label;
 };
-
-void AddFields(TNDataStore& Store, std::initializer_list<TDef> Fields) {
-    for (const TDef& f : Fields) Store.AddFieldDef(f.Name, f.DataType, f.Size);
-}
-
-// A cached store of the module (provider, all rows in one fetch, header RECORD_COUNT, index on ID,
-// ID and VERSION always fetched) with its parameters and further fields.
-TNDataStore& Store(vcl::TBuilder& b, TMUB2StdDM& Self, const char* Name, TNDataStore** Field,
-                   const char* Provider, std::initializer_list<TParamDef> Params,
-                   std::initializer_list<TDef> Fields) {
-    return b.Create<TNDataStore>(&Self, nullptr, Name, Field, [&](TNDataStore& s) {
-        sor::SetupCachedStore(s, Provider);
-        for (const TParamDef& p : Params) s.Params().Add(p.Name, p.DataType).SetUtilized(p.Utilized);
-        AddFields(s, Fields);
-    });
-}
 
 // The persistent field of the store field FieldName in the data set, owned by the module and named
 // after the data set and the field unless Name is given.
@@ -85,49 +63,49 @@ TNDataSet& DataSet(vcl::TBuilder& b, TMUB2StdDM& Self, const char* Name, TNDataS
 }
 
 void InheritedStoresAndFields(TMUB2StdDM& Self) {
-    AddFields(*Self.Org, {{"OKATO", S, 11},
-                          {"ORGSTATUS_ID", L},
-                          {"PHONE", S, 100},
-                          {"COUNTRY_ID", L},
-                          {"PERSONAGE", L},
-                          {"DOMEN_ID", L},
-                          {"PPO_ID", L},
-                          {"PARENT_ORG_ID", L},
-                          {"ACCESS_MODE", L},
-                          {"RISOU_SNILS", S, 11},
-                          {"RISOU_DOC_TYPE", S, 6},
-                          {"RISOU_DOC_NUMBER", S, 20},
-                          {"RISOU_COUNTRY_ID", L},
-                          {"MAIN_ADMIN_ID", L},
-                          {"NUBP", L},
-                          {"AGGREGATOR_ID", L},
-                          {"OKTMO", S, 11},
-                          {"UQ_REGISTRY_NUMBER", S, 20},
-                          {"ORGTYPE_ID", L}});
-    AddFields(*Self.OrgAccount, {{"BUDGET_FLAG", L},
-                                 {"EXECUTER_ID", L},
-                                 {"EXECUTERACC_ID", L},
-                                 {"KEEPERACC_ID", L},
-                                 {"CASH_FLAG", L},
-                                 {"OTHER_RECEIVER_FLAG", L},
-                                 {"SPECIALFUNDSACC_ID", L},
-                                 {"INCOMEACC_ID", L},
-                                 {"CREDENTIALS_FLAG", L},
-                                 {"CREDENTIALS_ID", L},
-                                 {"ACCESS_MODE", L},
-                                 {"CREDENTIALS_CODE", S, 50}});
-    AddFields(*Self.Bank, {{"STATUS", S, 20},
-                           {"ZIP", S, 6},
-                           {"ADDRESS", S, 40},
-                           {"REGION", S, 40},
-                           {"INTUSE", L},
-                           {"EXTUSE", L},
-                           {"PHONE", S, 40},
-                           {"FAX", S, 40},
-                           {"EMAIL", S, 40},
-                           {"REGN", S, 10},
-                           {"CONTACTFIO", S, 50}});
-    AddFields(*Self.Budget, {{"PPO_ID", L}});
+    AddFieldDefs(*Self.Org, {{"OKATO", S, 11},
+                             {"ORGSTATUS_ID", L},
+                             {"PHONE", S, 100},
+                             {"COUNTRY_ID", L},
+                             {"PERSONAGE", L},
+                             {"DOMEN_ID", L},
+                             {"PPO_ID", L},
+                             {"PARENT_ORG_ID", L},
+                             {"ACCESS_MODE", L},
+                             {"RISOU_SNILS", S, 11},
+                             {"RISOU_DOC_TYPE", S, 6},
+                             {"RISOU_DOC_NUMBER", S, 20},
+                             {"RISOU_COUNTRY_ID", L},
+                             {"MAIN_ADMIN_ID", L},
+                             {"NUBP", L},
+                             {"AGGREGATOR_ID", L},
+                             {"OKTMO", S, 11},
+                             {"UQ_REGISTRY_NUMBER", S, 20},
+                             {"ORGTYPE_ID", L}});
+    AddFieldDefs(*Self.OrgAccount, {{"BUDGET_FLAG", L},
+                                    {"EXECUTER_ID", L},
+                                    {"EXECUTERACC_ID", L},
+                                    {"KEEPERACC_ID", L},
+                                    {"CASH_FLAG", L},
+                                    {"OTHER_RECEIVER_FLAG", L},
+                                    {"SPECIALFUNDSACC_ID", L},
+                                    {"INCOMEACC_ID", L},
+                                    {"CREDENTIALS_FLAG", L},
+                                    {"CREDENTIALS_ID", L},
+                                    {"ACCESS_MODE", L},
+                                    {"CREDENTIALS_CODE", S, 50}});
+    AddFieldDefs(*Self.Bank, {{"STATUS", S, 20},
+                              {"ZIP", S, 6},
+                              {"ADDRESS", S, 40},
+                              {"REGION", S, 40},
+                              {"INTUSE", L},
+                              {"EXTUSE", L},
+                              {"PHONE", S, 40},
+                              {"FAX", S, 40},
+                              {"EMAIL", S, 40},
+                              {"REGN", S, 10},
+                              {"CONTACTFIO", S, 50}});
+    AddFieldDefs(*Self.Budget, {{"PPO_ID", L}});
 
     AddFields(Self, *Self.cds_Org_,
               {{"ORGSTATUS_ID", nullptr},
@@ -178,61 +156,63 @@ void InheritedStoresAndFields(TMUB2StdDM& Self) {
 }
 
 void OwnStores(vcl::TBuilder& b, TMUB2StdDM& Self) {
-    Store(b, Self, "CashBudgSetup", &Self.CashBudgSetup, "CASHBUDGSETUP", {{"BUDGET_ID", L, false}},
-          {{"BUDGET_ID", L},
-           {"SITE_ID", L},
-           {"ORG_ID", L},
-           {"ORGACC_ID", L},
-           {"ESTIMATE_ID", L},
-           {"RECEIVER_ID", L},
-           {"COUNTERAGENT_ID", L}})
+    CachedStore(b, Self, "CashBudgSetup", &Self.CashBudgSetup, "CASHBUDGSETUP", {{"BUDGET_ID", L, false}},
+                {{"BUDGET_ID", L},
+                 {"SITE_ID", L},
+                 {"ORG_ID", L},
+                 {"ORGACC_ID", L},
+                 {"ESTIMATE_ID", L},
+                 {"RECEIVER_ID", L},
+                 {"COUNTERAGENT_ID", L}})
         .SetKeyFields("ID");
-    Store(b, Self, "OperKind", &Self.OperKind, "OPERKIND", {}, {{"CODE", S, 15}, {"DESCRIPTION", S, 1000}});
-    Store(b, Self, "OrgStatus", &Self.OrgStatus, "ORGSTATUS", {}, {{"CODE", S, 10}, {"CAPTION", S, 255}});
-    Store(b, Self, "Respperson", &Self.Respperson, "RESPPERSON",
-          {{"ORG_ID", L, true}, {"APPOINTMENT_ID", L, false}},
-          {{"ORG_ID", L},
-           {"APPOINTMENT_ID", L},
-           {"FIO", S, 255},
-           {"PHONE", S, 255},
-           {"ACTUAL_FLAG", L},
-           {"APPOINTMENT_NAME", S, 255},
-           {"ACCESS_MODE", L},
-           {"NOTE", S, 255}});
-    Store(b, Self, "UniRepSrc", &Self.UniRepSrc, "UNIREPSRC", {},
-          {{"CAPTION", S, 1000}, {"DATACLASS_ID", L}, {"REPFORM_NAME", S, 50}});
-    Store(b, Self, "OrgKppStore", &Self.OrgKppStore, "ORGKPP", {}, {{"ORG_ID", L}, {"KPP", S, 20}});
-    Store(b, Self, "BudgetOrgAccountType", &Self.BudgetOrgAccountType, "BUDGETORGACCOUNTTYPE", {},
-          {{"CAPTION", S, 100}});
-    Store(b, Self, "GrantInvestmentType", &Self.GrantInvestmentType, "GRANTINVESTMENTTYPE", {},
-          {{"CAPTION", S, 255}, {"FSR", S, 255}});
-    Store(b, Self, "OrgRolesGis", &Self.OrgRolesGis, "ORGROLESGIS", {},
-          {{"ROLEGISGMP_ID", L}, {"ROLEGISGMP_CODE", S, 6}, {"ORG_ID", L}});
-    Store(b, Self, "LocalOrgAccount", &Self.LocalOrgAccount, "LOCALORGACCOUNT", {},
-          {{"ACCOUNT_NUMBER", S, 35},
-           {"LOCALORG_ID", L},
-           {"OPEN_DATE", D},
-           {"CLOSE_DATE", D},
-           {"BANK_ID", L},
-           {"FILIAL_ID", L},
-           {"ORG_DESCRIPTION", S, 2000},
-           {"NAME", S, 100}});
-    Store(b, Self, "LocalOrg", &Self.LocalOrg, "LOCALORG", {},
-          {{"OPEN_DATE", D},           {"CLOSE_DATE", D},
-           {"TAXCODE", S, 12},         {"KPP", S, 9},
-           {"CAPTION", S, 255},        {"DESCRIPTION", S, 2000},
-           {"PERSONAGE", L},           {"LAW_ADDRESS", S, 300},
-           {"POSTAL_ADDRESS", S, 300}, {"PHONE", S, 100},
-           {"WEBSITE", S, 2000},       {"EMAIL", S, 2000},
-           {"PROP_FORM", S, 200},      {"OKPO", S, 20},
-           {"OKONH", S, 20},           {"OKOPF", S, 20},
-           {"COUNTRY_ID", L},          {"ORGSTATUS_ID", L},
-           {"TERRITORY_ID", L},        {"ORGSTATUS_CAPTION", S, 255}});
-    Store(b, Self, "OrgType", &Self.OrgType, "ORGTYPE", {}, {{"CODE", S, 2}, {"CAPTION", S, 360}});
-    Store(b, Self, "Credentials", &Self.Credentials, "CREDENTIALS", {},
-          {{"CODE", S, 3}, {"CAPTION", S, 4000}, {"CREDENTIALS_KIND_ID", L}});
-    Store(b, Self, "CredentialsKind", &Self.CredentialsKind, "CREDENTIALS_KIND", {},
-          {{"CODE", S, 2}, {"CAPTION", S, 255}});
+    CachedStore(b, Self, "OperKind", &Self.OperKind, "OPERKIND", {},
+                {{"CODE", S, 15}, {"DESCRIPTION", S, 1000}});
+    CachedStore(b, Self, "OrgStatus", &Self.OrgStatus, "ORGSTATUS", {},
+                {{"CODE", S, 10}, {"CAPTION", S, 255}});
+    CachedStore(b, Self, "Respperson", &Self.Respperson, "RESPPERSON",
+                {{"ORG_ID", L, true}, {"APPOINTMENT_ID", L, false}},
+                {{"ORG_ID", L},
+                 {"APPOINTMENT_ID", L},
+                 {"FIO", S, 255},
+                 {"PHONE", S, 255},
+                 {"ACTUAL_FLAG", L},
+                 {"APPOINTMENT_NAME", S, 255},
+                 {"ACCESS_MODE", L},
+                 {"NOTE", S, 255}});
+    CachedStore(b, Self, "UniRepSrc", &Self.UniRepSrc, "UNIREPSRC", {},
+                {{"CAPTION", S, 1000}, {"DATACLASS_ID", L}, {"REPFORM_NAME", S, 50}});
+    CachedStore(b, Self, "OrgKppStore", &Self.OrgKppStore, "ORGKPP", {}, {{"ORG_ID", L}, {"KPP", S, 20}});
+    CachedStore(b, Self, "BudgetOrgAccountType", &Self.BudgetOrgAccountType, "BUDGETORGACCOUNTTYPE", {},
+                {{"CAPTION", S, 100}});
+    CachedStore(b, Self, "GrantInvestmentType", &Self.GrantInvestmentType, "GRANTINVESTMENTTYPE", {},
+                {{"CAPTION", S, 255}, {"FSR", S, 255}});
+    CachedStore(b, Self, "OrgRolesGis", &Self.OrgRolesGis, "ORGROLESGIS", {},
+                {{"ROLEGISGMP_ID", L}, {"ROLEGISGMP_CODE", S, 6}, {"ORG_ID", L}});
+    CachedStore(b, Self, "LocalOrgAccount", &Self.LocalOrgAccount, "LOCALORGACCOUNT", {},
+                {{"ACCOUNT_NUMBER", S, 35},
+                 {"LOCALORG_ID", L},
+                 {"OPEN_DATE", D},
+                 {"CLOSE_DATE", D},
+                 {"BANK_ID", L},
+                 {"FILIAL_ID", L},
+                 {"ORG_DESCRIPTION", S, 2000},
+                 {"NAME", S, 100}});
+    CachedStore(b, Self, "LocalOrg", &Self.LocalOrg, "LOCALORG", {},
+                {{"OPEN_DATE", D},           {"CLOSE_DATE", D},
+                 {"TAXCODE", S, 12},         {"KPP", S, 9},
+                 {"CAPTION", S, 255},        {"DESCRIPTION", S, 2000},
+                 {"PERSONAGE", L},           {"LAW_ADDRESS", S, 300},
+                 {"POSTAL_ADDRESS", S, 300}, {"PHONE", S, 100},
+                 {"WEBSITE", S, 2000},       {"EMAIL", S, 2000},
+                 {"PROP_FORM", S, 200},      {"OKPO", S, 20},
+                 {"OKONH", S, 20},           {"OKOPF", S, 20},
+                 {"COUNTRY_ID", L},          {"ORGSTATUS_ID", L},
+                 {"TERRITORY_ID", L},        {"ORGSTATUS_CAPTION", S, 255}});
+    CachedStore(b, Self, "OrgType", &Self.OrgType, "ORGTYPE", {}, {{"CODE", S, 2}, {"CAPTION", S, 360}});
+    CachedStore(b, Self, "Credentials", &Self.Credentials, "CREDENTIALS", {},
+                {{"CODE", S, 3}, {"CAPTION", S, 4000}, {"CREDENTIALS_KIND_ID", L}});
+    CachedStore(b, Self, "CredentialsKind", &Self.CredentialsKind, "CREDENTIALS_KIND", {},
+                {{"CODE", S, 2}, {"CAPTION", S, 255}});
 }
 
 void OwnDataSets(vcl::TBuilder& b, TMUB2StdDM& Self) {

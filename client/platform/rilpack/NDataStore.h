@@ -518,6 +518,7 @@ public:
 private:
     friend class TNFieldDefs;
     friend class TNParams;
+    friend class TNIndexDef;
     friend class TNIndexDefs;
     friend class detail::TNIndexOrder;
     struct TListener {

@@ -114,24 +114,22 @@ public:
     void RowUpdating(Integer Row);
     void RowUpdated(Integer Row);
 
-    // The operations of TNIndexDef (see there).
-    Integer Count() const;
-    Integer Get(Integer Pos) const;
-    Integer FindByKey(const std::vector<Variant>& Values) const;
-    Integer FindByKeyWithCheck(const std::vector<Variant>& Values) const;
-    Integer LowerBound(const std::vector<Variant>& Values) const;
-    Integer UpperBound(const std::vector<Variant>& Values) const;
-    bool RowMatches(Integer Row, const std::vector<Variant>& Values) const;
+    // Compares the keys of two store rows (TNIndexDef::CompareRows).
     Integer CompareRows(Integer Row1, Integer Row2) const;
-
     // First index position whose key prefix is not below Key (Upper: above Key); brings the
     // order up to date first.
     Integer KeyBound(TKey Key, bool Upper) const;
     Integer CompareKeyRow(TKey Key, Integer Row) const;
-    // Store positions in index order, as the last KeyBound, Count or Get left them.
-    const std::vector<Integer>& Order() const { return FOrder; }
+    // Store positions in index order, brought up to date.
+    const std::vector<Integer>& Order() const {
+        Ensure();
+        return FOrder;
+    }
 
 private:
+    // The searches of TNIndexDef run over the order's machinery.
+    friend class ril::TNIndexDef;
+
     void Resolve() const;
     void Ensure() const;
     // The key of Values: a value already in its field's form (a non-empty text for a text field,

@@ -29,26 +29,44 @@ void TNIndexDef::SetFields(const String& Fields) {
 }
 
 Integer TNIndexDef::Count() const {
-    return FOrder->Count();
+    return static_cast<Integer>(FOrder->Order().size());
 }
+
 Integer TNIndexDef::Get(Integer Pos) const {
-    return FOrder->Get(Pos);
+    const std::vector<Integer>& order = FOrder->Order();
+    if (Pos < 0 || Pos >= static_cast<Integer>(order.size())) vcl::EListError::IndexError(Pos);
+    return order[static_cast<std::size_t>(Pos)];
 }
+
 Integer TNIndexDef::FindByKey(const std::vector<Variant>& Values) const {
-    return FOrder->FindByKey(Values);
+    Integer pos = 0;
+    return FOrder->Bound(Values, false, pos) ? pos : -1;
 }
+
 Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const {
-    return FOrder->FindByKeyWithCheck(Values);
+    Integer pos = 0;
+    bool found = false;
+    return FOrder->Bound(Values, false, pos, &found) && found ? pos : -1;
 }
+
 Integer TNIndexDef::LowerBound(const std::vector<Variant>& Values) const {
-    return FOrder->LowerBound(Values);
+    Integer pos = 0;
+    return FOrder->Bound(Values, false, pos) ? pos : 0;
 }
+
 Integer TNIndexDef::UpperBound(const std::vector<Variant>& Values) const {
-    return FOrder->UpperBound(Values);
+    Integer pos = 0;
+    return FOrder->Bound(Values, true, pos) ? pos : 0;
 }
+
 bool TNIndexDef::RowMatches(Integer Row, const std::vector<Variant>& Values) const {
-    return FOrder->RowMatches(Row, Values);
+    FOrder->FStore->CheckRow(Row);
+    std::vector<const TNRowItem*> key;
+    std::vector<TNRowItem> converted;
+    if (!FOrder->MakeKey(Values, key, converted)) return false;
+    return FOrder->CompareKeyRow(key, Row) == 0;
 }
+
 Integer TNIndexDef::CompareRows(Integer Row1, Integer Row2) const {
     return FOrder->CompareRows(Row1, Row2);
 }
@@ -243,17 +261,6 @@ void TNIndexOrder::RowDeleting(Integer Row) {
         if (r > Row) --r;
 }
 
-Integer TNIndexOrder::Count() const {
-    Ensure();
-    return static_cast<Integer>(FOrder.size());
-}
-
-Integer TNIndexOrder::Get(Integer Pos) const {
-    Ensure();
-    if (Pos < 0 || Pos >= static_cast<Integer>(FOrder.size())) vcl::EListError::IndexError(Pos);
-    return FOrder[static_cast<std::size_t>(Pos)];
-}
-
 namespace {
 // True when v is an item of a field of type t as ConvertItem would make it.
 bool InFieldForm(TNDataType t, const Variant& v) {
@@ -388,27 +395,6 @@ bool TNIndexOrder::Bound(const std::vector<Variant>& Values, bool Upper, Integer
     return true;
 }
 
-Integer TNIndexOrder::LowerBound(const std::vector<Variant>& Values) const {
-    Integer pos = 0;
-    return Bound(Values, false, pos) ? pos : 0;
-}
-
-Integer TNIndexOrder::UpperBound(const std::vector<Variant>& Values) const {
-    Integer pos = 0;
-    return Bound(Values, true, pos) ? pos : 0;
-}
-
-Integer TNIndexOrder::FindByKey(const std::vector<Variant>& Values) const {
-    Integer pos = 0;
-    return Bound(Values, false, pos) ? pos : -1;
-}
-
-Integer TNIndexOrder::FindByKeyWithCheck(const std::vector<Variant>& Values) const {
-    Integer pos = 0;
-    bool found = false;
-    return Bound(Values, false, pos, &found) && found ? pos : -1;
-}
-
 namespace {
 inline std::size_t MixHash(std::size_t Seed, std::size_t Value) {
     return Seed ^ (Value + 0x9e3779b97f4a7c15ULL + (Seed << 6) + (Seed >> 2));
@@ -484,14 +470,6 @@ Integer TNIndexOrder::FindWhole(TKey Key) const {
         if (CompareKeyRow(Key, row) == 0) return s.Pos;
     }
     return -1;
-}
-
-bool TNIndexOrder::RowMatches(Integer Row, const std::vector<Variant>& Values) const {
-    FStore->CheckRow(Row);
-    std::vector<const TNRowItem*> key;
-    std::vector<TNRowItem> converted;
-    if (!MakeKey(Values, key, converted)) return false;
-    return CompareKeyRow(key, Row) == 0;
 }
 
 namespace {

@@ -73,7 +73,7 @@ bool TryNStringToDateTime(const String& Text, TDateTime& Value);
 String EncodeBase64(const String& Data);
 bool DecodeBase64(const String& Text, String& Data);
 
-// The settings key of the client (the registry key path of the original):
+// The settings key of the client, the path under which its per-user values are kept:
 // "Software\\Mub2SorPack".
 String RegRootKeyPath();
 

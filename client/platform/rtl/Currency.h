@@ -3,8 +3,8 @@
 // Currency holds an amount as a 64-bit count of ten-thousandths (four decimals), so that sums of
 // amounts are exact. Rounding, wherever a value has more than four decimals (a double, a product, a
 // quotient, a text with more decimals), is to the nearest ten-thousandth with ties to the even one,
-// the rounding of the runtime's floating-point unit that the original amounts went through:
-// 0.00005 becomes 0, 0.00015 becomes 0.0002, -0.00025 becomes -0.0002. A result outside the range
+// as a floating-point unit rounds: 0.00005 becomes 0, 0.00015 becomes 0.0002, -0.00025 becomes
+// -0.0002. A result outside the range
 // of the type raises EOverflow; it never wraps.
 //
 // Number text is read and written with "." as the decimal separator whatever the locale, and with no

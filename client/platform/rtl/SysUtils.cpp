@@ -359,7 +359,7 @@ String StringReplace(const String& s, const String& OldPattern, const String& Ne
         return out.append(s, from, String::npos);
     }
     // Case folding keeps one character per character, so positions in the folded text are
-    // positions in the original; the search runs on characters, not bytes, because folding may
+    // positions in the given text; the search runs on characters, not bytes, because folding may
     // change a character's byte length.
     const std::u32string text = ToCodePoints(s);
     std::u32string foldedText = text, foldedPattern = ToCodePoints(OldPattern);
@@ -367,7 +367,7 @@ String StringReplace(const String& s, const String& OldPattern, const String& Ne
         c = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
     for (char32_t& c : foldedPattern)
         c = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-    // Copy unchanged stretches from the original bytes, so that stray bytes survive as they are.
+    // Copy unchanged stretches from the given bytes, so that stray bytes survive as they are.
     String out;
     std::size_t fromChar = 0, fromByte = 0;
     for (;;) {

@@ -7,9 +7,7 @@ namespace sor {
 // ---- Tfr_GridSetupList ----
 
 void Tfr_GridSetupList::SetGrid(ril::TNDBGrid* Value) {
-    if (FGrid) FGrid->RemoveFreeNotification(this);
-    FGrid = Value;
-    if (FGrid) FGrid->FreeNotification(this);
+    SetReference(FGrid, Value);
 }
 
 void Tfr_GridSetupList::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
@@ -97,12 +95,8 @@ void Tfrm_StdEditorSetup::Notification(vcl::TComponent* AComponent, vcl::TOperat
 
 void Tfrm_StdEditorSetup::Init(qv::TQvCategoryTree* Tree, ril::TNDBGrid* Grid, const String& RegistryKey,
                                const String& Fields, const String& RootCategory, TEditorSetupModes Modes) {
-    for (vcl::TComponent* c : {static_cast<vcl::TComponent*>(FTree), static_cast<vcl::TComponent*>(FGrid)})
-        if (c) c->RemoveFreeNotification(this);
-    FTree = Tree;
-    FGrid = Grid;
-    for (vcl::TComponent* c : {static_cast<vcl::TComponent*>(FTree), static_cast<vcl::TComponent*>(FGrid)})
-        if (c) c->FreeNotification(this);
+    SetReference(FTree, Tree);
+    SetReference(FGrid, Grid);
     FRegistryKey = RegistryKey;
     FFieldList.SetDelimitedText(Fields);
     FRootCategory = RootCategory;

@@ -12,13 +12,6 @@ using rtl::Variant;
 
 namespace {
 
-// Reaches the protected clicks-disabled flag of a check box.
-class TBoxClicks : public vcl::TCheckBox {
-public:
-    static bool Disabled(vcl::TCheckBox& Box) { return (Box.*&TBoxClicks::ClicksDisabled)(); }
-    static void SetDisabled(vcl::TCheckBox& Box, bool Value) { (Box.*&TBoxClicks::SetClicksDisabled)(Value); }
-};
-
 // The controls of Owner that take part (see the header), in Owner's order.
 std::vector<vcl::TControl*> FilterControls(vcl::TComponent* Owner, vcl::TWinControl* Parent,
                                            const TControlFilter& Filter) {
@@ -87,15 +80,7 @@ void TStdListForm::SetFilterFromParams(const rtl::TStrings& Params, vcl::TCompon
             if (!FindEntry(Params, name, text)) continue;
             const Integer state = rtl::StrToIntDef(text, -1);
             if (state < vcl::cbUnchecked || state > vcl::cbGrayed) continue;
-            const bool disabled = TBoxClicks::Disabled(*box);
-            TBoxClicks::SetDisabled(*box, true);
-            try {
-                box->SetState(static_cast<vcl::TCheckBoxState>(state));
-            } catch (...) {
-                TBoxClicks::SetDisabled(*box, disabled);
-                throw;
-            }
-            TBoxClicks::SetDisabled(*box, disabled);
+            box->SetStateWithoutClick(static_cast<vcl::TCheckBoxState>(state));
         }
     }
 }

@@ -6,16 +6,6 @@
 
 namespace vcl {
 
-namespace {
-
-template <class T>
-void EraseOne(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 // ---- TActionLink ----
 
 TActionLink::~TActionLink() {
@@ -232,10 +222,7 @@ TContainedAction* TCustomActionList::Actions(Integer Index) const {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (Value == FImages) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    SetReference(FImages, Value);
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -437,10 +437,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TToolBar::SetImages(TCustomImageList* Value) {
-    if (Value == FImages) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (FImages) FImages->FreeNotification(this);
+    SetReference(FImages, Value);
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -497,10 +494,7 @@ void TToolButton::SetDown(bool Value) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* Value) {
-    if (Value == FDropdownMenu) return;
-    if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
-    FDropdownMenu = Value;
-    if (FDropdownMenu) FDropdownMenu->FreeNotification(this);
+    SetReference(FDropdownMenu, Value);
 }
 
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -539,11 +533,7 @@ void TUpDown::SetPosition(Integer Value) {
 }
 
 void TUpDown::SetAssociate(TWinControl* Value) {
-    if (Value == FAssociate) return;
-    if (FAssociate) FAssociate->RemoveFreeNotification(this);
-    FAssociate = Value;
-    if (FAssociate) FAssociate->FreeNotification(this);
-    ShowPosition();
+    if (SetReference(FAssociate, Value)) ShowPosition();
 }
 
 void TUpDown::ShowPosition() {

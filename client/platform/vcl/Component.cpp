@@ -20,11 +20,6 @@ bool IsValidIdent(const String& s) {
     return std::all_of(s.begin() + 1, s.end(), IsIdentChar);
 }
 
-void EraseOne(std::vector<TComponent*>& list, const TComponent* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
 }  // namespace
 
 void EListError::IndexError(Integer Index) {

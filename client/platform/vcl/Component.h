@@ -17,6 +17,7 @@
 // the handlers would find their form half built or half gone.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -28,6 +29,13 @@
 #include "vcl/Sets.h"
 
 namespace vcl {
+
+// Removes the first occurrence of Item from List; nothing when it is not there.
+template <class T>
+void EraseOne(std::vector<T*>& List, const T* Item) {
+    const auto it = std::find(List.begin(), List.end(), Item);
+    if (it != List.end()) List.erase(it);
+}
 
 using rtl::Integer;
 using rtl::String;
@@ -117,6 +125,17 @@ public:
     virtual void SetParentComponent(TComponent* Value);
 
 protected:
+    // Points Field, a reference of this component to another, at Value: this component then hears
+    // of Value's destruction, and no longer of the one Field pointed at before. False (nothing
+    // done) when Field already points at Value.
+    template <class T>
+    bool SetReference(T*& Field, T* Value) {
+        if (Value == Field) return false;
+        if (Field) Field->RemoveFreeNotification(this);
+        Field = Value;
+        if (Field) Field->FreeNotification(this);
+        return true;
+    }
     // Value as the parent class P that this component can be placed in: nullptr for nullptr, and
     // the base's refusal (EComponentError) for a component of another class.
     template <class P>

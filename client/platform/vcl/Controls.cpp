@@ -11,12 +11,6 @@ namespace vcl {
 namespace {
 
 template <class T>
-void EraseOne(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
-}
-
-template <class T>
 void MoveTo(std::vector<T*>& list, T* item, std::size_t index) {
     EraseOne(list, item);
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), item);
@@ -177,10 +171,7 @@ void TControl::SetAction(TBasicAction* Value) {
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
-    if (Value == FPopupMenu) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = Value;
-    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+    SetReference(FPopupMenu, Value);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {

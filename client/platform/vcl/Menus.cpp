@@ -233,10 +233,7 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
-    if (Value == FPopupComponent) return;
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (FPopupComponent) FPopupComponent->FreeNotification(this);
+    SetReference(FPopupComponent, Value);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {

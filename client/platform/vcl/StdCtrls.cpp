@@ -52,10 +52,7 @@ void TCustomLabel::SetShowAccelChar(bool Value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
-    if (Value == FFocusControl) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = Value;
-    if (FFocusControl) FFocusControl->FreeNotification(this);
+    SetReference(FFocusControl, Value);
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
@@ -311,15 +308,18 @@ void TCheckBox::UserClick() {
     if (CanInteract()) Toggle();
 }
 
-void TCheckBox::SetActionChecked(bool Value) {
-    const bool disabled = ClicksDisabled();
-    SetClicksDisabled(true);
+void TCheckBox::SetStateWithoutClick(TCheckBoxState Value) {
     struct TRestore {
         TCheckBox& Box;
         bool Disabled;
         ~TRestore() { Box.SetClicksDisabled(Disabled); }
-    } restore{*this, disabled};
-    SetChecked(Value);
+    } restore{*this, ClicksDisabled()};
+    SetClicksDisabled(true);
+    SetState(Value);
+}
+
+void TCheckBox::SetActionChecked(bool Value) {
+    SetStateWithoutClick(Value ? cbChecked : cbUnchecked);
 }
 
 // ---- TComboBox ----

@@ -4,7 +4,7 @@
 // Change events follow what the controls tell of themselves:
 //  - an edit's OnChange runs whenever its text changes, from code or from the user;
 //  - a check box's OnClick runs whenever its state changes, from code or from the user, except
-//    while its clicks are disabled (ClicksDisabled, protected: reached through an access class);
+//    while its clicks are disabled (ClicksDisabled, protected) and when SetStateWithoutClick sets it;
 //  - a combo box runs OnClick and OnChange when the user picks an item and OnChange when the user
 //    enters text; setting ItemIndex or Text from code runs neither;
 //  - a list box runs OnClick when the user picks an item, not when ItemIndex is set from code.
@@ -200,6 +200,9 @@ public:
     void SetState(TCheckBoxState Value);
     bool Checked() const { return FState == cbChecked; }
     void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    // Takes the state with clicks disabled, so that no OnClick runs; the clicks-disabled flag is
+    // put back afterwards, also when the change fails.
+    void SetStateWithoutClick(TCheckBoxState Value);
     bool AllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
 
