@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Mub2SorPack/core/ApplyProfile.h"
 #include "Mub2SorPack/core/NKBKStringField.h"
 #include "sorpack/StdCachedDM.h"
 #include "testkit/Catalogues.h"
@@ -106,6 +107,27 @@ TEST_F(ApplyProfileToGridTest, EachCoordinateGetsItsColumnHintAndWidth) {
                              "TARGET_FLAG 20 ",
                              "NOTE_ID_LU 77 ",
                          }));
+}
+
+TEST_F(ApplyProfileToGridTest, OverTheProfilesDataSetTheTitlesShowTheCoordinatesCaptions) {
+    auto* store = vcl::Create<ril::TNDataStore>(vcl::Application);
+    mub2::ApplyProfileToDataStoreFields(store, "GRID", "", "", "", ril::ndtLargeInt, 0, "");
+    auto* ds = vcl::Create<ril::TNDataSet>(vcl::Application);
+    ds->SetDataStore(store);
+    mub2::ApplyProfileToDataSet(ds, "GRID", "Код ", true, "", "");
+    auto* source = vcl::Create<vcl::TDataSource>(vcl::Application);
+    source->SetDataSet(ds);
+    Grid->SetDataSource(source);
+    mub2::ApplyProfileToGrid(*Grid, "GRID");
+    std::vector<String> titles;
+    for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
+        const ril::TNColumn* c = Grid->Column(i);
+        ASSERT_NE(c->Field(), nullptr) << c->FieldName();
+        titles.push_back(c->Title().Caption());
+    }
+    // The display fields carry the label prefix; a check box's column shows its data field's label.
+    EXPECT_EQ(titles, (std::vector<String>{"Код КФСР", "Код Целевая статья расходов", "Код Источник",
+                                           "Целевой", "Код Примечание"}));
 }
 
 TEST_F(ApplyProfileToGridTest, MultiLineTitlesMeasureTheLongestWordOfTheCaption) {

@@ -47,34 +47,32 @@ public:
     void SetValue(const String& Name, const String& Value) override;
 };
 
-// The decimal text of ClientDM's GetDefPurposefulGrant of the budget.
-class TPurposefulGrantGetter : public TDefaultValueGetter {
-public:
-    explicit TPurposefulGrantGetter(Int64 BudgetID) : FBudgetID(BudgetID) {}
-    String GetValue(const String& Name) override;
-
-private:
+// A getter of one of a budget's defaults.
+class TBudgetDefaultGetter : public TDefaultValueGetter {
+protected:
+    explicit TBudgetDefaultGetter(Int64 BudgetID) : FBudgetID(BudgetID) {}
     Int64 FBudgetID;
+};
+
+// The decimal text of ClientDM's GetDefPurposefulGrant of the budget.
+class TPurposefulGrantGetter : public TBudgetDefaultGetter {
+public:
+    explicit TPurposefulGrantGetter(Int64 BudgetID) : TBudgetDefaultGetter(BudgetID) {}
+    String GetValue(const String& Name) override;
 };
 
 // The decimal text of ExpenseDM's GetDefIndustryCode of the budget.
-class TIndustryCodeGetter : public TDefaultValueGetter {
+class TIndustryCodeGetter : public TBudgetDefaultGetter {
 public:
-    explicit TIndustryCodeGetter(Int64 BudgetID) : FBudgetID(BudgetID) {}
+    explicit TIndustryCodeGetter(Int64 BudgetID) : TBudgetDefaultGetter(BudgetID) {}
     String GetValue(const String& Name) override;
-
-private:
-    Int64 FBudgetID;
 };
 
 // The decimal text of ExpenseDM's GetDefGrantInvestment of the budget.
-class TGrantInvestmentGetter : public TDefaultValueGetter {
+class TGrantInvestmentGetter : public TBudgetDefaultGetter {
 public:
-    explicit TGrantInvestmentGetter(Int64 BudgetID) : FBudgetID(BudgetID) {}
+    explicit TGrantInvestmentGetter(Int64 BudgetID) : TBudgetDefaultGetter(BudgetID) {}
     String GetValue(const String& Name) override;
-
-private:
-    Int64 FBudgetID;
 };
 
 // The expense side's financing source: the decimal text of ExpenseDM's GetFinSource of the estimate
