@@ -30,23 +30,30 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
     return B;
 }
 
-// Shows the runs as usual and keeps the fastest repetition of each benchmark.
+// Shows the runs as usual and keeps the fastest repetition of each benchmark, and the median of
+// its repetitions.
 class TFastestReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Reports) override {
         for (const Run& r : Reports)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
                 FFastest[r.run_name.function_name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                FMedian[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(Reports);
     }
     // The fastest repetition of the benchmark (in its unit); 0 when it did not run.
-    double Time(const std::string& Name) const {
-        const auto it = FFastest.find(Name);
-        return it == FFastest.end() ? 0.0 : it->second;
-    }
+    double Time(const std::string& Name) const { return Of(FFastest, Name); }
+    // The median of its repetitions; 0 when it did not run.
+    double Median(const std::string& Name) const { return Of(FMedian, Name); }
 
 private:
+    static double Of(const std::map<std::string, double>& Times, const std::string& Name) {
+        const auto it = Times.find(Name);
+        return it == Times.end() ? 0.0 : it->second;
+    }
     std::map<std::string, double> FFastest;
+    std::map<std::string, double> FMedian;
 };
 
 // Freed memory stays in the process, as in a long-running client's warm heap: otherwise every run
@@ -76,7 +83,7 @@ inline int Main(int argc, char** argv, std::initializer_list<const char*> Needed
     benchmark::Shutdown();
 
     for (const char* name : Needed)
-        if (reporter.Time(name) == 0.0) {
+        if (reporter.Time(name) == 0.0 && reporter.Median(name) == 0.0) {
             std::printf("ratios not measured (%s was filtered out)\n", name);
             return 0;
         }

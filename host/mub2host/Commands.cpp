@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "mub2host/Console.h"
+#include "mub2host/EditorScenario.h"
 #include "mub2host/Providers.h"
 #include "mub2host/RTFScenario.h"
 #include "mub2host/Scenario.h"
@@ -59,6 +60,18 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
+        // The arguments are the options --budget, --mode and --path (CheckEditorOptions).
+        {"editor", 3,
+         [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
+             TEditorOptions options;
+             options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
+             if (!args[1].empty()) options.Mode = args[1];
+             options.Path = args[2];
+             WriteBudgetEditor(s, out, options);
+         },
+         "editor [--budget ИД] [--mode plan|prog] [--path КАТЕГОРИЯ=ЗНАЧЕНИЕ,...]",
+         "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов"},
     };
     return commands;
 }
@@ -108,6 +121,22 @@ void CheckRichTextForm(THostCommandLine& Line) {
     Line.Arguments.push_back(Line.To);
 }
 
+// The editor's options: checked, and handed to the editor command as its three arguments; on
+// another command they are wrong.
+void CheckEditorOptions(THostCommandLine& Line) {
+    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
+    if (Line.Command != "editor") {
+        if (given) throw EUsageError("--budget, --mode и --path: только для команды editor");
+        return;
+    }
+    Int64 budget = 0;
+    if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
+        throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
+    if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
+        throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path};
+}
+
 }  // namespace
 
 THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
@@ -123,6 +152,10 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path") {
+            if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
+                throw EUsageError(arg + ": нужно значение");
+            (arg == "--budget" ? line.Budget : arg == "--mode" ? line.Mode : line.Path) = Args[++i];
         } else if (arg == "--to") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
@@ -142,6 +175,10 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     const TCommand* command =
         positional.empty() || !line.Command.empty() ? FindCommand(line.Command) : nullptr;
     if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
+    if (line.Command == "editor" && !line.Arguments.empty())
+        throw EUsageError(
+            "команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
+    CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
                           (command->Arguments == 0 ? String(" не принимает аргументов")
@@ -193,6 +230,16 @@ String HostUsage() {
                         cDoes);
     text += HangingText("  --to ФОРМА",
                         "форма, в которую команда rtf переводит текст: xml, plainxml, rtf или text", cDoes);
+    text += HangingText("  --budget ИД",
+                        "команда editor: бюджет, строки которого показывает редактор (по умолчанию бюджет "
+                        "сеанса)",
+                        cDoes);
+    text += HangingText("  --mode РЕЖИМ", "команда editor: plan (планы по кварталам, по умолчанию) или prog",
+                        cDoes);
+    text += HangingText("  --path ПУТЬ",
+                        "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
+                        "запятую от верхнего уровня (по умолчанию бюджет)",
+                        cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";
     text += Wrapped(

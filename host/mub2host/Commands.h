@@ -16,6 +16,9 @@
 //   request XML   sends one request and writes the server's answer
 //   rtf FILE --to xml|plainxml|rtf|text
 //                 the rich text of the file in the form asked (RTFScenario.h)
+//   editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]
+//                 the sample's expense budget editor: its tree and the lines of a node
+//                 (EditorScenario.h); these options belong to this command only
 // Every command runs in a started session (HostSession.h): the package loaded and its data modules
 // loaded from the sample server, then taken down again. No command writes the user's settings.
 //
@@ -51,6 +54,10 @@ struct THostCommandLine {
     String Command;  // empty: the standard scenario
     std::vector<String> Arguments;
     String To;  // rtf: the form to write (--to)
+    // editor: --budget, --mode, --path (empty when not given).
+    String Budget;
+    String Mode;
+    String Path;
 };
 
 // Reads the arguments (without the program name). EUsageError for an unknown option or command,

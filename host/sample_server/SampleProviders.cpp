@@ -6,6 +6,7 @@
 #include "rilpack/Utils.h"
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/BudgetEditorProviders.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/SampleClientProviders.h"
 
@@ -131,6 +132,8 @@ std::vector<TProviderDef> MakeProviders() {
     };
     // The client module's catalogues.
     for (TProviderDef& def : ClientProviders()) providers.push_back(std::move(def));
+    // The expense budget editor's line stores.
+    for (TProviderDef& def : BudgetEditorProviders()) providers.push_back(std::move(def));
     return providers;
 }
 
@@ -208,12 +211,6 @@ struct TRequestedField {
     bool Required = false;
 };
 
-struct TGivenParam {
-    const TProviderParam* Def;
-    Integer Type;
-    String Value;
-};
-
 // The attributes each element of a fetch may carry; names compare exactly.
 const std::set<String> cRequestAttributes = {"action", "provider", "from", "packet"};
 const std::set<String> cParamAttributes = {"name", "type", "value"};
@@ -254,6 +251,64 @@ const TProviderDef* FindSampleProvider(const String& Name) {
     return nullptr;
 }
 
+const TProviderParam* FindProviderParam(const TProviderDef& Provider, const String& Name) {
+    for (const TProviderParam& p : Provider.Params)
+        if (rtl::SameText(p.Name, Name)) return &p;
+    return nullptr;
+}
+
+void TParamConditions::Add(const TProviderParam& Def, Integer Type, const String& Value) {
+    if (Value.empty() || Def.Rule == prFlag) return;
+    if (Def.Rule == prUnsupported)
+        throw ESampleServerError(
+            seBadParameter, rtl::Format("Сервер примера не отбирает строки провайдера %s по параметру %s",
+                                        FProvider.Name, Def.Name));
+    if (Def.Rule == prFilter) {
+        FConditions.push_back(Def.Condition.empty() ? QuoteIdent(Def.Name) + " = :" + Def.Name
+                                                    : Def.Condition);
+        FValues.push_back({Def.Name, Type, Value});
+        return;
+    }
+    // A list: its items, and whether it excludes them.
+    String text = Value;
+    const bool exclude = rtl::StartsStr("-", text) || rtl::StartsStr("!", text);
+    if (exclude) text.erase(0, 1);
+    std::vector<String> items;
+    for (const String& item : rtl::SplitString(text, ',')) {
+        const String trimmed = rtl::Trim(item);
+        if (!trimmed.empty()) items.push_back(trimmed);
+    }
+    if (items.empty()) return;
+    String column = Def.Condition;
+    if (column.empty()) {
+        column = Def.Name;
+        for (const String suffix : {"_ENTRY_LIST", "_LIST"})
+            if (column.size() > suffix.size() &&
+                column.compare(column.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                column.resize(column.size() - suffix.size());
+                break;
+            }
+    }
+    String placeholders;
+    for (const String& item : items) {
+        const String name = Def.Name + "_" + rtl::IntToStr(static_cast<Integer>(FValues.size()));
+        placeholders += (placeholders.empty() ? ":" : ", :") + name;
+        FValues.push_back({name, Type, item});
+    }
+    FConditions.push_back(QuoteIdent(column) + (exclude ? " NOT IN (" : " IN (") + placeholders + ")");
+}
+
+String TParamConditions::Where() const {
+    String where;
+    for (const String& condition : FConditions)
+        where += (where.empty() ? " WHERE (" : " AND (") + condition + ")";
+    return where;
+}
+
+void TParamConditions::Bind(TSqlStatement& Statement) const {
+    for (const TValue& v : FValues) BindParam(Statement, FProvider, v.Placeholder, v.Type, v.Value);
+}
+
 const TSampleFetcher::TRelationColumns& TSampleFetcher::ColumnsOf(const TProviderDef& Provider) {
     auto it = FColumns.find(Provider.Source);
     if (it != FColumns.end()) return it->second;
@@ -282,7 +337,7 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
 
     // The content: parameters and fields, each named once.
     const TRelationColumns& columns = ColumnsOf(*provider);
-    std::vector<TGivenParam> params;
+    TParamConditions conditions(*provider);
     std::vector<TRequestedField> fields;
     std::set<String> seen;
     for (const xml::TXMLNode& node : Request.ChildNodes()) {
@@ -298,9 +353,7 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
             Malformed(rtl::Format("%s %s указан дважды в запросе провайдера %s", tag, EchoText(name),
                                   providerName));
         if (tag == "PARAM") {
-            const TProviderParam* def = nullptr;
-            for (const TProviderParam& p : provider->Params)
-                if (rtl::SameText(p.Name, name)) def = &p;
+            const TProviderParam* def = FindProviderParam(*provider, name);
             if (!def)
                 throw ESampleServerError(seBadParameter, rtl::Format("Провайдер %s не знает параметра %s",
                                                                      providerName, EchoText(name)));
@@ -313,14 +366,7 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
                                                 "типы от %d до %d)",
                                                 type, def->Name, providerName, Integer(ril::ndtString),
                                                 Integer(ril::ndtMemo)));
-            const String value = ril::GetStrAttr(e, "value");
-            if (value.empty() || def->Rule == prFlag) continue;
-            if (def->Rule == prUnsupported)
-                throw ESampleServerError(
-                    seBadParameter,
-                    rtl::Format("Сервер примера не отбирает строки провайдера %s по параметру %s",
-                                providerName, def->Name));
-            params.push_back({def, static_cast<Integer>(type), value});
+            conditions.Add(*def, static_cast<Integer>(type), ril::GetStrAttr(e, "value"));
         } else {
             auto c = columns.ByUpperName.find(rtl::UpperCase(name));
             if (c == columns.ByUpperName.end())
@@ -334,25 +380,15 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
         for (const String& column : columns.Names) fields.push_back({column, column, false});
 
     // The statements: the conditions are the provider's own text, the values are bound.
-    String where;
-    for (const TGivenParam& p : params) {
-        where += where.empty() ? " WHERE " : " AND ";
-        where +=
-            "(" +
-            (p.Def->Condition.empty() ? QuoteIdent(p.Def->Name) + " = :" + p.Def->Name : p.Def->Condition) +
-            ")";
-    }
-    const String source = " FROM " + QuoteIdent(provider->Source) + where;
+    const String source = " FROM " + QuoteIdent(provider->Source) + conditions.Where();
     String select;
     for (const TRequestedField& f : fields) select += (select.empty() ? "" : ", ") + QuoteIdent(f.Column);
 
     TSqlStatement count(FDatabase, "SELECT COUNT(*)" + source);
     TSqlStatement rows(FDatabase, "SELECT " + select + source + " ORDER BY " + provider->OrderBy +
                                       " LIMIT :_PACKET OFFSET :_FROM");
-    for (const TGivenParam& p : params) {
-        BindParam(count, *provider, p.Def->Name, p.Type, p.Value);
-        BindParam(rows, *provider, p.Def->Name, p.Type, p.Value);
-    }
+    conditions.Bind(count);
+    conditions.Bind(rows);
     rows.BindInt64("_PACKET", packet);
     rows.BindInt64("_FROM", from);
 

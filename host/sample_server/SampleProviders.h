@@ -7,6 +7,12 @@
 // request lists none):
 //  - a filter parameter with a value adds its condition (by default: the column of the same name
 //    equals the value); without a value (empty or not sent) it selects nothing away;
+//  - a list parameter (the list parameters of the line stores: KFSR_CODE_LIST, and a key
+//    parameter that holds the keys of several tree nodes, "7,7,7") takes a comma list of values,
+//    each checked against the parameter's type, and selects the rows whose column (the parameter's
+//    name less "_LIST" or "_ENTRY_LIST", or the column it names) holds one of them; a list that
+//    begins with "-" or "!" (an excluding filter) selects the rows whose column holds none of them;
+//    items are trimmed and empty ones dropped, and a list without items selects nothing away;
 //  - a flag parameter is taken and changes nothing in the sample data (its rows are all shown
 //    whatever the flag says);
 //  - a parameter the sample server has no rule for is taken only without a value;
@@ -37,12 +43,14 @@ enum TParamRule {
     prFilter,       // selects rows by its condition when it has a value
     prFlag,         // taken, changes nothing in the sample data
     prUnsupported,  // taken only without a value
+    prList,         // selects rows whose column holds one of its values (see above)
 };
 
 struct TProviderParam {
     String Name;
     TParamRule Rule = prFilter;
-    // prFilter: the SQL condition, naming the value as :NAME; empty: "NAME" = :NAME.
+    // prFilter: the SQL condition, naming the value as :NAME; empty: "NAME" = :NAME. prList: the
+    // column; empty: the name less "_LIST" or "_ENTRY_LIST".
     String Condition;
 };
 
@@ -51,6 +59,34 @@ struct TProviderDef {
     String Source;  // the table or view
     std::vector<TProviderParam> Params;
     String OrderBy = "\"ID\"";
+};
+
+// The parameter of the provider of that name (ASCII case ignored); nullptr when it has none.
+const TProviderParam* FindProviderParam(const TProviderDef& Provider, const String& Name);
+
+// The conditions that parameter values put on a provider's rows, with the values bound to them.
+class TParamConditions {
+public:
+    explicit TParamConditions(const TProviderDef& Provider) : FProvider(Provider) {}
+
+    // Takes the value of one of the provider's parameters given with the type Type (TNDataType):
+    // an empty value and a flag add nothing; a value of an unsupported parameter is refused
+    // (ESampleServerError); a value that is no value of its type is refused when it is bound.
+    void Add(const TProviderParam& Def, Integer Type, const String& Value);
+    // " WHERE (...) AND (...)", or empty without conditions.
+    String Where() const;
+    // Binds every value; ESampleServerError for a value of the wrong type.
+    void Bind(TSqlStatement& Statement) const;
+
+private:
+    struct TValue {
+        String Placeholder;  // without ":"
+        Integer Type;
+        String Value;
+    };
+    const TProviderDef& FProvider;
+    std::vector<String> FConditions;
+    std::vector<TValue> FValues;
 };
 
 // Every provider of the sample server.

@@ -14,6 +14,7 @@
 #include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/BudgetLineCheckHandlers.h"
 #include "sample_server/ClarificationRequests.h"
 #include "sample_server/ClientRequests.h"
@@ -277,6 +278,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
         return FFetcher.Fetch(Request);
     });
     RegisterEstimateTreeHandler(*this);
+    RegisterBudgetEditorTreeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
     RegisterClarificationRequests(*this);

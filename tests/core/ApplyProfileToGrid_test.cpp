@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpenseModuleTestKit.h"
 #include "Mub2SorPack/core/ApplyProfile.h"
 #include "Mub2SorPack/core/NKBKStringField.h"
 #include "sorpack/StdCachedDM.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/DBFields.h"
 #include "vcl/Graphics.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "ExpenseModuleTestKit.h"
 #include "rilpack/NError.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "xml/XMLDoc.h"
 

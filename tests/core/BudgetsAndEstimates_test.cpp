@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "ExpenseModuleTestKit.h"
 #include "rilpack/NError.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ExpenseModuleTestKit.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 
 namespace {

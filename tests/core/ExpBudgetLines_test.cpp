@@ -6,9 +6,9 @@
 #include <memory>
 #include <sstream>
 
-#include "ExpenseModuleTestKit.h"
 #include "rilpack/NError.h"
 #include "testkit/Catalogues.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "ExpenseModuleTestKit.h"
 #include "rilpack/NError.h"
 #include "rilpack/Utils.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/StdCtrls.h"
 

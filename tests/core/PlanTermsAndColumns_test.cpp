@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpenseModuleTestKit.h"
 #include "rilpack/Utils.h"
+#include "testkit/ExpenseModuleFixture.h"
 
 namespace {
 

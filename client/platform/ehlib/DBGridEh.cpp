@@ -1,5 +1,7 @@
 #include "ehlib/DBGridEh.h"
 
+#include <algorithm>
+
 #include "vcl/TypInfo.h"
 
 namespace ehlib {
@@ -69,6 +71,14 @@ TColumnEh& TDBGridColumnsEh::Add() {
 void TDBGridColumnsEh::Delete(Integer Index) {
     Items(Index);
     FItems.erase(FItems.begin() + Index);
+}
+
+void TDBGridColumnsEh::Move(Integer CurIndex, Integer NewIndex) {
+    Items(CurIndex);
+    Items(NewIndex);
+    auto column = std::move(FItems[static_cast<std::size_t>(CurIndex)]);
+    FItems.erase(FItems.begin() + CurIndex);
+    FItems.insert(FItems.begin() + NewIndex, std::move(column));
 }
 
 Integer TDBGridColumnsEh::IndexOf(const TColumnEh* Column) const {
@@ -167,6 +177,16 @@ String TDBGridEh::DataHint(Integer X, Integer Y) {
 
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
     return std::make_unique<TColumnEh>(FColumns);
+}
+
+Integer TDBGridEh::SelectedIndex() const {
+    if (FColumns.Count() == 0) return -1;
+    return std::clamp(FSelectedIndex, 0, FColumns.Count() - 1);
+}
+
+TColumnEh* TDBGridEh::SelectedColumn() const {
+    const Integer index = SelectedIndex();
+    return index < 0 ? nullptr : FColumns[index];
 }
 
 }  // namespace ehlib

@@ -141,6 +141,8 @@ public:
     TColumnEh& Add();
     // Removes and frees the column at Index.
     void Delete(Integer Index);
+    // Moves the column at CurIndex to NewIndex (the columns between shift by one).
+    void Move(Integer CurIndex, Integer NewIndex);
     void Clear() { FItems.clear(); }
     Integer IndexOf(const TColumnEh* Column) const;
 
@@ -218,6 +220,11 @@ public:
     // Column titles are drawn on several lines (a title breaks at its words).
     bool UseMultiTitle() const { return FUseMultiTitle; }
     void SetUseMultiTitle(bool Value) { FUseMultiTitle = Value; }
+    // The index of the column the cursor is in; -1 without columns. Kept within the columns.
+    Integer SelectedIndex() const;
+    void SetSelectedIndex(Integer Value) { FSelectedIndex = Value; }
+    // The column the cursor is in; nullptr without columns.
+    TColumnEh* SelectedColumn() const;
     // Rows of the footer under the columns (0: no footer).
     Integer FooterRowCount() const { return FFooterRowCount; }
     void SetFooterRowCount(Integer Value) { FFooterRowCount = Value; }
@@ -254,6 +261,7 @@ private:
     TDBGridEhOptions FOptionsEh{dghFixed3D, dghHighlightFocus, dghClearSelection};
     Integer FFooterRowCount = 0;
     bool FUseMultiTitle = false;
+    Integer FSelectedIndex = 0;
 };
 
 }  // namespace ehlib

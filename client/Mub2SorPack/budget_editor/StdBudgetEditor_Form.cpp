@@ -1,0 +1,622 @@
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
+
+#include <algorithm>
+
+#include "Mub2SorPack/core/ApplyProfile.h"
+#include "Mub2SorPack/core/BudgetCodeEdits.h"
+#include "Mub2SorPack/core/BudgetLineChecks.h"
+#include "Mub2SorPack/core/Budget_DM.h"
+#include "Mub2SorPack/core/Expense_DM.h"
+#include "sorpack/ClientParams.h"
+#include "sorpack/SysDM.h"
+
+namespace mub2 {
+
+namespace {
+
+constexpr const char* cPlanAmtFields = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT";
+// The base names of amount columns when the descendant names none.
+constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
+constexpr const char* cPlanChangeFields = ";DQ1_AMT;DQ2_AMT;DQ3_AMT;DQ4_AMT;DYEAR_AMT;";
+// The columns whose amounts may have documents behind them, besides the plain amounts.
+const char* const cDocumentedAmounts[] = {"PLAN_AMT",
+                                          "FACT_AMT",
+                                          "RASPR_AMT",
+                                          "ENROLMENT_AMT",
+                                          "TRANSFER_AMT",
+                                          "FINANCE_AMT",
+                                          "REST_AMT",
+                                          "CHARGE_AMT",
+                                          "REST_YEAR_AMT",
+                                          "EXPENSE_AMT",
+                                          "CASH_AMT",
+                                          "FUTURE_AMT",
+                                          "SOURCE_AMT",
+                                          "INCOME_AMT",
+                                          "ASSIGN_SBR_25N",
+                                          "ASSIGN_25N",
+                                          "NOEXP_AMT",
+                                          "UNKNOWN_EARNINGS_LY_AMT",
+                                          "INCOME_ACCOUNTING_AMT"};
+
+bool ContainsAny(const String& Text, std::initializer_list<const char*> Parts) {
+    return std::any_of(Parts.begin(), Parts.end(), [&](const char* p) { return rtl::Pos(p, Text) > 0; });
+}
+
+// A ";"-list with an empty name kept where it stands (";X" is "", "X").
+std::unique_ptr<rtl::TStringList> FieldNameList() {
+    auto list = std::make_unique<rtl::TStringList>();
+    list->SetDelimiter(';');
+    list->SetStrictDelimiter(true);
+    return list;
+}
+
+void SetGridEditing(ril::TNDBGrid& Grid, bool Value) {
+    ehlib::TDBGridOptions options = Grid.Options();
+    if (Value)
+        options.Include(ehlib::dgEditing);
+    else
+        options.Exclude(ehlib::dgEditing);
+    Grid.SetOptions(options);
+}
+
+}  // namespace
+
+TStdBudgetEditorForm::~TStdBudgetEditorForm() = default;
+
+void TStdBudgetEditorForm::ReadResource() {
+    TStdBudgetEditorForm_Resource(*this);
+}
+
+// ---- Life cycle ----
+
+void TStdBudgetEditorForm::FormCreate(rtl::TObject* Sender) {
+    SetLoadOnFirstShow(true);
+    FKeyFields = FieldNameList();
+    FParamList = std::make_unique<rtl::TStringList>();
+    FOriginalValues = std::make_unique<qv::TStringValueList>();
+    FOriginalValues->SetSorted(true);
+    FEditorSetup = vcl::Create<Tfrm_BudgetSetup>(this);
+    sor::TStdCustomForm::FormCreate(Sender);
+    FDeletedRecords = std::make_unique<rtl::TStringList>();
+    FInsertedRecords = std::make_unique<rtl::TStringList>();
+    FAmtFields = std::make_unique<rtl::TStringList>();
+    // Escape first leaves a cell editor; the line's technical information takes the document-XML key.
+    if (CloseAction) CloseAction->SetShortCut(0);
+    if (XMLLineAction) XMLLineAction->SetShortCut(sor::ShortCuts ? sor::ShortCuts->GetDocShowXML() : 0);
+}
+
+void TStdBudgetEditorForm::FormShow(rtl::TObject* Sender) {
+    if (LoadOnFirstShow()) {
+        RefillFilter();
+        AutoOpen();
+    }
+    RefreshAll(FIsReference);
+    sor::TStdCustomForm::FormShow(Sender);
+    if (GroupTree->Items().Count() > 0 && !GroupTree->Selected())
+        GroupTree->SelectNode(GroupTree->FirstNode());
+    GridColEnter(Grid);
+}
+
+void TStdBudgetEditorForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Action) {
+    Action = vcl::caNone;
+    SaveChangesPrompt(String());
+    Action = vcl::caHide;
+    sor::TStdCustomForm::FormClose(Sender, Action);
+}
+
+void TStdBudgetEditorForm::FormDestroy(rtl::TObject* Sender) {
+    vcl::FreeAndNil(FEditorSetup);
+    FTerms.clear();
+    FAmtFields.reset();
+    FInsertedRecords.reset();
+    FDeletedRecords.reset();
+    if (FOriginalValues) FOriginalValues->Clear();
+    FOriginalValues.reset();
+    FParamList.reset();
+    FKeyFields.reset();
+    // The tree holds the adapter through its interface and lets go of it with itself.
+    FAdapter.reset();
+    sor::TStdCustomForm::FormDestroy(Sender);
+}
+
+void TStdBudgetEditorForm::AddCategories() {
+    if (FMultiBudget) GroupTree->AddCategory("FIN_YEAR", "Фин. год", 0, 0);
+    GroupTree->AddCategory("BUDGET_ID", "Бюджет", 0, 0);
+    const TProfileList profile = {"#" + FProfile};
+    const rtl::TStringDynArray fields = GetProfileCoordsFieldNamesToArray(profile, "FIELD_NAME");
+    const rtl::TStringDynArray captions = GetProfileCoordsFieldNamesToArray(profile, "CAPTION");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto image = static_cast<Integer>(i);
+        GroupTree->AddCategory(fields[i], i < captions.size() ? captions[i] : String(), image, image);
+    }
+}
+
+String TStdBudgetEditorForm::NonEmptyFieldsText(const rtl::TStrings& Names) {
+    String text;
+    for (Integer i = 0; i < Names.Count(); ++i)
+        if (!Names[i].empty()) text += (text.empty() ? "" : ";") + Names[i];
+    return text;
+}
+
+void TStdBudgetEditorForm::Init(const hostapi::IClientObjectPtr& AObj, const String& AEditParams,
+                                TCustomFilterFrame* FilterFrame, const String& AgregateFields) {
+    if (!FAdapter)
+        throw rtl::EAssertionFailed("A budget-line editor needs its category adapter (FAdapter) before Init");
+    if (!sor::SysDM) throw rtl::EAssertionFailed("The system module (SysDM) is not created");
+    // 1-3: the modes of the parameters.
+    FMultiBudget = rtl::Pos("MULTIBUDGET", AEditParams) > 0;
+    FBudgetCommited = IsBudgetCommited(sor::SysDM->CurBudgetID());
+    FParamList->SetCommaText(AEditParams);
+    FDoNotUpdateMode = true;
+    FShowOneBLineDefaultValue = "0";
+    // 4: the key fields.
+    FKeyFields->SetDelimitedText(GetProfileFields({"#" + FProfile}, ";") + FAdditionalKeyFields);
+    if (FMultiBudget) FKeyFields->Insert(0, "BUDGET_ID");
+    // 5: the profile's fields.
+    for (ril::TNDataStore* store : {strLines, BackUp, strBudget, strDocs})
+        ApplyProfileToDataStoreFields(store, FProfile, String(), String(), String(), ril::ndtLargeInt, 0,
+                                      String());
+    ApplyProfileToDataStoreParamsAsList(strDocs, FProfile, String());
+    ApplyProfileToDataStoreParamsAsList(strBudget, FProfile, String());
+    ApplyProfileToDataSetBudget(cds, FProfile, true);
+    ApplyProfileToGrid(*Grid, FProfile);
+    // 6-7: the categories.
+    FDefaultCategories = "BUDGET_ID;" + FDefaultCategories;
+    if (FMultiBudget) {
+        FDefaultCategories = "FIN_YEAR;" + FDefaultCategories;
+        for (ril::TNDataStore* store : {strBudget, strDocs}) {
+            store->Params().Add("FIN_YEAR", ril::ndtLargeInt, 0);
+            store->Params().Add("BUDGET_ID_LIST", ril::ndtLargeInt, 0);
+        }
+    }
+    AddCategories();
+    // 8: the mode.
+    SetModeFromParams();
+    FDoNotUpdateMode = false;
+    // 9-10: the filter frame and the base form.
+    FFilterFrame = FilterFrame;
+    if (FFilterFrame) {
+        FFilterFrame->SetMultiBudget(FMultiBudget);
+        FFilterFrame->Init(AObj, vcl::Method(this, &TStdBudgetEditorForm::FilterChanged), {});
+    }
+    sor::TStdCustomForm::Init(AObj, AEditParams);
+    // 11: one index on the key fields.
+    const String keyText = NonEmptyFieldsText(*FKeyFields);
+    for (ril::TNDataStore* store : {strLines, strBudget, strDocs}) {
+        store->IndexDefs().Clear();
+        if (!keyText.empty()) store->IndexDefs().Add(keyText);
+    }
+    // 12-16: names and the viewer.
+    FParamList->SetCommaText(AEditParams);
+    FObjName = FBudget;
+    sor::TStdDocForm::InitAllReferences(this, GetObj());
+    if (FIsReference) FIsViewer = true;
+    SetReadOnly(IsEditorReadOnly());
+    if (FEditorMode == semProgs) FObjName += "PROG";
+    if (FEditorMode == semPlans) FObjName += "PLAN";
+    if (FIsViewer) {
+        SetGridEditing(*Grid, false);
+        FObjName += "PLAN";
+        for (vcl::TAction* a :
+             {NewAction, EditAction, DeleteAction, SaveAction, CancelAction, ChangeModeAction})
+            a->SetVisible(false);
+        btnDelim1->SetVisible(false);
+        btnDelimC->SetVisible(false);
+        GroupButton->SetVisible(!FIsReference);
+        FEditorSetup->SetDefaultAutoLoadLevel(GetAutoLoadLevel());
+    } else {
+        GroupButton->SetVisible(false);
+    }
+    // 17: the setup modes.
+    sor::TEditorSetupModes modes;
+    if (FIsReference) {
+        pnlBottom->SetVisible(true);
+        FEditorSetup->pnlAutoLoadLevel->SetVisible(false);
+        modes = {sor::esmOther, sor::esmColumns, sor::esmCategories};
+    } else if (FIsViewer) {
+        modes = {sor::esmOther, sor::esmColumns, sor::esmCategories, sor::esmGroupping};
+    } else {
+        modes = GetDefaultSetupModes();
+    }
+    // 18-20: the provider's columns.
+    String aggregate = AgregateFields;
+    if (!ExpenseDM) throw rtl::EAssertionFailed("The expense module (ExpenseDM) is not created");
+    for (const TProviderColumn& column : ExpenseDM->GetProviderColumns(FBudget)) {
+        AddColumn(column);
+        aggregate += (aggregate.empty() ? "" : ";") + column.FieldName;
+    }
+    BackUp->Open();
+    for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
+        ril::TNColumn* column = Grid->Column(i);
+        if (!IsTermColumn(column->FieldName())) continue;
+        const vcl::TField* field = column->Field();
+        const String label = field ? field->DisplayLabel() : column->FieldName();
+        column->SetVisible(true);
+        column->SetColumnVisible(true);
+        column->SetWidth(std::max(100, Grid->Canvas().TextWidth(label) + 5));
+    }
+    if (FEditorMode == semProgs) SetCurrentTerm();
+    // 22-24: the setup dialog.
+    FEditorSetup->SetAvailableCategories(GroupTree->Categories());
+    const String shown = ";" + FDefaultCategories + ";";
+    for (Integer i = GroupTree->Categories().Count() - 1; i >= 0; --i)
+        if (rtl::Pos(";" + GroupTree->Categories()[i].Key + ";", shown) == 0)
+            GroupTree->Categories().Delete(i);
+    sor::Tfr_GridSetupList& columns = *FEditorSetup->fr_GridSetupList;
+    if (!FIsViewer) {
+        columns.OnCanColumnBeVisible = vcl::Method(this, &TStdBudgetEditorForm::CanColumnBeVisible);
+        columns.OnCanColumnBeInvisible = vcl::Method(this, &TStdBudgetEditorForm::CanColumnBeInvisible);
+    }
+    columns.OnCheckColumnVisible = vcl::Method(this, &TStdBudgetEditorForm::CheckColumnVisible);
+    FEditorSetup->Init(GroupTree, Grid, GetFormRegistryKey(),
+                       aggregate + ";" + FEditorSetup->FieldList().DelimitedText(),
+                       FMultiBudget ? "FIN_YEAR" : "BUDGET_ID", modes);
+    // 25-27: the adapter, the providers and the first state.
+    FAdapter->FGetIncomplete = !FIsViewer;
+    FAdapter->FIsProg = FEditorMode == semProgs;
+    GroupTree->SetDataAdapter(FAdapter);
+    AssignProvider(false);
+    SetIsOpen(false);
+    CheckIfNeedToSelect(*FParamList);
+    ChangeModeActionExecute(this);
+    if (EditParams().Values("FILTERED") == "1") {
+        FilterButton->SetDown(true);
+        FilterActionExecute(FilterButton);
+    }
+}
+
+// ---- Names, modes and providers ----
+
+String TStdBudgetEditorForm::GetFormRegistryKey() {
+    String key = sor::TStdCustomForm::GetFormRegistryKey();
+    if (FMultiBudget) key += "MultiBudgets";
+    if (FEditorMode == semPlans) key += "Plan";
+    if (FEditorMode == semProgs) key += "Prog";
+    if (FIsReference) key += "Ref";
+    return key;
+}
+
+String TStdBudgetEditorForm::GetParentObjName() {
+    return FObjName;
+}
+
+bool TStdBudgetEditorForm::IsEditorReadOnly() {
+    return FIsViewer;
+}
+
+sor::TEditorSetupModes TStdBudgetEditorForm::GetDefaultSetupModes() {
+    return {sor::esmColumns, sor::esmCategories};
+}
+
+void TStdBudgetEditorForm::AssignProvider(bool Clear) {
+    if (Clear) {
+        strBudget->SetProviderName(String());
+        return;
+    }
+    strBudget->SetProviderName(FBudget);
+    strDocs->SetProviderName(FBudget + "DOCS" + (FEditorMode == semProgs ? "PROG" : ""));
+}
+
+void TStdBudgetEditorForm::SetModeFromParams() {
+    const String mode = FParamList->Values("MODE");
+    SetEditorMode(mode == "PLAN" ? semPlans : mode == "PROG" ? semProgs : semNone);
+}
+
+void TStdBudgetEditorForm::SetEditorMode(TStdEditMode Value) {
+    FEditorMode = Value;
+    const bool prog = Value == semProgs;
+    if (prog) PerformTerms();
+    TermsSelector->SetEnabled(prog);
+    TermsLabel->SetEnabled(prog);
+    TermPanel->SetVisible(prog);
+    RefreshColumnsReadOnly();
+    if (FIsViewer || FIsReference) TermsSelector->SetVisible(false);
+    TermsLabel->SetVisible(TermsSelector->Visible());
+    if (!FDoNotUpdateMode) UpdateMode();
+}
+
+void TStdBudgetEditorForm::UpdateMode() {
+    RefreshGridColors();
+}
+
+void TStdBudgetEditorForm::SetReadOnly(bool Value) {
+    FReadOnly = Value;
+    if (Value) SetBudgetLinesChanged(false);
+    SetGridEditing(*Grid, !Value);
+    if (!FDoNotUpdateMode) UpdateMode();
+}
+
+bool TStdBudgetEditorForm::GetGroupMode() const {
+    return FEditorSetup && FEditorSetup->GroupMode();
+}
+
+String TStdBudgetEditorForm::CodeChangeObjectName() {
+    throw rtl::EAbstractError();
+}
+
+// ---- Terms and amount fields ----
+
+Int64 TStdBudgetEditorForm::GetID() {
+    return cdsID ? cdsID->AsLargeInt() : 0;
+}
+
+void TStdBudgetEditorForm::PerformTerms() {}
+
+void TStdBudgetEditorForm::SetCurrentTerm() {}
+
+void TStdBudgetEditorForm::SetCurrTerm(Integer Value) {
+    if (Value != FCurrTerm)
+        SaveChangesPrompt(
+            "При изменении текущего периода планирования \r\nсделанные изменения будут потеряны. Сохранить?");
+    FAmtFields->Clear();
+    if (FEditorMode == semProgs) {
+        const String prefix = FChangeMode ? "DPLAN_AMT" : "PLAN_AMT";
+        ehlib::TColumnEh* shown = nullptr;
+        Integer previous = -1;
+        for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
+            ril::TNColumn* column = Grid->Column(i);
+            if (Value >= 0 && column->FieldName() == prefix + rtl::IntToStr(Value)) {
+                if (!column->Visible()) {
+                    column->SetVisible(true);
+                    column->SetColumnVisible(true);
+                    shown = column;
+                    if (ril::TNFieldDef* def = strLines->FieldDefs().Find(column->FieldName()))
+                        def->SetUtilized(true);
+                    for (Integer j = 0; j < Grid->Columns().Count() && previous < 0; ++j)
+                        if (Grid->Column(j)->FieldName() == prefix + rtl::IntToStr(Value - 1)) previous = j;
+                }
+                SetColumnReadOnly(column, FReadOnly);
+            } else {
+                SetColumnReadOnly(column, true);
+            }
+        }
+        if (shown && previous >= 0) {
+            const Integer from = shown->Index();
+            Grid->Columns().Move(from, from < previous ? previous : previous + 1);
+        }
+    } else {
+        RefreshColumnsReadOnly();
+    }
+    FCurrTerm = Value;
+    RefreshGridColors();
+}
+
+rtl::TStringList* TStdBudgetEditorForm::GetAmtFields() {
+    if (FAmtFields->Count() > 0) return FAmtFields.get();
+    if (!FCustomAmtFields.empty())
+        FAmtFields->SetCommaText(FCustomAmtFields);
+    else if (FEditorMode == semPlans)
+        FAmtFields->SetCommaText(cPlanAmtFields);
+    else if (FEditorMode == semProgs)
+        FAmtFields->Add("PLAN_AMT" + rtl::IntToStr(FCurrTerm));
+    if (FChangeMode)
+        for (Integer i = 0; i < FAmtFields->Count(); ++i) FAmtFields->SetStrings(i, "D" + (*FAmtFields)[i]);
+    return FAmtFields.get();
+}
+
+String TStdBudgetEditorForm::GetPureAmtName(const String& Name) {
+    return rtl::StringReplace(rtl::StringReplace(Name, "DPLAN_", "PLAN_", {}), "DQ", "Q", {});
+}
+
+TStdEditMode TStdBudgetEditorForm::IsChangeModeField(const String& FieldName) {
+    if (!FCustomAmtFields.empty())
+        return rtl::StartsStr("D", FieldName) && rtl::Pos("_AMT", FieldName) > 0 ? semPlans : semNone;
+    if (rtl::Pos(";" + FieldName + ";", cPlanChangeFields) > 0) return semPlans;
+    return rtl::Pos("DPLAN_AMT", FieldName) > 0 ? semProgs : semNone;
+}
+
+bool TStdBudgetEditorForm::IsTermColumn(const String& FieldName) {
+    return ContainsAny(FieldName, {"PLAN_AMT", "FACT_AMT", "RASPR_AMT"});
+}
+
+// ---- Columns ----
+
+void TStdBudgetEditorForm::AddColumn(const TProviderColumn& AColumn) {
+    for (ril::TNDataStore* store : {strBudget, strLines, strDocs, BackUp})
+        store->AddCurrencyFieldDef(AColumn.FieldName, false);
+    auto* field = vcl::NewField<vcl::TCurrencyField>(this, cds, AColumn.FieldName);
+    field->SetDisplayLabel(AColumn.Caption);
+    ril::TNColumn& column = ril::AddColumn(*Grid, AColumn.FieldName, ehlib::fvtSum, String());
+    if (AColumn.HasMemorderDocs) column.SetTag(1);
+    column.SetVisible(AColumn.DefVisible);
+    column.SetColumnVisible(AColumn.DefVisible);
+    SetColumnReadOnly(&column, true);
+}
+
+void TStdBudgetEditorForm::RefreshColumnsReadOnly() {
+    rtl::TStringList base;
+    base.SetCommaText(FCustomAmtFields.empty() ? String(cBaseAmtNames) : FCustomAmtFields);
+    const rtl::TStringList& current = *GetAmtFields();
+    for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
+        ril::TNColumn* column = Grid->Column(i);
+        bool any = false;
+        for (Integer j = 0; j < base.Count(); ++j)
+            if (rtl::Pos(base[j], column->FieldName()) > 0) {
+                any = true;
+                SetColumnReadOnly(column, current.IndexOf(column->FieldName()) < 0);
+            }
+        if (!any) SetColumnReadOnly(column, true);
+    }
+}
+
+void TStdBudgetEditorForm::SetColumnReadOnly(ril::TNColumn* Column, bool Value) {
+    Column->SetReadOnly(Value);
+}
+
+bool TStdBudgetEditorForm::IsCanColEdit(const String& FName) {
+    return rtl::Pos(FName, GetAmtFields()->Text()) > 0;
+}
+
+bool TStdBudgetEditorForm::IsEditedColumn(const String& Name) {
+    const ril::TNColumn* column = Grid->ColumnByNameWithoutException(Name);
+    return column && !column->ReadOnly();
+}
+
+bool TStdBudgetEditorForm::IsShowBLineDocAvailable(ehlib::TColumnEh* Column) {
+    if (!Column) return false;
+    const String text =
+        "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,YEAR_AMT,DQ1_AMT,DQ2_AMT,DQ3_AMT,DQ4_AMT," + FCustomAmtFields;
+    if (rtl::Pos(GetPureAmtName(Column->FieldName()), text) > 0) return true;
+    return std::any_of(std::begin(cDocumentedAmounts), std::end(cDocumentedAmounts),
+                       [&](const char* name) { return rtl::Pos(name, Column->FieldName()) > 0; });
+}
+
+void TStdBudgetEditorForm::RefreshGridColors() {
+    SetGridEditing(*Grid, !FReadOnly);
+    GridColEnter(Grid);
+}
+
+void TStdBudgetEditorForm::GridColEnter(rtl::TObject* Sender) {
+    (void)Sender;
+    // Typing edits an editable cell and searches elsewhere; a read-only editor edits no cell.
+    const ehlib::TColumnEh* column = Grid->SelectedColumn();
+    const bool editable = column && !column->ReadOnly() && !cds->IsEmpty() && !FReadOnly;
+    ehlib::TDBGridEhOptions options = Grid->OptionsEh();
+    if (editable)
+        options.Exclude(ehlib::dghPreferIncSearch);
+    else
+        options.Include(ehlib::dghPreferIncSearch);
+    Grid->SetOptionsEh(options);
+    SetGridEditing(*Grid, editable);
+}
+
+bool TStdBudgetEditorForm::CanColumnBeVisible(ril::TNColumn* Column) {
+    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
+    return mode == semNone || mode == FEditorMode;
+}
+
+bool TStdBudgetEditorForm::CanColumnBeInvisible(ril::TNColumn* Column) {
+    return IsChangeModeField(Column->FieldName()) == semNone && !IsCanColEdit(Column->FieldName());
+}
+
+void TStdBudgetEditorForm::CheckColumnVisible(ril::TNColumn* Column, bool& Vis) {
+    if (!Vis) return;
+    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
+    Vis = mode == semNone || (mode == FEditorMode && FChangeMode);
+}
+
+void TStdBudgetEditorForm::GetXMLRowForDataStore(ril::TNDataStore* Store, Integer Row,
+                                                 const xml::TXMLElement& Element, bool Flag) {
+    (void)Flag;
+    auto write = [&](const String& Name) {
+        const Integer field = Store->GetFieldIndex(Name);
+        if (field < 0)
+            throw rtl::Exception(
+                rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store->Name()));
+        Element.SetAttribute(Name, Store->GetAsString(Row, field));
+    };
+    for (Integer i = 0; i < FKeyFields->Count(); ++i) write((*FKeyFields)[i]);
+    const rtl::TStringList& amounts = *GetAmtFields();
+    for (Integer i = 0; i < amounts.Count(); ++i) write(amounts[i]);
+}
+
+// ---- Hooks ----
+
+void TStdBudgetEditorForm::BeforeRowInserted(const xml::TXMLElement& Element) {
+    (void)Element;
+}
+
+void TStdBudgetEditorForm::AfterRowInserted(const xml::TXMLElement& Element) {
+    (void)Element;
+}
+
+void TStdBudgetEditorForm::AfterGetNewRecordXML(const xml::TXMLElement& Element) {
+    (void)Element;
+}
+
+void TStdBudgetEditorForm::AfterEditRecordXML(const xml::TXMLElement& Element) {
+    (void)Element;
+}
+
+void TStdBudgetEditorForm::SetAdditionalShowDocParams(rtl::TStrings& List) {
+    (void)List;
+}
+
+void TStdBudgetEditorForm::BeforeShowDocuments(rtl::TStrings& List) {
+    (void)List;
+}
+
+void TStdBudgetEditorForm::SetChangeCodeParams(const xml::TXMLElement& Element) {
+    (void)Element;
+}
+
+// ---- Selection, changes and small handlers ----
+
+void TStdBudgetEditorForm::CheckIfNeedToSelect(const rtl::TStrings& Params) {
+    bool any = false;
+    std::vector<Variant> values;
+    for (Integer i = 0; i < FKeyFields->Count(); ++i) {
+        const String& name = (*FKeyFields)[i];
+        const String value = name.empty() ? String() : Params.Values(name);
+        any = any || !value.empty();
+        values.emplace_back(value);
+    }
+    if (!any) return;
+    Select(FKeyFields->DelimitedText(), rtl::VarArrayOf(values));
+}
+
+bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyValues) {
+    const rtl::TStringDynArray fields = hostapi::SplitKeyFields(KeyFields);
+    const std::vector<Variant> values = ril::TNDataStore::KeyValues(KeyValues);
+    if (values.size() < fields.size()) throw rtl::Exception("Insufficient field values array.");
+    if (!GetIsOpen() || !cds->Active()) return false;
+    String names;
+    std::vector<Variant> given;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (rtl::VarToStr(values[i]).empty()) continue;
+        names += (names.empty() ? "" : ";") + fields[i];
+        given.push_back(values[i]);
+    }
+    if (given.empty()) return false;
+    return cds->Locate(names, given.size() == 1 ? given.front() : rtl::VarArrayOf(given), {});
+}
+
+void TStdBudgetEditorForm::SaveChangesPrompt(const String& Msg) {
+    (void)Msg;
+    if (cds->State() == vcl::dsEdit || cds->State() == vcl::dsInsert) cds->Post();
+    SetBudgetLinesChanged(false);
+}
+
+void TStdBudgetEditorForm::SetBudgetLinesChanged(bool Value) {
+    FBudgetLinesChanged = Value;
+}
+
+void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {
+    (void)Sender;
+    SavePosistion();
+    SaveChangesPrompt(String());
+    if (!LoadOnFirstShow()) SetIsOpen(false);
+    if (FIsViewer) return;
+    FChangeMode = ChangeModeButton->Down();
+    FAmtFields->Clear();
+    RefreshColumnsReadOnly();
+    RefreshGridColors();
+    if (!LoadOnFirstShow()) AutoOpen();
+    RestorePosistion();
+    FEditorSetup->fr_GridSetupList->CanVisibleChanged();
+}
+
+void TStdBudgetEditorForm::SetupActionExecute(rtl::TObject* Sender) {
+    (void)Sender;
+    CallSetup();
+}
+
+void TStdBudgetEditorForm::FormResize(rtl::TObject* Sender) {
+    (void)Sender;
+    GroupTree->Constraints().SetMaxWidth(Width() - Splitter->MinSize());
+}
+
+void TStdBudgetEditorForm::cdsCODEGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
+    Text = FormatCodeFieldEx(Sender, DisplayText, U'0');
+}
+
+void TStdBudgetEditorForm::cdsBUDGET_IDGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
+    Text.clear();
+    if (!DisplayText || Sender->IsNull() || !ExpenseDM || !ExpenseDM->cds_Budget_) return;
+    ril::TNDataSet& budgets = *ExpenseDM->cds_Budget_;
+    if (!budgets.Active()) budgets.Open();
+    Text = rtl::VarToStr(budgets.Lookup("ID", Sender->Value(), "CAPTION"));
+}
+
+}  // namespace mub2

@@ -1,0 +1,205 @@
+#include "mub2host/EditorScenario.h"
+
+#include <ostream>
+
+#include "Mub2SorPack/core/BudgetCodeUtils.h"
+#include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "mub2host/Console.h"
+#include "mub2host/ExpBudgetEditor_Form.h"
+#include "rtl/Classes.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Forms.h"
+
+namespace mub2host {
+
+namespace {
+
+using qv::TQvCategoryNode;
+
+// The code columns of the lines, with the code type each is formatted by.
+struct TCodeColumn {
+    const char* Field;
+    const char* CodeType;
+    const char* Caption;
+};
+const TCodeColumn cCodeColumns[] = {
+    {"KFSR_CODE", "KFSR", "КФСР"}, {"KCSR_CODE", "KCSR", "КЦСР"}, {"KVR_CODE", "KVR", "КВР"}};
+const char* const cQuarters[] = {"Q1_AMT", "Q2_AMT", "Q3_AMT", "Q4_AMT"};
+
+String ModeText(mub2::TStdEditMode Mode) {
+    switch (Mode) {
+        case mub2::semPlans:
+            return "планы по кварталам";
+        case mub2::semProgs:
+            return "прогнозы по периодам";
+        default:
+            return "без режима";
+    }
+}
+
+// The nodes below Parent (the top nodes for none), with their category children at any depth.
+void Candidates(mub2::TStdBudgetEditorForm& Editor, TQvCategoryNode* Parent,
+                std::vector<TQvCategoryNode*>& List) {
+    qv::TQvCategoryTree& tree = *Editor.GroupTree;
+    std::vector<TQvCategoryNode*> level;
+    if (Parent) {
+        tree.ExpandNode(Parent);
+        for (Integer i = 0; i < Parent->TreeNode()->Count(); ++i)
+            level.push_back(tree.NodeOf(Parent->TreeNode()->Item(i)));
+    } else {
+        for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNextSibling())
+            level.push_back(tree.NodeOf(n));
+    }
+    for (TQvCategoryNode* node : level) {
+        List.push_back(node);
+        node->GetAllSameCategoryChildren(List);
+    }
+}
+
+// The node the path names (see the header).
+TQvCategoryNode* FindPath(mub2::TStdBudgetEditorForm& Editor, const String& Path) {
+    qv::TQvCategoryTree& tree = *Editor.GroupTree;
+    rtl::TStringList entries;
+    entries.SetCommaText(Path);
+    TQvCategoryNode* current = nullptr;
+    for (Integer i = 0; i < entries.Count(); ++i) {
+        const String category = entries.Names(i);
+        const String value = entries.ValueFromIndex(i);
+        const Integer level = tree.Categories().IndexOf(category);
+        if (level < 0)
+            throw rtl::Exception("В дереве редактора нет категории «" + category + "» (путь «" + Path + "»)");
+        // A path that does not begin at the top begins below the only top node.
+        if (!current && level > 0 && tree.Items().GetFirstNode() &&
+            !tree.Items().GetFirstNode()->GetNextSibling())
+            current = tree.FirstNode();
+        std::vector<TQvCategoryNode*> candidates;
+        Candidates(Editor, current, candidates);
+        TQvCategoryNode* found = nullptr;
+        for (TQvCategoryNode* node : candidates)
+            if (!found && node->Level() == level && node->Key() == value) found = node;
+        if (!found)
+            throw rtl::Exception("В дереве редактора нет узла " + category + "=" + value + " (путь «" + Path +
+                                 "»)");
+        current = found;
+    }
+    return current ? current : tree.FirstNode();
+}
+
+void WriteTree(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, Integer Depth) {
+    qv::TQvCategoryTree& tree = *Editor.GroupTree;
+    TConsoleTable table(
+        {{"Узел", caLeft, 0, 1}, {"Категория", caLeft, 16, 1}, {"Ключ", caLeft}, {"Группа", caLeft}});
+    std::function<void(TQvCategoryNode*)> write = [&](TQvCategoryNode* Node) {
+        const Integer depth = Node->TreeNode()->Level();
+        table.AddRow({rtl::StringOfChar(' ', 2 * depth) + Node->Caption(),
+                      tree.Categories()[Node->Level()].Caption, Node->Key(),
+                      Node->IsDummy() ? "группа" : ""});
+        if (Node->Level() + 1 >= Depth && !Node->IsDummy()) return;
+        tree.ExpandNode(Node);
+        for (Integer i = 0; i < Node->TreeNode()->Count(); ++i) write(tree.NodeOf(Node->TreeNode()->Item(i)));
+    };
+    for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNextSibling()) write(tree.NodeOf(n));
+    table.Write(Out);
+}
+
+void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
+    ril::TNDataSet& lines = *Editor.cds;
+    std::vector<TConsoleColumn> columns = {{"ID", caRight}};
+    for (const TCodeColumn& c : cCodeColumns) columns.push_back({c.Caption, caLeft});
+    for (const char* q : {"I кв.", "II кв.", "III кв.", "IV кв."}) columns.push_back({q, caRight});
+    TConsoleTable table(columns);
+    Integer count = 0;
+    Integer fromDocuments = 0;
+    rtl::Currency total;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        ++count;
+        const Int64 id = lines.FieldByName("ID")->AsLargeInt();
+        if (id < 0) ++fromDocuments;
+        std::vector<String> row = {id < 0 ? String("новая") : rtl::IntToStr(id)};
+        for (const TCodeColumn& c : cCodeColumns)
+            row.push_back(mub2::GetFormattedCode(c.CodeType, lines.FieldByName(c.Field)->AsString()));
+        for (const char* q : cQuarters) {
+            const rtl::Currency amount = lines.FieldByName(q)->AsCurrency();
+            total = total + amount;
+            row.push_back(FormatAmount(amount));
+        }
+        table.AddRow(std::move(row));
+    }
+    table.Write(Out);
+    WriteParagraph(Out, "Строк: " + rtl::IntToStr(count) + ", из них новых по документам: " +
+                            rtl::IntToStr(fromDocuments) + "; всего за год: " + FormatAmount(total) + ".");
+    if (fromDocuments > 0)
+        WriteNote(Out,
+                  "«новая» — строка, которой ещё нет на сервере: её суммы пришли только из документов, "
+                  "и до сохранения у неё временный отрицательный ID.");
+}
+
+}  // namespace
+
+void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOptions& Options) {
+    rtl::Assert(Session.Started(), "The host session is not started");
+    if (Options.Mode != "plan" && Options.Mode != "prog")
+        throw rtl::Exception("Неизвестный режим редактора «" + Options.Mode + "» (plan или prog)");
+    mub2::TMub2SysDM& sys = Session.Sys();
+    const Int64 sessionBudget = sys.CurBudgetID();
+    if (Options.Budget != 0) {
+        ril::TNDataSet& budgets = *Session.Expense().cds_Budget_;
+        if (!budgets.Active()) budgets.Open();
+        if (budgets.Lookup("ID", rtl::Variant(Options.Budget), "ID").IsNull())
+            throw rtl::Exception("В примере нет бюджета " + rtl::IntToStr(Options.Budget));
+        sys.SetCurBudgetID(Options.Budget);
+    }
+    TExpBudgetEditorForm* editor = nullptr;
+    auto finish = [&] {
+        if (editor) {
+            TExpBudgetEditorForm* e = editor;
+            editor = nullptr;
+            e->Free();
+        }
+        sys.SetCurBudgetID(sessionBudget);
+    };
+    try {
+        editor = vcl::Create<TExpBudgetEditorForm>(vcl::Application);
+        editor->InitEditor(nullptr, Options.Mode == "prog" ? "MODE=PROG" : "MODE=PLAN");
+        editor->Show();
+
+        WriteHeading(Out, "Редактор бюджетных строк: " + editor->Caption());
+        TConsoleTable about({{"Свойство", caLeft}, {"Значение", caLeft, 70}});
+        about.AddRow(
+            {"бюджет", editor->GroupTree->FirstNode() ? editor->GroupTree->FirstNode()->Caption() : ""});
+        about.AddRow({"режим", ModeText(editor->EditorMode())});
+        about.AddRow({"имя объектов строк", editor->ObjName()});
+        about.AddRow({"ключ настроек", editor->GetFormRegistryKey()});
+        String categories;
+        for (const qv::TQvCategory& c : editor->GroupTree->Categories().List())
+            categories += (categories.empty() ? "" : ", ") + c.Caption;
+        about.AddRow({"категории дерева", categories});
+        about.Write(Out);
+        WriteParagraph(Out, "Ключ строки: " + editor->KeyFields().DelimitedText() + ".");
+
+        WriteHeading(Out, "Дерево категорий");
+        WriteTree(*editor, Out, Options.Depth);
+
+        TQvCategoryNode* node = FindPath(*editor, Options.Path);
+        if (node != editor->GroupTree->SelectedNode()) editor->GroupTree->SelectNode(node);
+        String path;
+        for (const String& key : editor->GroupTree->GetNodeFullKey(node))
+            path += (path.empty() ? "" : " / ") + key;
+        WriteHeading(Out, "Строки узла «" + node->Caption() + "» (" + path + ")");
+        WriteLines(*editor, Out);
+        editor->Close();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out) {
+    TEditorOptions options;
+    options.Path = "ESTIMATE_ID=2,KFSR_CODE=0104";
+    WriteBudgetEditor(Session, Out, options);
+}
+
+}  // namespace mub2host

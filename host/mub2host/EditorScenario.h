@@ -1,0 +1,40 @@
+// The host's budget-line editor step: the sample's expense budget editor (ExpBudgetEditor_Form.h)
+// opened headless over the sample server, as the desktop host opens it.
+//
+//   mub2host editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]
+//
+// WriteBudgetEditor makes the editor with the edit parameter MODE (PLAN or PROG), shows it (the
+// tree is refreshed and its first node, the budget, selected), and writes
+//  - the editor: its mode, object name and settings key, and the tree's categories;
+//  - the category tree expanded to Depth levels: each node's caption indented by its depth, its
+//    category, its key, and whether it is a group (a dummy node) of its category's codes;
+//  - the node of the path selected (the budget when no path is given): each entry CATEGORY=VALUE
+//    names the node of that category below the one before (a code given as the tree keeps it, "0104"),
+//    from the top; a node the tree does not have raises rtl::Exception naming the entry;
+//  - the lines of that node as the editor loaded them: ID ("новая" for a line that exists only in
+//    documents' amounts, whose ID is a temporary negative one), the formatted codes, the four
+//    quarters; then how many lines there are, how many are new, and their total.
+// With Budget given (not 0) the session's budget is that one for the step (put back afterwards); a
+// budget the expense module does not know raises rtl::Exception. The editor is closed and freed at
+// the end, whatever happens on the way.
+#pragma once
+
+#include <iosfwd>
+
+#include "mub2host/HostSession.h"
+
+namespace mub2host {
+
+struct TEditorOptions {
+    Int64 Budget = 0;      // 0: the session's budget
+    String Mode = "plan";  // "plan" or "prog"
+    String Path;           // CATEGORY=VALUE,...; empty: the budget's node
+    Integer Depth = 3;     // levels of the tree written
+};
+
+void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOptions& Options);
+
+// The scenario's step: the lines of the administration's KFSR 0104 in the session's budget.
+void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out);
+
+}  // namespace mub2host

@@ -1,0 +1,40 @@
+#include "sample_server/BudgetEditorProviders.h"
+
+namespace sample {
+
+namespace {
+
+std::vector<TProviderParam> LineParams(bool Documents) {
+    std::vector<TProviderParam> params = {
+        {"BUDGET_ID", prList, {}},
+        {"FIN_YEAR", prFilter,
+         "\"BUDGET_ID\" IN (SELECT \"ID\" FROM \"BUDGET\" WHERE \"FINYEAR\" = :FIN_YEAR)"},
+        {"BUDGET_ID_LIST", prList, {}},
+        {"NOT_NULL", prFlag, {}},
+        {"GROUP_FIELDS", prUnsupported, {}},
+        {"PURPOSEFULGRANT_CODE_LIST", prUnsupported, {}},
+    };
+    if (Documents) params.push_back({"PROGMODE", prFlag, {}});
+    for (const String& field : ExpenseLineFields()) params.push_back({field + "_LIST", prList, {}});
+    return params;
+}
+
+}  // namespace
+
+const std::vector<String>& ExpenseLineFields() {
+    static const std::vector<String> fields = {
+        "ESTIMATE_ID", "RECIPIENT_ID", "KFSR_CODE", "KCSR_CODE", "KVR_CODE",          "KESR_CODE",
+        "KADMR_CODE",  "KDF_CODE",     "KDE_CODE",  "KDR_CODE",  "PURPOSEFULGRANT_ID"};
+    return fields;
+}
+
+std::vector<TProviderDef> BudgetEditorProviders() {
+    const String lines = cExpBudgetLinesProvider;
+    return {
+        {lines, "EXPBUDGETLINES_VIEW", LineParams(false), "\"ID\""},
+        {lines + "DOCS", "EXPBUDGETLINEDOCS_VIEW", LineParams(true), "\"ID\""},
+        {lines + "DOCSPROG", "EXPBUDGETLINEDOCS_VIEW", LineParams(true), "\"ID\""},
+    };
+}
+
+}  // namespace sample

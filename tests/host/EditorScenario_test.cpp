@@ -1,0 +1,113 @@
+// The host's budget-line editor over a fresh sample database: the scenario's step and the editor
+// command with its options.
+#include "mub2host/EditorScenario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "HostStepKit.h"
+#include "SampleTestKit.h"
+#include "mub2host/Commands.h"
+
+namespace {
+
+using rtl::String;
+using sampletest::RowsStartingWith;
+using sampletest::Section;
+using testing::HasSubstr;
+
+class EditorScenarioTest : public testing::Test {
+protected:
+    struct TRun {
+        int Status = -1;
+        String Out;
+        String Err;
+    };
+    TRun Run(std::vector<String> Args) {
+        Args.push_back("--db");
+        Args.push_back(Folder.File("sample.db"));
+        mub2host::THostConfig base;
+        base.SettingsFile = Folder.File("settings.ini");
+        std::ostringstream out, err;
+        TRun run;
+        run.Status = mub2host::RunHost(Args, out, err, base);
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+
+    sampletest::TempFolder Folder;
+};
+
+TEST_F(EditorScenarioTest, TheStepShowsTheTreeAndTheLinesOfANodeWithTheDocumentsAmounts) {
+    const String out = sampletest::RunHostStep(Folder, mub2host::WriteBudgetEditorStep);
+    const String about = Section(out, "Редактор бюджетных строк: Роспись расходов");
+    EXPECT_THAT(about, HasSubstr("EXPBUDGETLINESPLAN"));
+    EXPECT_THAT(about, HasSubstr("TExpBudgetEditorFormPlan"));
+    EXPECT_THAT(about, HasSubstr("Бюджет, Бланк расходов, КФСР, КЦСР, КВР"));
+    const String tree = Section(out, "Дерево категорий");
+    EXPECT_EQ(RowsStartingWith(tree, {"Бюджет Заречного муниципального района", "Бюджет", "1"}).size(), 1u);
+    EXPECT_EQ(RowsStartingWith(tree, {"Администрация Заречного муниципального района", "Бланк расходов", "2"})
+                  .size(),
+              1u);
+    EXPECT_EQ(RowsStartingWith(tree, {"01.00", "КФСР", "0100", "группа"}).size(), 2u)
+        << "the group of two estimates' codes, a dummy node";
+    EXPECT_EQ(RowsStartingWith(tree, {"01.13", "КФСР", "0113"}).size(), 1u)
+        << "a key only the documents have";
+    const String lines = Section(out, "Строки узла «01.04» (1 / 2 / 0104)");
+    ASSERT_FALSE(lines.empty()) << out;
+    // Line 4 with the notice's 15000 in the second quarter.
+    EXPECT_EQ(
+        RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00"})
+            .size(),
+        1u)
+        << lines;
+    EXPECT_THAT(lines, HasSubstr("Строк: 3, из них новых по документам: 0"));
+}
+
+TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
+    const TRun run = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0113"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const String lines = Section(run.Out, "Строки узла «01.13» (1 / 2 / 0113)");
+    // Two documents of a key no line has: one new line with both.
+    EXPECT_EQ(RowsStartingWith(lines,
+                               {"новая", "01.13", "99.2.00.20050", "244", "30\u00a0000,00", "20\u00a0000,00"})
+                  .size(),
+              1u)
+        << lines;
+    EXPECT_THAT(lines, HasSubstr("Строк: 1, из них новых по документам: 1"));
+    EXPECT_THAT(lines, HasSubstr("временный отрицательный ID"));
+
+    const TRun other = Run({"editor", "--budget", "2", "--mode", "prog"});
+    ASSERT_EQ(other.Status, 0) << other.Err;
+    EXPECT_THAT(other.Out, HasSubstr("прогнозы по периодам"));
+    EXPECT_THAT(other.Out, HasSubstr("EXPBUDGETLINESPROG"));
+    EXPECT_THAT(other.Out, HasSubstr("== Строки узла «Бюджет Никольского сельского поселения» (2) =="));
+}
+
+TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
+    const struct {
+        std::vector<String> Args;
+        int Status;
+        const char* Err;
+    } cases[] = {
+        {{"editor", "--mode", "year"}, 2, "--mode: plan или prog, а не «year»"},
+        {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
+        {{"editor", "--path"}, 2, "--path: нужно значение"},
+        {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
+        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode и --path: только для команды editor"},
+        {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
+        {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
+        {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[1]);
+        const TRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_THAT(run.Err, HasSubstr(c.Err));
+    }
+}
+
+}  // namespace
