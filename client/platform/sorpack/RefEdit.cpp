@@ -27,6 +27,12 @@ void RegisterReferenceEditProps() {
     vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
         "EditMask", [](TCustomReferenceEdit& e) { return e.EditMask(); },
         [](TCustomReferenceEdit& e, const String& v) { e.SetEditMask(v); }));
+    vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
+        "RefKeyField", [](TCustomReferenceEdit& e) { return e.RefKeyField(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetRefKeyField(v); }));
+    vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
+        "RefResultField", [](TCustomReferenceEdit& e) { return e.RefResultField(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetRefResultField(v); }));
 }
 
 void RegisterDBReferenceEditProps() {
@@ -67,6 +73,18 @@ void TCustomReferenceEdit::Pick(const Variant& Key, const Variant& LookupResult)
     Variant shown = LookupResult;
     DoRefToEdit(shown, false);
     SetText(rtl::VarToStr(shown));
+}
+
+void TCustomReferenceEdit::ButtonClick() {
+    if (!FButtonEnabled || ReadOnly()) return;
+    if (!FReference) {
+        const hostapi::IClientObjectPtr obj = Obj();
+        if (!obj || !hostapi::LocalKernel) return;
+        FReference = hostapi::LocalKernel->OpenReference(FRefName, obj, Name(), FRefParams);
+        if (!FReference) return;
+    }
+    if (FReference->ShowModal() != 1) return;
+    Pick(FReference->GetFieldValue(FRefKeyField), FReference->GetFieldValue(FRefResultField));
 }
 
 void TCustomReferenceEdit::DoRefToEdit(Variant& Value, bool ToReference) {

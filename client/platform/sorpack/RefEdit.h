@@ -21,6 +21,13 @@
 // field (putting the data set into edit through its data source when the source allows it), and a
 // read-only one is left as it is, as it may not write its field.
 //
+// The reference object. An edit opens its reference when the user clicks its button (ButtonClick,
+// while the button is enabled and the edit is not read-only): the first click asks the host's local
+// kernel to open the reference RefName under the edit's client object, named after the edit, with
+// RefParams (the parameters count only at that opening); later clicks show the same object. A row
+// the user confirms is picked: its RefKeyField is the key, its RefResultField the lookup result.
+// Reference() is the object the edit has opened (or was given, SetReference); none before that.
+//
 // Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask; DataSource,
 // DataField;
 // AlterDataSource, AlterDataField.
@@ -85,6 +92,24 @@ public:
     // Empties the edit (see above). Hides vcl::TCustomEdit::Clear, which empties the text only.
     virtual void Clear();
 
+    // The fields of the reference's rows that give the key and the lookup result of a pick.
+    const String& RefKeyField() const { return FRefKeyField; }
+    void SetRefKeyField(const String& Value) { FRefKeyField = Value; }
+    const String& RefResultField() const { return FRefResultField; }
+    void SetRefResultField(const String& Value) { FRefResultField = Value; }
+    // The edit's button (the reference's); enabled by default.
+    bool ButtonEnabled() const { return FButtonEnabled; }
+    void SetButtonEnabled(bool Value) { FButtonEnabled = Value; }
+    // A 64-bit number the edit keeps for its owner (the base frames keep the last looked-up id in
+    // it); 0 by default.
+    rtl::Int64 LargeValue() const { return FLargeValue; }
+    void SetLargeValue(rtl::Int64 Value) { FLargeValue = Value; }
+
+    hostapi::IReferencePtr Reference() const { return FReference; }
+    void SetReference(const hostapi::IReferencePtr& Value) { FReference = Value; }
+    // The user clicks the button (see above). Errors of the host pass to the caller.
+    void ButtonClick();
+
 private:
     String FRefName;
     String FRefParams;
@@ -93,6 +118,11 @@ private:
     String FEditMask;
     Variant FValue = rtl::Null();
     std::weak_ptr<hostapi::IClientObject> FObj;
+    String FRefKeyField;
+    String FRefResultField;
+    bool FButtonEnabled = true;
+    rtl::Int64 FLargeValue = 0;
+    hostapi::IReferencePtr FReference;
 };
 
 class TReferenceEdit : public TCustomReferenceEdit {
