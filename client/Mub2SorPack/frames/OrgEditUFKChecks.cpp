@@ -103,7 +103,7 @@ void Tfr_OrgEditUFK::Reset() {
     sor::Tfr_OrgEdit::Reset();
     SetUFKAccMask();
     edtUFKAcc->SetReadOnly(cmb_Account->ReadOnly() || NullField(FFldUFKName));
-    const Int64 account = EditID(cmb_Account);
+    const Int64 account = KeyID(cmb_Account);
     if (account != 0) {
         const Integer type = OrgDM().GetOrgAccountType(account);
         if (!CardAccountKinds(type)) {
@@ -158,9 +158,9 @@ void Tfr_OrgEditUFK::edtUFKAccChange(rtl::TObject* Sender) {
     }
     if (cmb_BIC->Field()) {
         TMUB2StdDM& dm = OrgDM();
-        const Int64 account = EditID(cmb_Account);
-        const bool calc = !cmb_Account->Value().IsNull() || FCalcBicForEmptyAccount;
-        const Int64 ufk = EditID(edtUFKAcc);
+        const Int64 account = KeyID(cmb_Account);
+        const bool calc = KeyID(cmb_Account) != 0 || FCalcBicForEmptyAccount;
+        const Int64 ufk = KeyID(edtUFKAcc);
         if (calc && ufk != 0) {
             SetFieldText(FFldBIC, dm.GetBICFromOrgAccountID(ufk));
             if (cmb_Filial->Field()) SetFieldText(FFldFilialCode, dm.GetFilialCodeFromOrgAccountID(ufk));

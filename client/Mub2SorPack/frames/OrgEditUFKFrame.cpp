@@ -384,7 +384,7 @@ void Tfr_OrgEditUFK::cdsAccountIDChange(vcl::TField* Sender) {
 
     // The UFK account edit's button and state.
     if (FFldUFKName && FFldUFKName->IsNull()) {
-        if (!edtUFKAcc->Value().IsNull()) ControlClear(edtUFKAcc);
+        if (KeyID(edtUFKAcc) != 0) ControlClear(edtUFKAcc);
         edtUFKAcc->SetReadOnly(true);
         edtUFKAcc->SetButtonEnabled(false);
     } else {
@@ -407,12 +407,13 @@ void Tfr_OrgEditUFK::cdsAccountIDChange(vcl::TField* Sender) {
 void Tfr_OrgEditUFK::SetUFKAccListView(const String& List) {
     rtl::TStringList params;
     params.SetCommaText(edtUFKAcc->RefParams());
-    params.SetValues(kListViewID, List);
-    edtUFKAcc->SetRefParams(params.CommaText());
+    for (Integer i = params.IndexOfName(kListViewID); i >= 0; i = params.IndexOfName(kListViewID)) params.Delete(i);
+    String text = params.Count() > 0 ? params.CommaText() + "," : String();
+    edtUFKAcc->SetRefParams(text + "\"" + kListViewID + "=" + List + "\"");
 }
 
 void Tfr_OrgEditUFK::SetUFKAccRefParams() {
-    const Int64 accId = EditID(cmb_Account);
+    const Int64 accId = KeyID(cmb_Account);
     if (accId == 0) return;
     TMUB2StdDM& dm = OrgDM();
     const Integer t = dm.GetOrgAccountType(accId);
@@ -463,7 +464,7 @@ void Tfr_OrgEditUFK::SetUFKAccMask() {
 }
 
 void Tfr_OrgEditUFK::SetFrameAccountEditMask() {
-    if (FUFKMode && EditID(cmb_Account) == 0 && !cmb_BIC->Text().empty() && !edtUFKAcc->Text().empty()) {
+    if (FUFKMode && KeyID(cmb_Account) == 0 && !cmb_BIC->Text().empty() && !edtUFKAcc->Text().empty()) {
         SetAccountEditMask(sor::atType3);
         return;
     }

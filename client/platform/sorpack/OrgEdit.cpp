@@ -130,8 +130,10 @@ Int64 Tfr_OrgEdit::FieldID(const vcl::TField* Field) {
     return rtl::StrToInt64Def(Field->AsString(), 0);
 }
 
-Int64 Tfr_OrgEdit::EditID(const TCustomReferenceEdit* Edit) {
-    if (!Edit || Edit->Value().IsNull()) return 0;
+Int64 Tfr_OrgEdit::KeyID(const TDBReferenceEdit* Edit) {
+    if (!Edit) return 0;
+    if (const vcl::TField* key = Edit->Field()) return FieldID(key);
+    if (Edit->Value().IsNull()) return 0;
     return rtl::StrToInt64Def(rtl::VarToStr(Edit->Value()), 0);
 }
 
@@ -151,7 +153,7 @@ void Tfr_OrgEdit::SetFrameAccountEditMask() {
 }
 
 TAccountType Tfr_OrgEdit::GetCurrAccType() {
-    const Int64 id = EditID(cmb_Account);
+    const Int64 id = KeyID(cmb_Account);
     return id != 0 && StdDM ? StdDM->GetOrgAccountType(id) : atNone;
 }
 

@@ -166,8 +166,10 @@ protected:
     void ClearField(vcl::TField* Field);
     // The field's value as a 64-bit id: 0 when none, Null or no number.
     static Int64 FieldID(const vcl::TField* Field);
-    // The key value of a reference edit as a 64-bit id: 0 when Null or no number.
-    static Int64 EditID(const TCustomReferenceEdit* Edit);
+    // The key value of a reference edit as a 64-bit id (0 when Null or no number): that of its key
+    // field when it is bound (which is current also while the field's change is being handled),
+    // else the edit's value.
+    static Int64 KeyID(const TDBReferenceEdit* Edit);
 
     // The bound fields (none when not given or freed since).
     vcl::TField* FFldOrgID = nullptr;
