@@ -1,13 +1,12 @@
 // The data-aware radio group: the item of the field's value selected as the record changes, the
 // user's pick written into the field, the refusals (read-only, disabled item, a data set that cannot
 // be edited), and the values standing for the items.
-#include "vcl/DBCtrls.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "rilpack/NDataSet.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/TypInfo.h"
 

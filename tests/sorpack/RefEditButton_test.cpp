@@ -41,7 +41,7 @@ protected:
         edit->SetName("edtBoss");
         edit->SetParent(form.get());
         edit->SetRefName("RESPPERSON");
-        edit->SetResultField("FIO");
+        edit->SetResultFieldName("FIO");
         edit->SetDataField("BOSS_ID");
         edit->SetAlterDataField("BOSS_FIO");
         edit->SetDataSource(source);

@@ -28,11 +28,11 @@ void RegisterReferenceEditProps() {
         "EditMask", [](TCustomReferenceEdit& e) { return e.EditMask(); },
         [](TCustomReferenceEdit& e, const String& v) { e.SetEditMask(v); }));
     vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
-        "KeyField", [](TCustomReferenceEdit& e) { return e.KeyField(); },
-        [](TCustomReferenceEdit& e, const String& v) { e.SetKeyField(v); }));
+        "KeyFieldName", [](TCustomReferenceEdit& e) { return e.KeyFieldName(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetKeyFieldName(v); }));
     vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
-        "ResultField", [](TCustomReferenceEdit& e) { return e.ResultField(); },
-        [](TCustomReferenceEdit& e, const String& v) { e.SetResultField(v); }));
+        "ResultFieldName", [](TCustomReferenceEdit& e) { return e.ResultFieldName(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetResultFieldName(v); }));
 }
 
 // The value of the reference's current row in FieldName; Null for no name.
@@ -93,14 +93,14 @@ void TCustomReferenceEdit::ButtonClick() {
     if (!kernel) throw rtl::Exception("Справочник " + FRefName + " не открыть: нет ядра хоста");
     FReference = kernel->OpenReference(FRefName, obj, Name(), FRefParams);
     if (!FReference) return;
-    if (!FValue.IsNull() && !FKeyField.empty()) FReference->Locate(FKeyField, FValue);
+    if (!FValue.IsNull() && !FKeyFieldName.empty()) FReference->Locate(FKeyFieldName, FValue);
     if (FReference->ShowModal() != 1) return;
     TakeRow(*FReference);
     if (OnCloseOK) OnCloseOK(this);
 }
 
 void TCustomReferenceEdit::TakeRow(hostapi::IReference& Reference) {
-    Pick(RowValue(Reference, FKeyField), RowValue(Reference, FResultField));
+    Pick(RowValue(Reference, FKeyFieldName), RowValue(Reference, FResultFieldName));
 }
 
 // ---- TDBReferenceEdit ----
@@ -140,7 +140,7 @@ void TDBReferenceEdit::Clear() {
 }
 
 void TDBReferenceEdit::TakeRow(hostapi::IReference& Reference) {
-    const Variant key = RowValue(Reference, KeyField());
+    const Variant key = RowValue(Reference, KeyFieldName());
     TCustomReferenceEdit::TakeRow(Reference);
     if (vcl::TField* field = Field(); field && FDataLink.Edit()) field->SetValue(key);
 }
@@ -180,7 +180,7 @@ vcl::TField* TExDBReferenceEdit::AlterField() const {
 }
 
 void TExDBReferenceEdit::TakeRow(hostapi::IReference& Reference) {
-    const Variant text = RowValue(Reference, ResultField());
+    const Variant text = RowValue(Reference, ResultFieldName());
     TDBReferenceEdit::TakeRow(Reference);
     vcl::TField* field = AlterField();
     if (!field) return;

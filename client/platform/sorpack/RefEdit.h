@@ -21,9 +21,9 @@
 // OnButtonClick first (which may set RefParams), then opens the host reference RefName through the
 // host's kernel (the local kernel of the edit's client object, else hostapi::LocalKernel) under the
 // edit's client object, named after the edit, with RefParams, places it on the edit's value (its
-// KeyField, when the value is not Null) and shows it modally. When the user confirms a row (the
-// modal result 1), the edit takes the row (TakeRow: the KeyField value becomes the value, the
-// ResultField value the text, as Pick does) and then OnCloseOK runs. The reference opened last stays
+// KeyFieldName, when the value is not Null) and shows it modally. When the user confirms a row (the
+// modal result 1), the edit takes the row (TakeRow: the KeyFieldName value becomes the value, the
+// ResultFieldName value the text, as Pick does) and then OnCloseOK runs. The reference opened last stays
 // with the edit (Reference), its current row the one picked, so that handlers read further fields
 // of it. Nothing happens on a read-only edit; without a kernel the button raises rtl::Exception
 // "Справочник <RefName> не открыть: нет ядра хоста". The data-aware edits also write what they take
@@ -34,8 +34,8 @@
 // field (putting the data set into edit through its data source when the source allows it), and a
 // read-only one is left as it is, as it may not write its field.
 //
-// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask, KeyField,
-// ResultField; DataSource,
+// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask, KeyFieldName,
+// ResultFieldName; DataSource,
 // DataField;
 // AlterDataSource, AlterDataField.
 #pragma once
@@ -93,10 +93,10 @@ public:
 
     // The field of the reference's rows that is the value ("ID" by default), and the one that is
     // shown (empty by default: none).
-    const String& KeyField() const { return FKeyField; }
-    void SetKeyField(const String& Value) { FKeyField = Value; }
-    const String& ResultField() const { return FResultField; }
-    void SetResultField(const String& Value) { FResultField = Value; }
+    const String& KeyFieldName() const { return FKeyFieldName; }
+    void SetKeyFieldName(const String& Value) { FKeyFieldName = Value; }
+    const String& ResultFieldName() const { return FResultFieldName; }
+    void SetResultFieldName(const String& Value) { FResultFieldName = Value; }
 
     // The user presses the button (see above).
     void ButtonClick();
@@ -115,7 +115,7 @@ public:
     virtual void Clear();
 
 protected:
-    // Takes the current row of the reference the user confirmed: Pick(KeyField, ResultField).
+    // Takes the current row of the reference the user confirmed: Pick(KeyFieldName, ResultFieldName).
     virtual void TakeRow(hostapi::IReference& Reference);
 
 private:
@@ -126,8 +126,8 @@ private:
     String FEditMask;
     Variant FValue = rtl::Null();
     std::weak_ptr<hostapi::IClientObject> FObj;
-    String FKeyField = "ID";
-    String FResultField;
+    String FKeyFieldName = "ID";
+    String FResultFieldName;
     hostapi::IReferencePtr FReference;
 };
 
