@@ -39,8 +39,8 @@ void Tfr_OrgEditUFK_Resource(Tfr_OrgEditUFK& Self) {
     b.Create<sor::TExDBReferenceEdit>(&Self, &Self, "edtUFKAcc", &Self.edtUFKAcc, [&](sor::TExDBReferenceEdit& c) {
         c.SetBounds(524, 152, 200, 21);
         c.SetRefName("ORGACCOUNT");
-        c.SetRefKeyField("ID");
-        c.SetRefResultField("ACCOUNT_NUMBER");
+        c.SetKeyFieldName("ID");
+        c.SetResultFieldName("ACCOUNT_NUMBER");
         c.SetRefParams("ACC_Types=2");
         c.SetButtonEnabled(false);
         c.SetTabStop(true);
@@ -58,8 +58,8 @@ void Tfr_OrgEditUFK_Resource(Tfr_OrgEditUFK& Self) {
     b.Create<sor::TExDBReferenceEdit>(&Self, &Self, "edt_OKATO", &Self.edt_OKATO, [&](sor::TExDBReferenceEdit& c) {
         c.SetBounds(610, 108, 110, 21);
         c.SetRefName("TERRITORY");
-        c.SetRefKeyField("OKATO");
-        c.SetRefResultField("OKATO");
+        c.SetKeyFieldName("OKATO");
+        c.SetResultFieldName("OKATO");
         c.SetRefOnly(false);
         c.SetMaxLength(11);
         c.SetTabStop(true);

@@ -208,11 +208,9 @@ void Tfr_OrgEdit::cdsAccountIDChange(vcl::TField* Sender) {
 }
 
 void Tfr_OrgEdit::cdsBICChange(vcl::TField* Sender) {
-    (void)Sender;
-    if (FFldCorAccount && StdDM) {
-        const String bic = FFldBIC ? FFldBIC->AsString() : String();
-        SetFieldText(FFldCorAccount, StdDM->GetBankFieldByBIC(bic, "CORACCOUNT"));
-    }
+    const String bic = Sender ? Sender->AsString() : String();
+    if (!StdDM || StdDM->GetBankFieldByBIC(bic, "BIC").empty()) return;
+    if (FFldCorAccount) SetFieldText(FFldCorAccount, StdDM->GetBankFieldByBIC(bic, "CORACCOUNT"));
     CalcBankName();
 }
 
@@ -318,32 +316,16 @@ void Tfr_OrgEdit::SetCaption(rtl::TObject* Sender) {
 
 // ---- Picks ----
 
-void Tfr_OrgEdit::WritePick(TCustomReferenceEdit* Edit, vcl::TField* KeyField, vcl::TField* TextField,
-                            const rtl::Variant& LookupResult) {
-    if (!KeyField || !Edit) return;
-    EditDocument();
-    if (TextField && TextField != KeyField) TextField->SetAsString(rtl::VarToStr(LookupResult));
-    KeyField->SetValue(Edit->Value());
-}
-
 void Tfr_OrgEdit::cmb_TaxCodeRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference) {
-    if (ToReference || LookupResult.IsNull()) return;
-    WritePick(dynamic_cast<TCustomReferenceEdit*>(Sender), FFldOrgID, nullptr, LookupResult);
-}
-
-void Tfr_OrgEdit::cmb_AccountRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference) {
-    if (ToReference || LookupResult.IsNull()) return;
-    WritePick(dynamic_cast<TCustomReferenceEdit*>(Sender), FFldAccountID, FFldAccountName, LookupResult);
+    (void)Sender;
+    (void)LookupResult;
+    (void)ToReference;
 }
 
 void Tfr_OrgEdit::cmb_BICRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference) {
-    if (ToReference || LookupResult.IsNull()) return;
-    WritePick(dynamic_cast<TCustomReferenceEdit*>(Sender), FFldBIC, nullptr, LookupResult);
-}
-
-void Tfr_OrgEdit::cmb_FilialRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference) {
-    if (ToReference || LookupResult.IsNull()) return;
-    WritePick(dynamic_cast<TCustomReferenceEdit*>(Sender), FFldFilialCode, FFldFilialName, LookupResult);
+    (void)Sender;
+    (void)LookupResult;
+    (void)ToReference;
 }
 
 }  // namespace sor

@@ -14,9 +14,9 @@
 //
 // and from then on hears the changes of the organisation id, account id and BIC fields: each runs
 // the frame's cdsOrgIDChange, cdsAccountIDChange or cdsBICChange after the handler the field had
-// before Init (which keeps running). A pick in cmb_TaxCode, cmb_Name, cmb_Account, cmb_BIC or
-// cmb_Filial writes the picked key into the key field and the lookup result into the shown field
-// (the document data set put into edit first), which in turn runs the change operations.
+// before Init (which keeps running). A pick in a reference edit writes the picked key into its key
+// field and the lookup result into its shown field (the reference edits do), which in turn runs the
+// change operations.
 //
 // The base rules, all reading the process's organisation module sor::StdDM (none: nothing is
 // looked up):
@@ -29,7 +29,8 @@
 //    chosen one writes its BIC and filial code and the bank's name and correspondent account, and
 //    cmb_BIC and cmb_Filial are read-only while they hold what the account gave; then the account-
 //    change event OnAccountChange runs with the field;
-//  - a BIC (cdsBICChange): the bank name and correspondent account of that BIC (CalcBankName).
+//  - a BIC (cdsBICChange): the bank name and correspondent account of that BIC (CalcBankName),
+//    when the organisation module knows the bank.
 // The account reference's parameters (SetRefParams) are the comma text of ORG_ID=<organisation id,
 // 0 for none> and ACC_Types=<the allowed account types joined by ","> (one quoted item).
 //
@@ -149,10 +150,10 @@ public:
     virtual void SetCaption(rtl::TObject* Sender);
     void edt_KPPEnter(rtl::TObject* Sender);
     void edt_KPPExit(rtl::TObject* Sender);
+    // The pick events of the tax code and BIC edits (the edits write what they take into their
+    // fields themselves); the base does nothing more.
     virtual void cmb_TaxCodeRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference);
-    void cmb_AccountRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference);
     virtual void cmb_BICRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference);
-    void cmb_FilialRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference);
 
 protected:
     void ReadResource() override;
@@ -189,9 +190,6 @@ private:
     // at the next Init and when the frame goes.
     void HookField(vcl::TField* Field, void (Tfr_OrgEdit::*Handler)(vcl::TField*));
     void UnhookFields();
-    // A pick of a reference edit: its key into KeyField, the lookup result into TextField.
-    void WritePick(TCustomReferenceEdit* Edit, vcl::TField* KeyField, vcl::TField* TextField,
-                   const rtl::Variant& LookupResult);
 
     struct THook {
         vcl::TField* Field;
