@@ -104,8 +104,8 @@ TEST_F(OrgEditUFKFrameTest, TheAccountChangeRuleDerivesTheTreasuryDetailsFromEac
         EXPECT_EQ(Doc->State(), vcl::dsEdit);
         // Clearing the account clears every treasury field and leaves the bank edits editable.
         SetAccount(0, field);
-        for (const char* f : {"OFK_NAME", "OFK_CODE", "UFK_NAME", "UFKACC_ID", "UFKACC_NUMBER", "BIC", "BANK_NAME",
-                              "CORACCOUNT", "FILIAL_CODE", "FILIAL_NAME", "ACC_NUMBER"}) {
+        for (const char* f : {"OFK_NAME", "OFK_CODE", "UFK_NAME", "UFKACC_ID", "UFKACC_NUMBER", "BIC",
+                              "BANK_NAME", "CORACCOUNT", "FILIAL_CODE", "FILIAL_NAME", "ACC_NUMBER"}) {
             EXPECT_TRUE(F(f)->IsNull()) << f;
         }
         EXPECT_FALSE(frame->cmb_BIC->ReadOnly());
@@ -117,7 +117,8 @@ TEST_F(OrgEditUFKFrameTest, TheAccountChangeRuleDerivesTheTreasuryDetailsFromEac
 TEST_F(OrgEditUFKFrameTest, TheCardAccountTableOnlyMattersForOtherTreasuryTypesOutsideCashMode) {
     Tfr_OrgEditUFK* frame = MakeFrame();
     // Kind 9 is no column and is skipped; kind 3 is the special-funds account.
-    frame->AddUFKAccCardAccount({sor::atType3}, {static_cast<mub2::TAccCardAccount>(9), mub2::acaSpecialFundsAcc});
+    frame->AddUFKAccCardAccount({sor::atType3},
+                                {static_cast<mub2::TAccCardAccount>(9), mub2::acaSpecialFundsAcc});
     frame->AddUFKAccCardAccount({sor::atType5}, {mub2::acaSpecialFundsAcc});
     SetAccount(200);
     EXPECT_EQ(F("UFKACC_ID")->AsLargeInt(), 302);
@@ -141,7 +142,8 @@ TEST_F(OrgEditUFKFrameTest, TheCardAccountTableOnlyMattersForOtherTreasuryTypesO
 
 TEST_F(OrgEditUFKFrameTest, TheCardListHasAnEntryForEachKindTheItemHoldsEmptyWhenMissing) {
     Tfr_OrgEditUFK* frame = MakeFrame();
-    frame->AddUFKAccCardAccount({sor::atType8}, {mub2::acaIncomeAcc, mub2::acaSpecialFundsAcc, mub2::acaKeeperAcc});
+    frame->AddUFKAccCardAccount({sor::atType8},
+                                {mub2::acaIncomeAcc, mub2::acaSpecialFundsAcc, mub2::acaKeeperAcc});
     SetAccount(800);
     // Kinds in the order 1, 3, 4; account 800 has no special-funds account. The first kind of the
     // item (4) chose the income account.
@@ -171,8 +173,8 @@ TEST_F(OrgEditUFKFrameTest, OutsideTreasuryModeTheAccountChangeIsTheBaseFramesOn
     auto* frame = vcl::Create<Tfr_OrgEditUFK>(Form);
     frame->SetParent(Form);
     frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ACC_ID"), F("UFKACC_ID"),
-                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"), false,
-                0);
+                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
+                F("FILIAL_CODE"), false, 0);
     EXPECT_FALSE(frame->UFKMode());
     EXPECT_FALSE(frame->edtUFKAcc->Visible());
     EXPECT_EQ(frame->AllowedAccountTypes(), sor::TAccountTypes{sor::atBank});
@@ -197,7 +199,8 @@ TEST_F(OrgEditUFKFrameTest, OutsideTreasuryModeTheAccountChangeIsTheBaseFramesOn
 
 TEST_F(OrgEditUFKFrameTest, TypeUFKAccountStoresOneOrTwo) {
     Tfr_OrgEditUFK* frame = MakeFrame();
-    for (const auto& [given, stored] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {3, 1}, {-2, 1}}) {
+    for (const auto& [given, stored] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 2}, {3, 1}, {-2, 1}}) {
         SCOPED_TRACE(given);
         frame->SetTypeUFKAccount(given);
         EXPECT_EQ(frame->TypeUFKAccount(), stored);
@@ -210,9 +213,10 @@ TEST_F(OrgEditUFKFrameTest, TheUFKNameTakesTheOFKNamesPlaceWhileTheOFKIsHiddenAn
     const int ufkWidth = frame->edtUFK->Width();
     const int ofkLeft = frame->edtOFK->Left();
     const auto init = [&](bool OFK) {
-        frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), nullptr, F("ACC_ID"), F("UFKACC_ID"),
-                    F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"),
-                    nullptr, OFK ? F("OFK_NAME") : nullptr, F("UFK_NAME"), F("UFKACC_NUMBER"), false, 0);
+        frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), nullptr, F("ACC_ID"),
+                    F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"),
+                    F("FILIAL_NAME"), F("FILIAL_CODE"), nullptr, OFK ? F("OFK_NAME") : nullptr, F("UFK_NAME"),
+                    F("UFKACC_NUMBER"), false, 0);
     };
     init(false);
     EXPECT_TRUE(frame->UFKMode());

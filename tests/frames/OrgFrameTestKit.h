@@ -22,11 +22,11 @@
 
 #include <map>
 
-#include "testkit/OrgModuleFixture.h"
 #include "Mub2SorPack/frames/OrgEditUFKFrame.h"
 #include "mub_lib_rt/QvUtils.h"
 #include "rilpack/NDataSet.h"
 #include "testkit/FakeHost.h"
+#include "testkit/OrgModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/DBFields.h"
 #include "vcl/Forms.h"
@@ -37,9 +37,9 @@ using rtl::Int64;
 using rtl::String;
 
 // The document's fields, by their store names.
-inline const std::vector<String> cDocTextFields = {"TAXCODE",     "NAME",        "KPP",      "ORG_CODE",
-                                                   "ACC_NUMBER",  "BIC",         "CORACCOUNT", "BANK_NAME",
-                                                   "FILIAL_NAME", "FILIAL_CODE", "OFK_CODE", "OFK_NAME",
+inline const std::vector<String> cDocTextFields = {"TAXCODE",     "NAME",          "KPP",        "ORG_CODE",
+                                                   "ACC_NUMBER",  "BIC",           "CORACCOUNT", "BANK_NAME",
+                                                   "FILIAL_NAME", "FILIAL_CODE",   "OFK_CODE",   "OFK_NAME",
                                                    "UFK_NAME",    "UFKACC_NUMBER", "OKATO"};
 inline const std::vector<String> cDocIdFields = {"ORG_ID", "ACC_ID", "UFKACC_ID", "REC_FACE_ACC_ID"};
 
@@ -54,31 +54,52 @@ protected:
         AddOrg(40, "7704000004", "770401001", "ООО Держатель", "Держатель");
         AddOrg(50, "7705000005", "770501001", "Хранитель", "Хранитель");
         Add("BANK", 1, {{"BIC", "044525000"}, {"CORACCOUNT", ""}, {"DESCRIPTION", "ГУ Банка России"}});
-        Add("BANK", 2, {{"BIC", "044525225"}, {"CORACCOUNT", "30101810400000000225"}, {"DESCRIPTION", "ПАО Сбербанк"}});
+        Add("BANK", 2,
+            {{"BIC", "044525225"}, {"CORACCOUNT", "30101810400000000225"}, {"DESCRIPTION", "ПАО Сбербанк"}});
         Add("FILIAL", 1, {{"NAME", "Филиал 1"}, {"CODE", "F01"}});
-        Account(100, 2, 10, {{"BANK_ID", "2"}, {"FILIAL_ID", "1"}, {"ACCOUNT_NUMBER", "40702810000000000100"}});
+        Account(100, 2, 10,
+                {{"BANK_ID", "2"}, {"FILIAL_ID", "1"}, {"ACCOUNT_NUMBER", "40702810000000000100"}});
         Account(300, 2, 30, {{"BANK_ID", "1"}, {"ACCOUNT_NUMBER", "40101810000000000300"}});
         Account(301, 2, 20, {{"BANK_ID", "1"}, {"ACCOUNT_NUMBER", "40101810000000000301"}});
         Account(302, 2, 30, {{"BANK_ID", "1"}, {"ACCOUNT_NUMBER", "40101810000000000302"}});
         Account(303, 2, 30, {{"BANK_ID", "1"}, {"ACCOUNT_NUMBER", "40101810000000000303"}});
         Account(310, 2, 40, {{"BANK_ID", "2"}, {"ACCOUNT_NUMBER", "40702810000000000310"}});
         Account(200, 3, 10,
-                {{"ACCOUNT_NUMBER", "03123456"}, {"KEEPER_ID", "20"}, {"KEEPERACC_ID", "301"}, {"EXECUTER_ID", "30"},
-                 {"EXECUTERACC_ID", "300"}, {"SPECIALFUNDSACC_ID", "302"}, {"INCOMEACC_ID", "303"}});
+                {{"ACCOUNT_NUMBER", "03123456"},
+                 {"KEEPER_ID", "20"},
+                 {"KEEPERACC_ID", "301"},
+                 {"EXECUTER_ID", "30"},
+                 {"EXECUTERACC_ID", "300"},
+                 {"SPECIALFUNDSACC_ID", "302"},
+                 {"INCOMEACC_ID", "303"}});
         Account(500, 5, 10,
-                {{"ACCOUNT_NUMBER", "05123456"}, {"KEEPER_ID", "20"}, {"EXECUTER_ID", "30"}, {"EXECUTERACC_ID", "300"},
+                {{"ACCOUNT_NUMBER", "05123456"},
+                 {"KEEPER_ID", "20"},
+                 {"EXECUTER_ID", "30"},
+                 {"EXECUTERACC_ID", "300"},
                  {"SPECIALFUNDSACC_ID", "302"}});
         Account(501, 5, 10,
-                {{"ACCOUNT_NUMBER", "05123457"}, {"KEEPER_ID", "20"}, {"EXECUTER_ID", "30"}, {"EXECUTERACC_ID", "300"}});
+                {{"ACCOUNT_NUMBER", "05123457"},
+                 {"KEEPER_ID", "20"},
+                 {"EXECUTER_ID", "30"},
+                 {"EXECUTERACC_ID", "300"}});
         Account(800, 8, 10,
-                {{"ACCOUNT_NUMBER", "08123456"}, {"KEEPER_ID", "20"}, {"KEEPERACC_ID", "301"}, {"EXECUTER_ID", "30"},
-                 {"EXECUTERACC_ID", "300"}, {"INCOMEACC_ID", "303"}});
+                {{"ACCOUNT_NUMBER", "08123456"},
+                 {"KEEPER_ID", "20"},
+                 {"KEEPERACC_ID", "301"},
+                 {"EXECUTER_ID", "30"},
+                 {"EXECUTERACC_ID", "300"},
+                 {"INCOMEACC_ID", "303"}});
         Account(900, 9, 10,
-                {{"ACCOUNT_NUMBER", "09123456"}, {"KEEPER_ID", "20"}, {"EXECUTER_ID", "30"}, {"EXECUTERACC_ID", "300"},
+                {{"ACCOUNT_NUMBER", "09123456"},
+                 {"KEEPER_ID", "20"},
+                 {"EXECUTER_ID", "30"},
+                 {"EXECUTERACC_ID", "300"},
                  {"SPECIALFUNDSACC_ID", "302"}});
         Account(110, 1, 10, {{"ACCOUNT_NUMBER", "110"}, {"KEEPER_ID", "50"}, {"KEEPERACC_ID", "310"}});
-        Account(111, 1, 10,
-                {{"ACCOUNT_NUMBER", "111"}, {"KEEPER_ID", "50"}, {"KEEPERACC_ID", "900"}, {"BUDGET_FLAG", "1"}});
+        Account(
+            111, 1, 10,
+            {{"ACCOUNT_NUMBER", "111"}, {"KEEPER_ID", "50"}, {"KEEPERACC_ID", "900"}, {"BUDGET_FLAG", "1"}});
         Account(112, 1, 10, {{"ACCOUNT_NUMBER", "112"}, {"KEEPER_ID", "50"}, {"KEEPERACC_ID", "900"}});
         Account(120, 1, 10, {{"ACCOUNT_NUMBER", "120"}, {"KEEPER_ID", "50"}});
         Account(600, 6, 10, {{"ACCOUNT_NUMBER", "600"}, {"KEEPER_ID", "20"}, {"KEEPERACC_ID", "200"}});
@@ -89,9 +110,14 @@ protected:
         Obj = Kernel().Register("Doc", "DOCUMENT");
     }
 
-    void AddOrg(Int64 ID, const String& TaxCode, const String& Kpp, const String& Description, const String& Caption) {
-        Add("ORG", ID, {{"TAXCODE", TaxCode}, {"KPP", Kpp}, {"DESCRIPTION", Description}, {"CAPTION", Caption},
-                        {"OKATO", "4500000" + rtl::IntToStr(ID)}});
+    void AddOrg(Int64 ID, const String& TaxCode, const String& Kpp, const String& Description,
+                const String& Caption) {
+        Add("ORG", ID,
+            {{"TAXCODE", TaxCode},
+             {"KPP", Kpp},
+             {"DESCRIPTION", Description},
+             {"CAPTION", Caption},
+             {"OKATO", "4500000" + rtl::IntToStr(ID)}});
     }
     void Account(Int64 ID, int Type, Int64 Org, orgtest::TRow Fields) {
         Fields.push_back({"ORGACCTYPE_ID", rtl::IntToStr(Type)});
@@ -137,9 +163,10 @@ protected:
     T* MakeFrame(bool OFK = true, bool OKATO = false, const String& AccountField = "ACC_ID") {
         auto* frame = vcl::Create<T>(Form);
         frame->SetParent(Form);
-        frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ORG_CODE"), F(AccountField),
-                    F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
-                    F("FILIAL_CODE"), F("OFK_CODE"), OFK ? F("OFK_NAME") : nullptr, F("UFK_NAME"), F("UFKACC_NUMBER"),
+        frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ORG_CODE"),
+                    F(AccountField), F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"),
+                    F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"), F("OFK_CODE"),
+                    OFK ? F("OFK_NAME") : nullptr, F("UFK_NAME"), F("UFKACC_NUMBER"),
                     OKATO ? F("OKATO") : nullptr, false, 0);
         return frame;
     }

@@ -2,7 +2,6 @@
 // UFK account and BIC edits, the restoring of the organisation fields, the clear action and the
 // emptiness and manual-entry tests.
 #include "Mub2SorPack/frames/OrgEditUFKFrame.h"
-
 #include "mub_lib_rt/QvUtils.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/Client_utils.h"
@@ -225,9 +224,9 @@ bool Tfr_OrgEditUFK::isOrgEmpty() {
 }
 
 bool Tfr_OrgEditUFK::isAccountEmpty() {
-    return RefEditEmpty(cmb_Account) && PlainEditEmpty(edtUFK) && RefEditEmpty(edtUFKAcc) && RefEditEmpty(cmb_BIC) &&
-           rtl::Trim(FieldText(edt_BankName->Field())).empty() && PlainEditEmpty(edt_CorAccount) &&
-           FieldText(cmb_Filial->Field()).empty();
+    return RefEditEmpty(cmb_Account) && PlainEditEmpty(edtUFK) && RefEditEmpty(edtUFKAcc) &&
+           RefEditEmpty(cmb_BIC) && rtl::Trim(FieldText(edt_BankName->Field())).empty() &&
+           PlainEditEmpty(edt_CorAccount) && FieldText(cmb_Filial->Field()).empty();
 }
 
 bool Tfr_OrgEditUFK::isManualEnter() {
@@ -238,7 +237,8 @@ bool Tfr_OrgEditUFK::isManualEnter() {
     if (TypedWithoutPick(cmb_TaxCode)) return true;
     if (const vcl::TField* kpp = edt_KPP->Field(); kpp && kpp->AsString() != record("KPP")) return true;
     if (const vcl::TField* name = cmb_Name->AlterField();
-        name && name->AsString() != record(OrgNameBinding() == sor::onbDescription ? "DESCRIPTION" : "CAPTION"))
+        name &&
+        name->AsString() != record(OrgNameBinding() == sor::onbDescription ? "DESCRIPTION" : "CAPTION"))
         return true;
     return TypedWithoutPick(cmb_Account) || TypedWithoutPick(cmb_Filial);
 }

@@ -13,7 +13,8 @@ using sor::TAccountTypes;
 
 namespace {
 
-constexpr TAccountTypes kUFKModeAccountTypes{sor::atBank, sor::atType3, sor::atType5, sor::atType8, sor::atType9};
+constexpr TAccountTypes kUFKModeAccountTypes{sor::atBank, sor::atType3, sor::atType5, sor::atType8,
+                                             sor::atType9};
 // The UFK account reference's parameters as the resource has them, and its parameter names.
 constexpr const char* kUFKAccRefParams = "ACC_Types=2";
 constexpr const char* kListViewID = "LIST_VIEW_ID";
@@ -43,14 +44,15 @@ void Tfr_OrgEditUFK::ReadResource() {
 void Tfr_OrgEditUFK::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
     sor::Tfr_OrgEdit::Notification(AComponent, Operation);
     if (Operation != vcl::opRemove) return;
-    for (vcl::TField** f :
-         {&FFldOrgCode, &FFldUFKAccID, &FFldOFKCode, &FFldOFKName, &FFldUFKName, &FFldUFKAccNumber, &FFldOKATO}) {
+    for (vcl::TField** f : {&FFldOrgCode, &FFldUFKAccID, &FFldOFKCode, &FFldOFKName, &FFldUFKName,
+                            &FFldUFKAccNumber, &FFldOKATO}) {
         if (*f == AComponent) *f = nullptr;
     }
 }
 
 TMUB2StdDM& Tfr_OrgEditUFK::OrgDM() {
-    if (!MUB2StdDM) throw rtl::EAssertionFailed("The organisation frame needs the organisation module MUB2StdDM");
+    if (!MUB2StdDM)
+        throw rtl::EAssertionFailed("The organisation frame needs the organisation module MUB2StdDM");
     return *MUB2StdDM;
 }
 
@@ -70,11 +72,16 @@ bool Tfr_OrgEditUFK::AccountExists(Int64 AccountID) {
 
 const char* Tfr_OrgEditUFK::CardAccountColumn(Integer Kind) {
     switch (Kind) {
-        case acaKeeperAcc: return "KEEPERACC_ID";
-        case acaExecuterAcc: return "EXECUTERACC_ID";
-        case acaSpecialFundsAcc: return "SPECIALFUNDSACC_ID";
-        case acaIncomeAcc: return "INCOMEACC_ID";
-        default: return nullptr;
+        case acaKeeperAcc:
+            return "KEEPERACC_ID";
+        case acaExecuterAcc:
+            return "EXECUTERACC_ID";
+        case acaSpecialFundsAcc:
+            return "SPECIALFUNDSACC_ID";
+        case acaIncomeAcc:
+            return "INCOMEACC_ID";
+        default:
+            return nullptr;
     }
 }
 
@@ -94,8 +101,8 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
                           Integer AMaxAccountLength) {
     FCalcBicForEmptyAccount = true;
     const std::pair<vcl::TField**, vcl::TField*> fields[] = {
-        {&FFldOrgCode, fldOrgCode}, {&FFldUFKAccID, fldUFKAccID},         {&FFldOFKCode, fldOFKCode},
-        {&FFldOFKName, fldOFKName}, {&FFldUFKName, fldUFKName},           {&FFldUFKAccNumber, fldUFKAccNumber},
+        {&FFldOrgCode, fldOrgCode}, {&FFldUFKAccID, fldUFKAccID}, {&FFldOFKCode, fldOFKCode},
+        {&FFldOFKName, fldOFKName}, {&FFldUFKName, fldUFKName},   {&FFldUFKAccNumber, fldUFKAccNumber},
         {&FFldOKATO, fldOKATO},
     };
     for (const auto& [slot, field] : fields) SetReference(*slot, field);
@@ -111,10 +118,11 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
         FLocalOrgAccBtn->OnClick = vcl::Method(this, &Tfr_OrgEditUFK::CallLocalAccountOrgRef);
     }
 
-    const bool payOrderCtrl = sor::SysDM && sor::SysDM->GetSysParamValue("payorder.ctrl_type", false, "") == "1";
+    const bool payOrderCtrl =
+        sor::SysDM && sor::SysDM->GetSysParamValue("payorder.ctrl_type", false, "") == "1";
     const bool checkExceptions = !(sor::SysDM && sor::SysDM->HasAbility("IgnoreAllException"));
-    sor::Tfr_OrgEdit::Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldAccountID, fldAccountName, fldBIC,
-                           fldCorAccount, fldBankName, fldFilialName, fldFilialCode, AShowAccountRest,
+    sor::Tfr_OrgEdit::Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldAccountID, fldAccountName,
+                           fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, AShowAccountRest,
                            AMaxAccountLength, payOrderCtrl, checkExceptions);
 
     const auto fieldName = [](const vcl::TField* f) { return f ? f->FieldName() : String(); };
@@ -158,9 +166,9 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
                           vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
                           vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
                           vcl::TField* fldUFKAccNumber, bool AShowAccountRest, Integer AMaxAccountLength) {
-    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldOrgCode, fldAccountID, fldUFKAccID, fldAccountName,
-         fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, fldOFKCode, fldOFKName, fldUFKName,
-         fldUFKAccNumber, nullptr, AShowAccountRest, AMaxAccountLength);
+    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldOrgCode, fldAccountID, fldUFKAccID,
+         fldAccountName, fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, fldOFKCode,
+         fldOFKName, fldUFKName, fldUFKAccNumber, nullptr, AShowAccountRest, AMaxAccountLength);
 }
 
 void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
@@ -169,8 +177,9 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
                           vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
                           vcl::TField* fldFilialName, vcl::TField* fldFilialCode, bool AShowAccountRest,
                           Integer AMaxAccountLength) {
-    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldAccountID, fldUFKAccID, fldAccountName, fldBIC,
-         fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, AShowAccountRest, AMaxAccountLength);
+    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldAccountID, fldUFKAccID, fldAccountName,
+         fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, AShowAccountRest,
+         AMaxAccountLength);
 }
 
 void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
@@ -179,9 +188,9 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
                           vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
                           vcl::TField* fldFilialName, vcl::TField* fldFilialCode, vcl::TField* fldOKATO,
                           bool AShowAccountRest, Integer AMaxAccountLength) {
-    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, nullptr, fldAccountID, fldUFKAccID, fldAccountName,
-         fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, nullptr, nullptr, nullptr, fldOKATO,
-         AShowAccountRest, AMaxAccountLength);
+    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, nullptr, fldAccountID, fldUFKAccID,
+         fldAccountName, fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, nullptr,
+         nullptr, nullptr, fldOKATO, AShowAccountRest, AMaxAccountLength);
     cmb_Account->SetLargeValue(0);
     FCheckBudgetFlag = false;
 }
@@ -342,7 +351,8 @@ void Tfr_OrgEditUFK::cdsAccountIDChange(vcl::TField* Sender) {
             if (Sender->Name() == cRecFaceAccFieldName && type == 8) ufk = AccountColumn(id, "INCOMEACC_ID");
             if (const rtl::TStringList* kinds = CardAccountKinds(type)) {
                 for (Integer i = 0; i < kinds->Count(); ++i) {
-                    const char* column = CardAccountColumn(static_cast<Integer>(rtl::StrToInt64Def(kinds->Strings(i), 0)));
+                    const char* column =
+                        CardAccountColumn(static_cast<Integer>(rtl::StrToInt64Def(kinds->Strings(i), 0)));
                     if (!column) continue;
                     if (const Int64 card = AccountColumn(id, column); card != 0) ufk = card;
                     break;
@@ -407,7 +417,8 @@ void Tfr_OrgEditUFK::cdsAccountIDChange(vcl::TField* Sender) {
 void Tfr_OrgEditUFK::SetUFKAccListView(const String& List) {
     rtl::TStringList params;
     params.SetCommaText(edtUFKAcc->RefParams());
-    for (Integer i = params.IndexOfName(kListViewID); i >= 0; i = params.IndexOfName(kListViewID)) params.Delete(i);
+    for (Integer i = params.IndexOfName(kListViewID); i >= 0; i = params.IndexOfName(kListViewID))
+        params.Delete(i);
     String text = params.Count() > 0 ? params.CommaText() + "," : String();
     edtUFKAcc->SetRefParams(text + "\"" + kListViewID + "=" + List + "\"");
 }
@@ -473,7 +484,8 @@ void Tfr_OrgEditUFK::SetFrameAccountEditMask() {
 
 void Tfr_OrgEditUFK::OnGetUFKAccText(vcl::TField* Sender, String& Text, bool DisplayText) {
     Text = Sender->AsString();
-    if (DisplayText && !Sender->IsNull() && !FUFKAccMask.empty()) Text = vcl::FormatMaskText(FUFKAccMask, Text);
+    if (DisplayText && !Sender->IsNull() && !FUFKAccMask.empty())
+        Text = vcl::FormatMaskText(FUFKAccMask, Text);
 }
 
 TAccountType Tfr_OrgEditUFK::GetCurrAccType() {

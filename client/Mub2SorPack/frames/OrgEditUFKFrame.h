@@ -57,7 +57,12 @@ using rtl::Integer;
 using rtl::String;
 
 // A column of the organisation-account row that the card-account table names.
-enum TAccCardAccount : Integer { acaKeeperAcc = 1, acaExecuterAcc = 2, acaSpecialFundsAcc = 3, acaIncomeAcc = 4 };
+enum TAccCardAccount : Integer {
+    acaKeeperAcc = 1,
+    acaExecuterAcc = 2,
+    acaSpecialFundsAcc = 3,
+    acaIncomeAcc = 4
+};
 
 // The name of the receiver's face account field component, which the account-change rule knows.
 inline constexpr const char* cRecFaceAccFieldName = "cds_Doc_REC_FACE_ACC_ID";
@@ -86,30 +91,35 @@ public:
     // ---- Init ----
     // Full.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldOrgCode,
-              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC,
-              vcl::TField* fldCorAccount, vcl::TField* fldBankName, vcl::TField* fldFilialName,
-              vcl::TField* fldFilialCode, vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
-              vcl::TField* fldUFKAccNumber, vcl::TField* fldOKATO, bool AShowAccountRest, Integer AMaxAccountLength);
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldOrgCode, vcl::TField* fldAccountID, vcl::TField* fldUFKAccID,
+              vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
+              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+              vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
+              vcl::TField* fldUFKAccNumber, vcl::TField* fldOKATO, bool AShowAccountRest,
+              Integer AMaxAccountLength);
     // Without OKTMO.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldOrgCode,
-              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC,
-              vcl::TField* fldCorAccount, vcl::TField* fldBankName, vcl::TField* fldFilialName,
-              vcl::TField* fldFilialCode, vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldOrgCode, vcl::TField* fldAccountID, vcl::TField* fldUFKAccID,
+              vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
+              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+              vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
               vcl::TField* fldUFKAccNumber, bool AShowAccountRest, Integer AMaxAccountLength);
     // Short: no organisation code, OFK, UFK or OKTMO fields; CheckBudgetFlag off.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldAccountID,
-              vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
-              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
-              bool AShowAccountRest, Integer AMaxAccountLength);
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName,
+              vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+              vcl::TField* fldFilialName, vcl::TField* fldFilialCode, bool AShowAccountRest,
+              Integer AMaxAccountLength);
     // Short with OKTMO.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldAccountID,
-              vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
-              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
-              vcl::TField* fldOKATO, bool AShowAccountRest, Integer AMaxAccountLength);
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName,
+              vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+              vcl::TField* fldFilialName, vcl::TField* fldFilialCode, vcl::TField* fldOKATO,
+              bool AShowAccountRest, Integer AMaxAccountLength);
 
     // ---- Properties ----
     // 1 the executor account, 2 the special-funds account; any other value stores 1.
@@ -162,8 +172,8 @@ public:
     void Reset() override;
     void Validate() override;
     sor::TAccountType GetCurrAccType() override;
-    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode, const rtl::Variant& Param,
-                     rtl::Word& Result) override;
+    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
+                     const rtl::Variant& Param, rtl::Word& Result) override;
     void SetCaption(rtl::TObject* Sender) override;
     void actClearOrgExecute(rtl::TObject* Sender) override;
     void cmb_BICRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference) override;

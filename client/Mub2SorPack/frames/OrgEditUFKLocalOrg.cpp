@@ -9,7 +9,6 @@
 // Answers: only event code 0 from the reference the frame created (or found) for that purpose is
 // taken, compared as objects; a pick is not taken while the edit it would fill is read-only.
 #include "Mub2SorPack/frames/OrgEditUFKFrame.h"
-
 #include "sorpack/Client_utils.h"
 
 namespace mub2 {
@@ -77,7 +76,8 @@ hostapi::IReferencePtr Tfr_OrgEditUFK::LocalReference(const String& ChildName, c
         hostapi::ILocalKernelPtr kernel = obj->GetLocalKernel();
         if (!kernel) kernel = hostapi::LocalKernel;
         if (!kernel) return nullptr;
-        reference = hostapi::Supports<hostapi::IReference>(kernel->CreateObject(ClassName, obj, ChildName, Params()));
+        reference =
+            hostapi::Supports<hostapi::IReference>(kernel->CreateObject(ClassName, obj, ChildName, Params()));
         if (!reference) return nullptr;
         reference->SetNotifySink(this);
     } else if (!hostapi::SameObject(Remembered.lock(), reference)) {
@@ -107,14 +107,15 @@ String Tfr_OrgEditUFK::LocalAccountRefParams() {
     String text;
     if (!number.empty()) text += ParamItem("ACCOUNT_NUMBER=" + number);
     if (!bic.empty()) text += "," + ParamItem("BIC=" + bic);
-    if (!taxCode.empty() && !kpp.empty()) text += "," + ParamItem("ORG=" + OrgDM().GetOrgIDList(taxCode, kpp), true);
+    if (!taxCode.empty() && !kpp.empty())
+        text += "," + ParamItem("ORG=" + OrgDM().GetOrgIDList(taxCode, kpp), true);
     return text;
 }
 
 void Tfr_OrgEditUFK::CallLocalAccountOrgRef(rtl::TObject* Sender) {
     (void)Sender;
-    const hostapi::IReferencePtr reference =
-        LocalReference(kLocalOrgAccRef, "LOCALORGACCOUNT", [&] { return LocalAccountRefParams(); }, FLocalOrgAccRef);
+    const hostapi::IReferencePtr reference = LocalReference(
+        kLocalOrgAccRef, "LOCALORGACCOUNT", [&] { return LocalAccountRefParams(); }, FLocalOrgAccRef);
     if (!reference) return;
     reference->SetReadOnly(cmb_Account->ReadOnly());
     reference->Show();
@@ -142,8 +143,9 @@ void Tfr_OrgEditUFK::LocalOrgPicked(const hostapi::IReferencePtr& Reference) {
     SetFieldText(FFldTaxCode, taxCode);
     cmb_TaxCode->SetText(taxCode);
     SetFieldText(FFldOrgKPP, RecordText(Reference, "KPP"));
-    SetFieldText(FFldOrgName,
-                 RecordText(Reference, FLocalOrgNameBinding == sor::onbDescription ? "DESCRIPTION" : "CAPTION"));
+    SetFieldText(
+        FFldOrgName,
+        RecordText(Reference, FLocalOrgNameBinding == sor::onbDescription ? "DESCRIPTION" : "CAPTION"));
     if (cmb_Account->RefOnly()) return;
 
     TMUB2StdDM& dm = OrgDM();
@@ -191,7 +193,8 @@ void Tfr_OrgEditUFK::FillBankAndFilial(Int64 BankID, Int64 FilialID) {
     ril::TNDataSet* filials = dm.cds_Filial_;
     if (cmb_Filial->Field() && FilialID > 0 && filials && filials->Active()) {
         if (!filials->Lookup("ID", rtl::Variant(FilialID), "ID").IsNull())
-            SetFieldText(FFldFilialCode, rtl::VarToStr(filials->Lookup("ID", rtl::Variant(FilialID), "CODE")));
+            SetFieldText(FFldFilialCode,
+                         rtl::VarToStr(filials->Lookup("ID", rtl::Variant(FilialID), "CODE")));
     }
 }
 

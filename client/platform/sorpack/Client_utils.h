@@ -7,7 +7,7 @@ namespace vcl {
 class TField;
 class TWinControl;
 class TSpeedButton;
-}
+}  // namespace vcl
 
 namespace sor {
 

@@ -32,8 +32,9 @@ void Tfr_OrgEdit::Notification(vcl::TComponent* AComponent, vcl::TOperation Oper
     TStdFrame::Notification(AComponent, Operation);
     if (Operation != vcl::opRemove) return;
     std::erase_if(FHooks, [&](const THook& h) { return h.Field == AComponent; });
-    for (vcl::TField** f : {&FFldOrgID, &FFldTaxCode, &FFldOrgName, &FFldOrgKPP, &FFldAccountID, &FFldAccountName,
-                            &FFldBIC, &FFldCorAccount, &FFldBankName, &FFldFilialName, &FFldFilialCode}) {
+    for (vcl::TField** f :
+         {&FFldOrgID, &FFldTaxCode, &FFldOrgName, &FFldOrgKPP, &FFldAccountID, &FFldAccountName, &FFldBIC,
+          &FFldCorAccount, &FFldBankName, &FFldFilialName, &FFldFilialCode}) {
         if (*f == AComponent) *f = nullptr;
     }
     if (FDataSource == AComponent) FDataSource = nullptr;
@@ -49,10 +50,17 @@ void Tfr_OrgEdit::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* d
     FClientObj = Obj;
     SetReference(FDataSource, ds);
     const std::pair<vcl::TField**, vcl::TField*> fields[] = {
-        {&FFldOrgID, fldOrgID},           {&FFldTaxCode, fldTaxCode},       {&FFldOrgName, fldOrgName},
-        {&FFldOrgKPP, fldOrgKPP},         {&FFldAccountID, fldAccountID},   {&FFldAccountName, fldAccountName},
-        {&FFldBIC, fldBIC},               {&FFldCorAccount, fldCorAccount}, {&FFldBankName, fldBankName},
-        {&FFldFilialName, fldFilialName}, {&FFldFilialCode, fldFilialCode},
+        {&FFldOrgID, fldOrgID},
+        {&FFldTaxCode, fldTaxCode},
+        {&FFldOrgName, fldOrgName},
+        {&FFldOrgKPP, fldOrgKPP},
+        {&FFldAccountID, fldAccountID},
+        {&FFldAccountName, fldAccountName},
+        {&FFldBIC, fldBIC},
+        {&FFldCorAccount, fldCorAccount},
+        {&FFldBankName, fldBankName},
+        {&FFldFilialName, fldFilialName},
+        {&FFldFilialCode, fldFilialCode},
     };
     for (const auto& [slot, field] : fields) SetReference(*slot, field);
     FShowAccountRest = AShowAccountRest;
@@ -229,7 +237,7 @@ void Tfr_OrgEdit::RestoreOrgFields(Int64 OrgID) {
     SetFieldText(FFldTaxCode, StdDM->GetOrgTAXCODE(OrgID));
     SetFieldText(FFldOrgKPP, StdDM->GetOrgKPP(OrgID));
     SetFieldText(FFldOrgName, FOrgNameBinding == onbDescription ? StdDM->GetOrgDescription(OrgID)
-                                                                 : StdDM->GetOrgCaption(OrgID));
+                                                                : StdDM->GetOrgCaption(OrgID));
 }
 
 // ---- Clearing ----
@@ -238,15 +246,18 @@ void Tfr_OrgEdit::Clear() {
     for (vcl::TField* f : {FFldAccountName, FFldAccountID, FFldOrgID, FFldTaxCode, FFldOrgName, FFldOrgKPP})
         ClearField(f);
     ClearBICRefs();
-    for (vcl::TCustomEdit* e : {static_cast<vcl::TCustomEdit*>(cmb_TaxCode), static_cast<vcl::TCustomEdit*>(edt_KPP),
-                                static_cast<vcl::TCustomEdit*>(cmb_Name), static_cast<vcl::TCustomEdit*>(cmb_Account)})
+    for (vcl::TCustomEdit* e :
+         {static_cast<vcl::TCustomEdit*>(cmb_TaxCode), static_cast<vcl::TCustomEdit*>(edt_KPP),
+          static_cast<vcl::TCustomEdit*>(cmb_Name), static_cast<vcl::TCustomEdit*>(cmb_Account)})
         e->SetText(String());
 }
 
 void Tfr_OrgEdit::ClearBICRefs() {
-    for (vcl::TField* f : {FFldBIC, FFldCorAccount, FFldBankName, FFldFilialCode, FFldFilialName}) ClearField(f);
-    for (vcl::TCustomEdit* e : {static_cast<vcl::TCustomEdit*>(cmb_BIC), static_cast<vcl::TCustomEdit*>(edt_CorAccount),
-                                static_cast<vcl::TCustomEdit*>(edt_BankName), static_cast<vcl::TCustomEdit*>(cmb_Filial)})
+    for (vcl::TField* f : {FFldBIC, FFldCorAccount, FFldBankName, FFldFilialCode, FFldFilialName})
+        ClearField(f);
+    for (vcl::TCustomEdit* e :
+         {static_cast<vcl::TCustomEdit*>(cmb_BIC), static_cast<vcl::TCustomEdit*>(edt_CorAccount),
+          static_cast<vcl::TCustomEdit*>(edt_BankName), static_cast<vcl::TCustomEdit*>(cmb_Filial)})
         e->SetText(String());
 }
 
