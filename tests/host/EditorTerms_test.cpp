@@ -167,7 +167,7 @@ TEST_F(EditorTermsTest, AmountNamesAndChangeFields) {
         {"Q2_AMT", "Q2_AMT", mub2::semNone, false},
         {"DYEAR_AMT", "DYEAR_AMT", mub2::semPlans, false},
         {"XDPLAN_DQ", "XPLAN_Q", mub2::semNone, false},  // the first of each, anywhere
-        {"dq1_amt", "dq1_amt", mub2::semNone, false},   // case counts
+        {"dq1_amt", "dq1_amt", mub2::semNone, false},    // case counts
         {"DFACT_AMT", "DFACT_AMT", mub2::semNone, true},
         {"RASPR_AMT2", "RASPR_AMT2", mub2::semNone, true},
     };
@@ -216,7 +216,10 @@ TEST_F(EditorTermsTest, GroupModeKeysTheLinesByTheGroupingFieldsAndIsReadOnly) {
     EXPECT_FALSE(e->GroupButton->Down());
     EXPECT_EQ(e->GroupButton->Hint(), "Сгруппировать");
     EXPECT_EQ(e->cds->IndexFields(), e->KeyFields().DelimitedText());
-    EXPECT_EQ(LastFetch("EXPBUDGETLINES").Params.count("GROUP_FIELDS") ? LastFetch("EXPBUDGETLINES").Params.at("GROUP_FIELDS") : String(), "");
+    EXPECT_EQ(LastFetch("EXPBUDGETLINES").Params.count("GROUP_FIELDS")
+                  ? LastFetch("EXPBUDGETLINES").Params.at("GROUP_FIELDS")
+                  : String(),
+              "");
     EXPECT_TRUE(e->ReadOnly()) << "a viewer stays read-only";
 }
 

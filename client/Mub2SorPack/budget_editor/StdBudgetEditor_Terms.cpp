@@ -65,7 +65,8 @@ void TStdBudgetEditorForm::AddTermFields(const TTermRec& Term) {
 }
 
 void TStdBudgetEditorForm::PerformTerms() {
-    if (!cdsPlanTermRef->DataStore()) throw rtl::EAssertionFailed("The plan terms (ExpenseDM.PlanTerm) are not loaded");
+    if (!cdsPlanTermRef->DataStore())
+        throw rtl::EAssertionFailed("The plan terms (ExpenseDM.PlanTerm) are not loaded");
     cdsPlanTermRef->Open();
     FTerms.clear();
     try {
@@ -112,8 +113,9 @@ void TStdBudgetEditorForm::SetCurrentTerm() {
         if (!taken && items.Count() > 0) {
             const Integer last = items.Count() - 1;
             TermsSelector->SetItemIndex(last);
-            SetCurrTerm(static_cast<std::size_t>(last) < FTerms.size() ? FTerms[static_cast<std::size_t>(last)].Term
-                                                                       : -1);
+            SetCurrTerm(static_cast<std::size_t>(last) < FTerms.size()
+                            ? FTerms[static_cast<std::size_t>(last)].Term
+                            : -1);
         }
     } catch (...) {
         finish();

@@ -103,7 +103,8 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     action(Self.Setup, "ChangeModeAction", &Self.ChangeModeAction, "Режим редактирования изменений", "")
         .OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::ChangeModeActionExecute);
     action(Self.Setup, "PrintSetupAction", &Self.PrintSetupAction, "&Печать", "Печать").SetVisible(false);
-    TAction& treeVisible = action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
+    TAction& treeVisible =
+        action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
     treeVisible.OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionExecute);
     treeVisible.OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionUpdate);
 
