@@ -9,6 +9,14 @@ void RequireField(vcl::TField* Field, bool Value) {
     if (Field) Field->SetRequired(Value);
 }
 
+void SetField(vcl::TDataSet* DataSet, const rtl::String& FieldName, const rtl::Variant& Value) {
+    vcl::TField* field = DataSet->FieldByName(FieldName);
+    if (Value.IsNull() || Value.IsEmpty())
+        field->Clear();
+    else
+        field->SetValue(Value);
+}
+
 vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* Edit, TEditButtonGlyph Glyph) {
     if (!Edit) return nullptr;
     auto* button = vcl::Create<vcl::TSpeedButton>(Edit->Owner());

@@ -1,10 +1,11 @@
 // Client_utils: helpers of the base package for the client's forms and data sets.
 #pragma once
 
-#include "rtl/Types.h"
+#include "rtl/Variant.h"
 
 namespace vcl {
 class TField;
+class TDataSet;
 class TWinControl;
 class TSpeedButton;
 }  // namespace vcl
@@ -15,6 +16,11 @@ namespace sor {
 // checks its required fields (ValidateRequiredFields) then refuses to post the record while the
 // field is empty. Nothing for no field.
 void RequireField(vcl::TField* Field, bool Value);
+
+// The data set's field FieldName takes Value; a Null or unassigned value clears it. The data set
+// must be editing or inserting, as for any change of a field; a field it lacks raises
+// EDatabaseError "Field '...' not found".
+void SetField(vcl::TDataSet* DataSet, const rtl::String& FieldName, const rtl::Variant& Value);
 
 // Glyph kinds of the buttons that AddButtonToEditExt puts on an edit: the first is the ellipsis.
 enum TEditButtonGlyph : rtl::Integer { ebgEllipsis = 0, ebgPlus = 1, ebgMacros = 2 };
