@@ -148,13 +148,16 @@ protected:
 
     vcl::TField* F(const String& Name) { return Fields.at(Name); }
     String Text(const String& Name) { return F(Name)->AsString(); }
-    // The user chooses the account (or clears it: 0).
+    // The user chooses the account (or clears it: 0): as a pick in the account edit, its number
+    // shown first, then the document's account id.
     void SetAccount(Int64 ID, const String& Field = "ACC_ID") {
         if (Doc->State() != vcl::dsEdit) Doc->Edit();
-        if (ID == 0)
+        if (ID == 0) {
             F(Field)->Clear();
-        else
-            F(Field)->SetAsLargeInt(ID);
+            return;
+        }
+        if (Field == "ACC_ID") F("ACC_NUMBER")->SetAsString(DM->GetOrgAccountCaption(ID));
+        F(Field)->SetAsLargeInt(ID);
     }
 
     // A frame of class T on the form, bound by the full Init (treasury mode with the OFK shown, no

@@ -159,7 +159,7 @@ void Tfr_OrgEditUFK::edtUFKAccChange(rtl::TObject* Sender) {
         TMUB2StdDM& dm = OrgDM();
         const Int64 account = KeyID(cmb_Account);
         const bool calc = KeyID(cmb_Account) != 0 || FCalcBicForEmptyAccount;
-        const Int64 ufk = KeyID(edtUFKAcc);
+        const Int64 ufk = ValueID(edtUFKAcc);
         if (calc && ufk != 0) {
             SetFieldText(FFldBIC, dm.GetBICFromOrgAccountID(ufk));
             if (cmb_Filial->Field()) SetFieldText(FFldFilialCode, dm.GetFilialCodeFromOrgAccountID(ufk));
