@@ -45,11 +45,24 @@ TEST_F(OrgEditUFKChecksTest, TheLastFailingTreasuryTestNamesTheFieldAndTakesTheF
         bool FocusOnUFKAcc;
     };
     const TCase cases[] = {
-        {"the UFK account and the OFK name missing: the OFK name", 500, {"UFKACC_ID", "OFK_NAME"}, false,
-         "Поле \"ТОФК\" не заполнено. Измените счет.", false},
-        {"only the UFK account missing", 500, {"UFKACC_ID"}, false, "Поле \"Счет УФК\" не заполнено. Измените счет.",
+        {"the UFK account and the OFK name missing: the OFK name",
+         500,
+         {"UFKACC_ID", "OFK_NAME"},
+         false,
+         "Поле \"ТОФК\" не заполнено. Измените счет.",
+         false},
+        {"only the UFK account missing",
+         500,
+         {"UFKACC_ID"},
+         false,
+         "Поле \"Счет УФК\" не заполнено. Измените счет.",
          true},
-        {"the UFK name missing", 200, {"UFK_NAME"}, false, "Поле \"УФК\" не заполнено. Измените счет.", false},
+        {"the UFK name missing",
+         200,
+         {"UFK_NAME"},
+         false,
+         "Поле \"УФК\" не заполнено. Измените счет.",
+         false},
         {"a cash document needs no UFK name", 200, {"UFK_NAME"}, true, "", false},
         {"a bank account has no treasury test", 100, {"UFKACC_ID", "UFK_NAME", "OFK_NAME"}, false, "", false},
         {"everything there", 800, {}, false, "", false},
@@ -204,8 +217,10 @@ TEST_F(OrgEditUFKChecksTest, TheUFKAccountGivesTheBankDetailsUnlessABankAccountI
     // The UFK account reference: the user confirms account 310, then 300.
     int row = 0;
     Kernel().AddReferenceClass("ORGACCOUNT", [&](testkit::FakeReference& r) {
-        r.AddRow({{"ID", rtl::Variant(Int64(310))}, {"ACCOUNT_NUMBER", rtl::Variant("40702810000000000310")}});
-        r.AddRow({{"ID", rtl::Variant(Int64(300))}, {"ACCOUNT_NUMBER", rtl::Variant("40101810000000000300")}});
+        r.AddRow(
+            {{"ID", rtl::Variant(Int64(310))}, {"ACCOUNT_NUMBER", rtl::Variant("40702810000000000310")}});
+        r.AddRow(
+            {{"ID", rtl::Variant(Int64(300))}, {"ACCOUNT_NUMBER", rtl::Variant("40101810000000000300")}});
         r.SetModalResult(1, row);
     });
     Tfr_OrgEditUFK* frame = MakeFrame();
@@ -287,8 +302,8 @@ TEST_F(OrgEditUFKChecksTest, AnOrganisationRestoresItsCodeAndOktmoAndTheClearAct
 TEST_F(OrgEditUFKChecksTest, OutsideTreasuryModeNoAccountIsAnEmptyAccount) {
     auto* frame = vcl::Create<Tfr_OrgEditUFK>(Form);
     frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ACC_ID"), F("UFKACC_ID"),
-                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"), false,
-                0);
+                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
+                F("FILIAL_CODE"), false, 0);
     EXPECT_TRUE(frame->isAccountEmpty());
     Doc->Edit();
     F("BIC")->SetAsString("044525225");

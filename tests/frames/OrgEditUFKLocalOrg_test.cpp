@@ -21,9 +21,14 @@ protected:
         Add("LOCALORG", 7001, {{"TAXCODE", "7707000007"}, {"KPP", "770701001"}});
         Add("LOCALORG", 7002, {{"TAXCODE", "7707000007"}, {"KPP", "770702001"}});
         Add("LOCALORGACCOUNT", 7100,
-            {{"LOCALORG_ID", "7000"}, {"BANK_ID", "2"}, {"FILIAL_ID", "1"}, {"ACCOUNT_NUMBER", "40702810000000007100"}});
+            {{"LOCALORG_ID", "7000"},
+             {"BANK_ID", "2"},
+             {"FILIAL_ID", "1"},
+             {"ACCOUNT_NUMBER", "40702810000000007100"}});
         Add("LOCALORGACCOUNT", 7109,
-            {{"LOCALORG_ID", "7000"}, {"ACCOUNT_NUMBER", "40702810000000007109"}, {"CLOSE_DATE", orgtest::cDayBefore}});
+            {{"LOCALORG_ID", "7000"},
+             {"ACCOUNT_NUMBER", "40702810000000007109"},
+             {"CLOSE_DATE", orgtest::cDayBefore}});
         Add("LOCALORGACCOUNT", 7101, {{"LOCALORG_ID", "7001"}, {"ACCOUNT_NUMBER", "40702810000000007101"}});
         Add("LOCALORGACCOUNT", 7102, {{"LOCALORG_ID", "7001"}, {"ACCOUNT_NUMBER", "40702810000000007102"}});
         Kernel().AddReferenceClass("LOCALORG", [](testkit::FakeReference& r) {
@@ -131,8 +136,8 @@ TEST_F(OrgEditUFKLocalOrgTest, AReferenceOnlyAccountEditIsLeftAloneAndItsButtonD
     auto* frame = vcl::Create<Tfr_OrgEditUFK>(Form);
     frame->cmb_Account->SetRefOnly(true);
     frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ACC_ID"), F("UFKACC_ID"),
-                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"), false,
-                0);
+                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
+                F("FILIAL_CODE"), false, 0);
     EXPECT_FALSE(frame->LocalOrgAccBtn()->Enabled());
     EXPECT_TRUE(frame->LocalOrgBtn()->Enabled());
     frame->LocalOrgBtn()->Click();
