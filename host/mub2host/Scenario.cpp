@@ -21,6 +21,7 @@
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
@@ -758,6 +759,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteEditorSettingsStep,
+         "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
     };
     return steps;

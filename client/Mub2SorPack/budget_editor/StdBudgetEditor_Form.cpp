@@ -102,6 +102,8 @@ void TStdBudgetEditorForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Ac
     Action = vcl::caNone;
     SaveChangesPrompt(String());
     Action = vcl::caHide;
+    // The setting profiles go to the server now, not when the form is freed.
+    FEditorSetup->fr_ProfileSetup->Release();
     sor::TStdCustomForm::FormClose(Sender, Action);
 }
 

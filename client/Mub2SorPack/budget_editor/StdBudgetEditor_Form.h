@@ -162,6 +162,19 @@ public:
 
     // ---- Overrides of the base form ----
     String GetFormRegistryKey() override;
+    // Settings (StdBudgetEditor_Settings.cpp): after the base form's, "LeftPanelWidth" (the tree
+    // panel's width; a value that is no number keeps the width), "ChangeMode" ("1" in change mode,
+    // else "0"; read back, the change-mode button is down exactly for "1"), "ShowCategoryTree"
+    // ("True" while the tree-visibility button is down, that is while the tree is hidden; read back,
+    // the button is down exactly for "True" and its action runs), and the filter frame's controls
+    // under "Filter." keys.
+    void GetFormParams(rtl::TStrings& Params) override;
+    void SetFormParams(const rtl::TStrings& Params) override;
+    // Asks about pending changes first (a Cancel leaves everything as it was), then closes the
+    // lines, restores the setup dialog's defaults and applies them, loads the terms again in
+    // forecast mode and opens the lines as the selected node allows; the grid's position and controls
+    // are kept across it.
+    void RestoreParams() override;
 
     // ---- Virtual operations, in slot order ----
     // Makes exactly the current amount columns editable: a column whose field name contains one of
