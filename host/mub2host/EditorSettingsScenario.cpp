@@ -92,6 +92,7 @@ void Perform(TExpBudgetEditorForm& Editor, const String& Name, const String& Val
     if (Name == "apply") {
         SelectProfile(profiles, Value);
         profiles.actApply->Execute();
+        Editor.ApplySetup();
         WriteParagraph(Out, "Применён профиль «" + Value + "».");
     } else if (Name == "add") {
         const auto typing = std::make_shared<TTypingUser>(Value);
@@ -117,7 +118,7 @@ void Perform(TExpBudgetEditorForm& Editor, const String& Name, const String& Val
         } else {
             setup.SetFormParams(entry);
             setup.Restore();
-            setup.Apply();
+            Editor.ApplySetup();
         }
         WriteParagraph(Out, "Задано: " + Name + "=" + Value + ".");
     }

@@ -6,12 +6,14 @@
 //
 // WriteEditorSettings opens the plan editor and does the actions, comma text of entries, in order:
 //   show            nothing (the settings are written at the end anyway)
-//   apply=NAME      applies the user's setting profile of that name (the first one of that name)
+//   apply=NAME      applies the user's setting profile of that name (the first one of that name),
+//                   then what confirming the setup does (TStdBudgetEditorForm::ApplySetup)
 //   add=NAME        adds a profile of that name holding the dialog's settings as they stand
 //   delete=NAME     deletes the profile of that name (the first one)
 //   KEY=VALUE       sets the editor's or the setup dialog's setting KEY (LeftPanelWidth,
 //                   ChangeMode, ShowCategoryTree, AutoLoadLevel, Columns, Categories, GroupFields,
-//                   NegativeAmtColor, GroupMode, ...), applied as the dialog applies it
+//                   NegativeAmtColor, GroupMode, ...); a dialog's setting is applied as confirming
+//                   the setup applies it
 // then writes the editor's settings (as the form keeps them), the dialog's and the profiles, saves
 // the editor's settings (the dialog keeps its own as it applies them), and closes the editor, which
 // writes the profiles to the server when they changed. A profile the user does not have, or an

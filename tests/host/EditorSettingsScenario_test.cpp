@@ -69,6 +69,7 @@ TEST_F(EditorSettingsScenarioTest, SettingsChangedOnTheCommandLineAreKeptAndProf
     ASSERT_EQ(first.Status, 0) << first.Err;
     EXPECT_THAT(first.Out, HasSubstr("Добавлен профиль «Зелёный»"));
     EXPECT_THAT(first.Out, HasSubstr("Профили настроек записаны на сервер."));
+    EXPECT_THAT(first.Out, HasSubstr("Дерево категорий скрыто"));
     TRun second = Run({"editor", "--settings", "show"});
     ASSERT_EQ(second.Status, 0) << second.Err;
     EXPECT_EQ(RowsStartingWith(Section(second.Out,

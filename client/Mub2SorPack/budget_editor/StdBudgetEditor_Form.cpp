@@ -256,6 +256,8 @@ void TStdBudgetEditorForm::Init(const hostapi::IClientObjectPtr& AObj, const Str
     SetIsOpen(false);
     CheckIfNeedToSelect(*FParamList);
     ChangeModeActionExecute(this);
+    // A group mode the dialog kept from the user's last session groups the lines again.
+    if (FEditorSetup->GroupMode()) ReapplyGroupMode();
     if (EditParams().Values("FILTERED") == "1") {
         FilterButton->SetDown(true);
         FilterActionExecute(FilterButton);

@@ -175,6 +175,15 @@ public:
     // forecast mode and opens the lines as the selected node allows; the grid's position and controls
     // are kept across it.
     void RestoreParams() override;
+    // The setup: asks about pending changes (Cancel aborts silently), runs the dialog and, when the
+    // user confirms, closes the lines, applies the dialog, applies the group mode again with the
+    // dialog's grouping, then the filter, and opens the lines as the selected node allows.
+    void CallSetup() override;
+    // What confirming the setup does after the dialog closed with OK: the lines closed, the dialog
+    // applied, the group mode applied again with the dialog's grouping (the dialog's group mode is
+    // the one that holds: a profile or a stored setting may have changed it), then the filter, and the
+    // lines opened as the selected node allows.
+    void ApplySetup();
 
     // ---- Virtual operations, in slot order ----
     // Makes exactly the current amount columns editable: a column whose field name contains one of
@@ -417,6 +426,8 @@ private:
     void AddCategories();
     // The filter list emptied and filled again (FillFilter), as one change of the list.
     void RefillFilter();
+    // The dialog's group mode applied to the editor in full (StdBudgetEditor_Settings.cpp).
+    void ReapplyGroupMode();
     // Places the link over the grid, centred.
     void PlaceRefreshLink();
 };

@@ -27,9 +27,30 @@ void TStdBudgetEditorForm::SetFormParams(const rtl::TStrings& Params) {
     pnlTree->SetWidth(rtl::StrToIntDef(Params.Values("LeftPanelWidth"), pnlTree->Width()));
     ChangeModeButton->SetDown(Params.Values("ChangeMode") == "1");
     CategoryTreeVisibleButton->SetDown(Params.Values("ShowCategoryTree") == "True");
-    CategoryTreeVisibleAction->Execute();
+    CategoryTreeVisibleActionExecute(CategoryTreeVisibleAction);
     if (FFilterFrame)
         sor::TStdListForm::SetFilterFromParams(Params, FFilterFrame, FFilterFrame, {}, cFilterPrefix);
+}
+
+void TStdBudgetEditorForm::CallSetup() {
+    SaveChangesPrompt(String());
+    if (!FEditorSetup->Execute()) return;
+    ApplySetup();
+}
+
+void TStdBudgetEditorForm::ApplySetup() {
+    SetIsOpen(false);
+    FEditorSetup->Apply();
+    ReapplyGroupMode();
+    ApplyFilter();
+    AutoOpen();
+}
+
+void TStdBudgetEditorForm::ReapplyGroupMode() {
+    // The dialog's flag is turned over first, so that SetGroupMode, given the mode the flag held,
+    // runs in full and turns it back.
+    FEditorSetup->SetGroupMode(!FEditorSetup->GroupMode());
+    SetGroupMode(!FEditorSetup->GroupMode());
 }
 
 void TStdBudgetEditorForm::RestoreParams() {
