@@ -8,8 +8,23 @@
 
 namespace editortest {
 
+// The kit's lines provider has the quarters Q1 and Q2 only: a plan editor of it names them as its
+// amount fields.
+class TQuarterEditor : public TTestEditor {
+public:
+    explicit TQuarterEditor(vcl::TComponent* AOwner) : TTestEditor(AOwner) { FCustomAmtFields = "Q1_AMT,Q2_AMT"; }
+};
+
 class EditingTest : public EditorTest {
 public:
+    // An editor made as the host makes it; a plan editor with the amounts Q1_AMT and Q2_AMT.
+    TTestEditor* MakeEditing(const String& Params, const std::function<void(TTestEditor&)>& Prepare = {}) {
+        TTestEditor* editor = rtl::Pos("MODE=PLAN", Params) > 0 ? vcl::Create<TQuarterEditor>(vcl::Application)
+                                                                : vcl::Create<TTestEditor>(vcl::Application);
+        if (Prepare) Prepare(*editor);
+        editor->InitEditor(Host, Params);
+        return editor;
+    }
     void SetUp() override {
         EditorTest::SetUp();
         ServeTree();
@@ -21,7 +36,7 @@ public:
     // An editor shown with its lines loaded; the amount fields have the amount text setter, as the
     // grid gives them to editable amount columns.
     TTestEditor* Open(const String& Params = "MODE=PLAN", const std::function<void(TTestEditor&)>& Prepare = {}) {
-        TTestEditor* e = Make(Params, Prepare);
+        TTestEditor* e = MakeEditing(Params, Prepare);
         e->Show();
         EXPECT_TRUE(e->GetIsOpen());
         for (Integer i = 0; i < e->cds->FieldCount(); ++i) {
