@@ -37,7 +37,8 @@ TEST_F(EditorAnswersTest, AnEditAnswerUpdatesItsOwnRowAndRecordsTheChangedAmount
 
     // Only another field: updated, nothing recorded.
     editor->SetXMLData(
-        "<LINE ESTIMATE_ID=\"2\" RECIPIENT_ID=\"0\" KFSR_CODE=\"0102\" KVR_CODE=\"121\" Q1_AMT=\"100\" Q2_AMT=\"5\" "
+        "<LINE ESTIMATE_ID=\"2\" RECIPIENT_ID=\"0\" KFSR_CODE=\"0102\" KVR_CODE=\"121\" Q1_AMT=\"100\" "
+        "Q2_AMT=\"5\" "
         "ANAL_KIND=\"3\"/>");
     Answer(*e, editor);
     EXPECT_EQ(Stored(*e, 1, "ANAL_KIND"), "3");
@@ -77,8 +78,9 @@ TEST_F(EditorAnswersTest, AChangeOfAnAdditionalKeyFieldOrOfTheBudgetIsAKeyChange
     // The budget of multi-budget mode is part of the line key: a line of another budget with the same
     // coordinates is a line of its own.
     TTestEditor* e = Open("MODE=PLAN,MULTIBUDGET");
-    const String xml = "<LINE BUDGET_ID=\"78\" ESTIMATE_ID=\"2\" RECIPIENT_ID=\"0\" KFSR_CODE=\"0104\" "
-                       "KVR_CODE=\"244\" Q1_AMT=\"7\"/>";
+    const String xml =
+        "<LINE BUDGET_ID=\"78\" ESTIMATE_ID=\"2\" RECIPIENT_ID=\"0\" KFSR_CODE=\"0104\" "
+        "KVR_CODE=\"244\" Q1_AMT=\"7\"/>";
     Answer(*e, LineEditor(*e, EditName(*e, 2), xml));
     EXPECT_TRUE(e->IsDeletedRecord("2"));
     EXPECT_EQ(e->InsertedRecords().Count(), 1) << "not refused as a duplicate of itself";
@@ -142,7 +144,8 @@ TEST_F(EditorAnswersTest, ARowTheLinesDoNotHoldIsReportedAndNothingChanges) {
     TTestEditor* e = Open();
     for (const char* rest : {"999", "x1"}) {
         SCOPED_TRACE(rest);
-        auto editor = LineEditor(*e, e->ObjName() + "_Edit_" + rest, LineXML(2, "0102", "121", "Q1_AMT=\"1\""));
+        auto editor =
+            LineEditor(*e, e->ObjName() + "_Edit_" + rest, LineXML(2, "0102", "121", "Q1_AMT=\"1\""));
         try {
             Answer(*e, editor);
             ADD_FAILURE() << "no error";
@@ -208,9 +211,10 @@ TEST_F(EditorAnswersTest, DocumentsChangedAsksAndReloadsUnlessTheEditorsOwnSaveR
     bool processed = false;
     UI().Answer(vcl::IDCANCEL);
     EXPECT_THROW(e->NotifyEvent(nullptr, 8, rtl::Variant(String("0")), processed), rtl::EAbort);
-    EXPECT_EQ(UI().Questions().back().Text,
-              "Изменились документы. Сохранить сделанные изменения перед обновлением? \rВведенные данные будут "
-              "утеряны.");
+    EXPECT_EQ(
+        UI().Questions().back().Text,
+        "Изменились документы. Сохранить сделанные изменения перед обновлением? \rВведенные данные будут "
+        "утеряны.");
     EXPECT_TRUE(e->IsDeletedRecord("1"));
     UI().Answer(vcl::IDNO);
     const Integer fetches = Server().FetchCount("EXPBUDGETLINES");

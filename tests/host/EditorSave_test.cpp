@@ -2,8 +2,8 @@
 // order, deltas against the backup, inserted lines, deleted lines last, escaping), the lines sent in
 // each mode, the answer's processing, and a failing save that keeps every change for a repeated one.
 #include "EditorTrackingKit.h"
-#include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
+#include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "rilpack/Utils.h"
 #include "rtl/DateUtils.h"
 
@@ -28,8 +28,8 @@ protected:
         E.cds->Post();
     }
     static String Keys(const String& Estimate, const String& Kfsr, const String& Kvr) {
-        return "ESTIMATE_ID=\"" + Estimate + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" + Kfsr + "\" KVR_CODE=\"" + Kvr +
-               "\"";
+        return "ESTIMATE_ID=\"" + Estimate + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" + Kfsr + "\" KVR_CODE=\"" +
+               Kvr + "\"";
     }
     static String PlanTask(const String& Lines) {
         return "<TASK changed_docs_in_res=\"\"><BUDGETPLANCHANGE BUDGET_ID=\"77\" CHANGE_DATE=\"" +
@@ -42,10 +42,11 @@ protected:
 TEST_F(EditorSaveTest, ThePlanTaskCarriesKeysFlagsAndDeltasWithTheDeletedLinesLast) {
     AcceptTasks();
     TTestEditor* e = Open();
-    e->DeleteRow(1);                          // deleted: sent last
-    SetAmount(*e, 2, "Q1_AMT", "150");        // 7 -> 150
-    SetAmount(*e, 3, "Q2_AMT", "0.05");       // none -> 0.05
-    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert", LineXML(3, "0801", "611", "Q1_AMT=\"5\" Q2_AMT=\"-1.5\"")));
+    e->DeleteRow(1);                     // deleted: sent last
+    SetAmount(*e, 2, "Q1_AMT", "150");   // 7 -> 150
+    SetAmount(*e, 3, "Q2_AMT", "0.05");  // none -> 0.05
+    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert",
+                          LineXML(3, "0801", "611", "Q1_AMT=\"5\" Q2_AMT=\"-1.5\"")));
     const xml::TXMLElement task = e->GetSaveTask(true);
     EXPECT_EQ(task.XML(),
               PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
@@ -57,8 +58,7 @@ TEST_F(EditorSaveTest, ThePlanTaskCarriesKeysFlagsAndDeltasWithTheDeletedLinesLa
                        Keys("3", "0801", "611") +
                        " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"-1.5\"/>"
                        "<BUDGETPLANCHANGELINE " +
-                       Keys("2", "0102", "121") +
-                       " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"));
+                       Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"));
 
     const Integer fetches = Server().FetchCount("EXPBUDGETLINES");
     e->SaveActionExecute(e->SaveAction);
@@ -74,7 +74,8 @@ TEST_F(EditorSaveTest, AnUntouchedLineOfDocumentsIsNotSentAndAnEditedOneGoesAsNe
     AcceptTasks();
     TTestEditor* e = Open();
     e->SetBudgetLinesChanged(true);
-    EXPECT_EQ(e->GetSaveTask(true).XML(), "<TASK changed_docs_in_res=\"\"/>") << "nothing changed: sent empty";
+    EXPECT_EQ(e->GetSaveTask(true).XML(), "<TASK changed_docs_in_res=\"\"/>")
+        << "nothing changed: sent empty";
     e->cds->First();
     const Int64 temporary = e->GetID();
     ASSERT_LT(temporary, 0);
@@ -104,9 +105,8 @@ TEST_F(EditorSaveTest, InChangeModeTheDeltasComeFromTheChangeFields) {
     e->ChangeModeActionExecute(e->ChangeModeButton);
     e->Show();
     Answer(*e, LineEditor(*e, EditName(*e, 2), LineXML(2, "0104", "244", "Q1_AMT=\"25\"")));
-    EXPECT_EQ(e->GetSaveTask(true).XML(),
-              PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
-                       " Q1_DELTA=\"25\" Q2_DELTA=\"0\"/>"));
+    EXPECT_EQ(e->GetSaveTask(true).XML(), PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
+                                                   " Q1_DELTA=\"25\" Q2_DELTA=\"0\"/>"));
 }
 
 TEST_F(EditorSaveTest, TheForecastTaskSendsTheLinesIdTheTermsDeltaAndTheTerm) {
@@ -129,7 +129,7 @@ TEST_F(EditorSaveTest, TheForecastTaskSendsTheLinesIdTheTermsDeltaAndTheTerm) {
     terms.AddRow(items);
     TTestEditor* e = Open("MODE=PROG");
     ASSERT_EQ(e->CurrTerm(), 2);
-    SetAmount(*e, 3, "Q1_AMT", "1");        // a plan amount only: not sent
+    SetAmount(*e, 3, "Q1_AMT", "1");         // a plan amount only: not sent
     SetAmount(*e, 5, "PLAN_AMT2", "450.5");  // 400 -> 450.5
     EXPECT_EQ(e->GetSaveTask(true).XML(),
               "<TASK changed_docs_in_res=\"\"><BUDGETPROGCHANGE BUDGET_ID=\"77\" CHANGE_DATE=\"" +
@@ -227,12 +227,14 @@ TEST(SaveTaskNamesTest, DeltaNamesAndTheComparison) {
     EXPECT_EQ(mub2::PlanDeltaName("QX"), "QX");
     EXPECT_EQ(mub2::ProgDeltaName("PLAN_AMT3"), "DELTA_AMT3");
     xml::TXMLDocument doc;
-    doc.LoadXML("<R><ROW Q1_AMT=\"\" PLAN_AMT1=\"5\" KVR_CODE=\"121\"/><ROW Q1_AMT=\"0.00\" PLAN_AMT1=\"5\" "
-                "KVR_CODE=\"121\"/></R>");
+    doc.LoadXML(
+        "<R><ROW Q1_AMT=\"\" PLAN_AMT1=\"5\" KVR_CODE=\"121\"/><ROW Q1_AMT=\"0.00\" PLAN_AMT1=\"5\" "
+        "KVR_CODE=\"121\"/></R>");
     const auto rows = doc.DocumentElement().ChildElements();
     rtl::TStringList amounts;
     amounts.SetCommaText("Q1_AMT");
-    EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Empty()) << "empty and 0 are one amount";
+    EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Empty())
+        << "empty and 0 are one amount";
     rows[1].SetAttribute("PLAN_AMT1", "6");
     EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Contains(mub2::miLimits));
     EXPECT_FALSE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Contains(mub2::miBudgetLine));

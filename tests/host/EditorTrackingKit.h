@@ -12,15 +12,18 @@ namespace editortest {
 // amount fields.
 class TQuarterEditor : public TTestEditor {
 public:
-    explicit TQuarterEditor(vcl::TComponent* AOwner) : TTestEditor(AOwner) { FCustomAmtFields = "Q1_AMT,Q2_AMT"; }
+    explicit TQuarterEditor(vcl::TComponent* AOwner) : TTestEditor(AOwner) {
+        FCustomAmtFields = "Q1_AMT,Q2_AMT";
+    }
 };
 
 class EditingTest : public EditorTest {
 public:
     // An editor made as the host makes it; a plan editor with the amounts Q1_AMT and Q2_AMT.
     TTestEditor* MakeEditing(const String& Params, const std::function<void(TTestEditor&)>& Prepare = {}) {
-        TTestEditor* editor = rtl::Pos("MODE=PLAN", Params) > 0 ? vcl::Create<TQuarterEditor>(vcl::Application)
-                                                                : vcl::Create<TTestEditor>(vcl::Application);
+        TTestEditor* editor = rtl::Pos("MODE=PLAN", Params) > 0
+                                  ? vcl::Create<TQuarterEditor>(vcl::Application)
+                                  : vcl::Create<TTestEditor>(vcl::Application);
         if (Prepare) Prepare(*editor);
         editor->InitEditor(Host, Params);
         return editor;
@@ -35,7 +38,8 @@ public:
     }
     // An editor shown with its lines loaded; the amount fields have the amount text setter, as the
     // grid gives them to editable amount columns.
-    TTestEditor* Open(const String& Params = "MODE=PLAN", const std::function<void(TTestEditor&)>& Prepare = {}) {
+    TTestEditor* Open(const String& Params = "MODE=PLAN",
+                      const std::function<void(TTestEditor&)>& Prepare = {}) {
         TTestEditor* e = MakeEditing(Params, Prepare);
         e->Show();
         EXPECT_TRUE(e->GetIsOpen());
@@ -82,8 +86,8 @@ public:
     }
     // The key attributes of a line of budget 77 as a line editor answers them.
     static String LineXML(Int64 Estimate, const String& Kfsr, const String& Kvr, const String& Amounts) {
-        return "<LINE ESTIMATE_ID=\"" + rtl::IntToStr(Estimate) + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" + Kfsr +
-               "\" KVR_CODE=\"" + Kvr + "\" " + Amounts + "/>";
+        return "<LINE ESTIMATE_ID=\"" + rtl::IntToStr(Estimate) + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" +
+               Kfsr + "\" KVR_CODE=\"" + Kvr + "\" " + Amounts + "/>";
     }
 };
 

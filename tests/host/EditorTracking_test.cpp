@@ -105,7 +105,8 @@ TEST_F(EditorTrackingTest, AForecastLineKeepsItsPlaceWithZeroAmountsAndItsOrigin
     items[static_cast<std::size_t>(terms.FieldIndexByName("ID"))] = rtl::Variant(Int64(1));
     items[static_cast<std::size_t>(terms.FieldIndexByName("TERM"))] = rtl::Variant(Int64(1));
     items[static_cast<std::size_t>(terms.FieldIndexByName("CAPTION"))] = rtl::Variant(String("2026 год"));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM_START"))] = rtl::Variant(rtl::TDateTime(46023));
+    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM_START"))] =
+        rtl::Variant(rtl::TDateTime(46023));
     terms.AddRow(items);
     TTestEditor* e = Open("MODE=PROG");
     ASSERT_EQ(e->CurrTerm(), 1);
@@ -153,8 +154,7 @@ TEST_F(EditorTrackingTest, EveryKindOfPendingChangeIsAskedAbout) {
              E.cds->FieldByName("Q1_AMT")->SetText("1");
              E.cds->Post();
          }},
-        {"deleted plan line",
-         [](EditorTrackingTest&, TTestEditor& E) { E.DeleteRow(2); }},
+        {"deleted plan line", [](EditorTrackingTest&, TTestEditor& E) { E.DeleteRow(2); }},
         {"other field posted",
          [](EditorTrackingTest&, TTestEditor& E) {
              Go(E, 1);

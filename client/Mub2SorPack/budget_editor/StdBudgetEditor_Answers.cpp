@@ -34,15 +34,17 @@ bool SameAttribute(const xml::TXMLElement& A, const String& NameA, const xml::TX
 
 void TStdBudgetEditorForm::RegisterLineEditor(const hostapi::IClientObjectPtr& Obj) {
     if (!Obj || IsLineEditor(Obj)) return;
-    FLineEditors.erase(std::remove_if(FLineEditors.begin(), FLineEditors.end(),
-                                      [](const std::weak_ptr<hostapi::IClientObject>& w) { return w.expired(); }),
-                       FLineEditors.end());
+    FLineEditors.erase(
+        std::remove_if(FLineEditors.begin(), FLineEditors.end(),
+                       [](const std::weak_ptr<hostapi::IClientObject>& w) { return w.expired(); }),
+        FLineEditors.end());
     FLineEditors.push_back(Obj);
 }
 
 bool TStdBudgetEditorForm::IsLineEditor(const hostapi::IClientObjectPtr& Obj) const {
-    return Obj && std::any_of(FLineEditors.begin(), FLineEditors.end(),
-                              [&](const std::weak_ptr<hostapi::IClientObject>& w) { return w.lock() == Obj; });
+    return Obj &&
+           std::any_of(FLineEditors.begin(), FLineEditors.end(),
+                       [&](const std::weak_ptr<hostapi::IClientObject>& w) { return w.lock() == Obj; });
 }
 
 void TStdBudgetEditorForm::RegisterCodeChanger(const hostapi::IClientObjectPtr& Obj) {
@@ -117,7 +119,8 @@ void TStdBudgetEditorForm::ShowAnsweredLine(const xml::TXMLElement& Answered) {
 void TStdBudgetEditorForm::ApplyEditAnswer(const String& SenderName, const xml::TXMLElement& Answered) {
     CheckReadOnly();
     const String prefix = FObjName + "_Edit_";
-    const String rest = SenderName.substr(static_cast<std::size_t>(rtl::Pos(prefix, SenderName) - 1) + prefix.size());
+    const String rest =
+        SenderName.substr(static_cast<std::size_t>(rtl::Pos(prefix, SenderName) - 1) + prefix.size());
     const Integer rowID = rtl::StrToIntDef(rest, -1);
     Integer row = -1;
     if (!strLines->GetByRowID(rowID, row))
@@ -162,7 +165,8 @@ void TStdBudgetEditorForm::InsertAnsweredLine(const xml::TXMLElement& Answered) 
     // The whole line key decides (the budget and the additional key fields too); an empty or
     // missing value counts as "0". Hidden (deleted) lines take part.
     std::vector<Variant> key;
-    for (const String& value : GetRowKeyFromXML(Answered)) key.emplace_back(value.empty() ? String("0") : value);
+    for (const String& value : GetRowKeyFromXML(Answered))
+        key.emplace_back(value.empty() ? String("0") : value);
     const Integer found = keyText.empty() ? -1 : strLines->FindFirstRow(keyText, key);
     if (found >= 0) {
         const String id = rtl::IntToStr(strLines->GetAsLong(found, strLines->FieldIndexByName("ID")));
@@ -181,7 +185,8 @@ void TStdBudgetEditorForm::InsertAnsweredLine(const xml::TXMLElement& Answered) 
     AfterRowInserted(Answered);
 }
 
-bool TStdBudgetEditorForm::KeyChanged(const xml::TXMLElement& NewElement, const xml::TXMLElement& OldElement) {
+bool TStdBudgetEditorForm::KeyChanged(const xml::TXMLElement& NewElement,
+                                      const xml::TXMLElement& OldElement) {
     for (Integer i = 0; i < FKeyFields->Count(); ++i) {
         const String& name = (*FKeyFields)[i];
         if (!name.empty() && !SameAttribute(NewElement, name, OldElement, name)) return true;

@@ -378,14 +378,15 @@ public:
     // Turns a line element into its wire form (keys, inserted/deleted/BUDGETLINE_ID, deltas); OldRow
     // and NewRow carry every field of the backup copy and of the line (empty ROW elements when there
     // is none). False: the line is not sent (no mode).
-    virtual bool SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
-                                   const xml::TXMLElement& Element, bool NewLine, bool DeletedLine);
+    virtual bool SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow,
+                                   const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
+                                   bool NewLine, bool DeletedLine);
     // BUDGET_ID, CHANGE_DATE, action (and TERM for forecasts) of the document element.
     virtual void SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLElement& Element);
 
     // ---- Answers of host objects (StdBudgetEditor_Answers.h) ----
-    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode, const rtl::Variant& Data,
-                     bool& Processed) override;
+    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
+                     const rtl::Variant& Data, bool& Processed) override;
     // The line editors and the code changer that the form opened or found for itself: only their
     // answers are taken.
     void RegisterLineEditor(const hostapi::IClientObjectPtr& Obj);

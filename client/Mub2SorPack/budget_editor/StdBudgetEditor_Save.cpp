@@ -130,11 +130,13 @@ xml::TXMLElement TStdBudgetEditorForm::GetSaveTask(bool Flag) {
             if (plan && changes.Contains(miBudgetLine)) {
                 const xml::TXMLElement line = doc.CreateElement(FLineNodePlan);
                 GetXMLRowForDataStore(strLines, row, line, Flag);
-                if (SetSaveLineParams(semPlans, oldRow, newRow, line, newLine, false)) planLines.AppendChild(line);
+                if (SetSaveLineParams(semPlans, oldRow, newRow, line, newLine, false))
+                    planLines.AppendChild(line);
             } else if (prog && changes.Contains(miLimits)) {
                 const xml::TXMLElement line = doc.CreateElement(FLineNodeProg);
                 GetXMLRowForDataStore(strLines, row, line, Flag);
-                if (SetSaveLineParams(semProgs, oldRow, newRow, line, newLine, false)) progLines.AppendChild(line);
+                if (SetSaveLineParams(semProgs, oldRow, newRow, line, newLine, false))
+                    progLines.AppendChild(line);
             }
         }
         if (plan)

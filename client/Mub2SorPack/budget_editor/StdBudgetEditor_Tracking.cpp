@@ -156,9 +156,11 @@ void TStdBudgetEditorForm::DeleteRow(Int64 ID) {
     if (FEditorMode == semProgs) {
         if (!cds->Locate("ID", Variant(ID), {})) return;
         const rtl::TStringList& amounts = *GetAmtFields();
-        for (Integer i = 0; i < amounts.Count(); ++i) cdsSetEditedFieldText(cds->FieldByName(amounts[i]), String());
+        for (Integer i = 0; i < amounts.Count(); ++i)
+            cdsSetEditedFieldText(cds->FieldByName(amounts[i]), String());
         cds->Edit();
-        for (Integer i = 0; i < amounts.Count(); ++i) cds->FieldByName(amounts[i])->SetAsCurrency(rtl::Currency());
+        for (Integer i = 0; i < amounts.Count(); ++i)
+            cds->FieldByName(amounts[i])->SetAsCurrency(rtl::Currency());
         cds->Post();
         return;
     }
@@ -227,7 +229,8 @@ void TStdBudgetEditorForm::SaveChangesPrompt(const String& Msg) {
 
 void TStdBudgetEditorForm::CancelActionExecute(rtl::TObject* Sender) {
     (void)Sender;
-    if (ril::ShowMessage("Отменить выполненные изменения?", cOKCancel) == ril::IDOK) SetBudgetLinesChanged(false);
+    if (ril::ShowMessage("Отменить выполненные изменения?", cOKCancel) == ril::IDOK)
+        SetBudgetLinesChanged(false);
 }
 
 void TStdBudgetEditorForm::actCancelExecute(rtl::TObject* Sender) {
