@@ -52,6 +52,9 @@ protected:
     void ServeExpense() override {
         testkit::ServeStores(Server(), *Expense);
         testkit::ServeCodeTypes(Server(), cCodeTypes, "77");
+        // The mask letter of every code type: a digit.
+        Server().Provider("BUDGETMASK").AddRow(
+            {{"ID", "1"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"NAME", "9"}, {"DICTIONARY", "0123456789"}});
     }
 
     template <class TFrame>
