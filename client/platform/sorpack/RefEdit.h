@@ -77,11 +77,6 @@ public:
     void SetEditMode(rtl::Integer Value) { FEditMode = Value; }
     const String& EditMask() const { return FEditMask; }
     void SetEditMask(const String& Value) { FEditMask = Value; }
-    // The reference's field whose value becomes the edit's value, and the one it shows.
-    const String& KeyFieldName() const { return FKeyFieldName; }
-    void SetKeyFieldName(const String& Value) { FKeyFieldName = Value; }
-    const String& ResultFieldName() const { return FResultFieldName; }
-    void SetResultFieldName(const String& Value) { FResultFieldName = Value; }
 
     // The key of the picked row; Null when nothing is picked.
     const Variant& Value() const { return FValue; }
@@ -129,8 +124,6 @@ private:
     bool FRefOnly = true;
     rtl::Integer FEditMode = 0;
     String FEditMask;
-    String FKeyFieldName;
-    String FResultFieldName;
     Variant FValue = rtl::Null();
     std::weak_ptr<hostapi::IClientObject> FObj;
     String FKeyFieldName = "ID";
