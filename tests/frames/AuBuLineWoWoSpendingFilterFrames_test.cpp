@@ -124,9 +124,10 @@ TEST_F(SpendingFilterTest, OnlyCodeKeepsTheCallersEntriesAndAppendsItsOwn) {
     rtl::TStringList list;
     list.Add("INDUSTRYCODE_CODE_LIST=99");
     list.Add("KESR_CODE_LIST=226");
-    EXPECT_EQ(f.GetFilterParams(&list),
-              "INDUSTRYCODE_CODE_LIST=99,KESR_CODE_LIST=226,FSR_ID_LIST=,KVR_CODE_LIST=,INDUSTRYCODE_CODE_LIST=03,"
-              "GRANTINVESTMENT_CODE_LIST=");
+    EXPECT_EQ(
+        f.GetFilterParams(&list),
+        "INDUSTRYCODE_CODE_LIST=99,KESR_CODE_LIST=226,FSR_ID_LIST=,KVR_CODE_LIST=,INDUSTRYCODE_CODE_LIST=03,"
+        "GRANTINVESTMENT_CODE_LIST=");
     EXPECT_EQ(list.Count(), 6);
 }
 

@@ -73,7 +73,9 @@ protected:
         });
         return nullptr;
     }
-    std::shared_ptr<FakeReference> Ref() const { return Kernel().FindReference("\\DOCLIST\\budget_line_ref"); }
+    std::shared_ptr<FakeReference> Ref() const {
+        return Kernel().FindReference("\\DOCLIST\\budget_line_ref");
+    }
 };
 
 // ---- Rows and captions ----------------------------------------------------------------------
@@ -108,9 +110,10 @@ TEST_F(ExpBudgetCodesFilterTest, RowsTakeTheProfileCaptionsAndAnEmptyCaptionHide
     EXPECT_FALSE(f.QvLabel13->Visible());
     EXPECT_FALSE(f.cmb_KDE->Visible());
     EXPECT_FALSE(f.chk_KDE->Visible());
-    EXPECT_EQ(f.GetFilterParams(nullptr),
-              "KFSR_CODE_LIST=,KCSR_CODE_LIST=,KVR_CODE_LIST=,KESR_CODE_LIST=,KADMR_CODE_LIST=,KDF_CODE_LIST=,"
-              "KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=");
+    EXPECT_EQ(
+        f.GetFilterParams(nullptr),
+        "KFSR_CODE_LIST=,KCSR_CODE_LIST=,KVR_CODE_LIST=,KESR_CODE_LIST=,KADMR_CODE_LIST=,KDF_CODE_LIST=,"
+        "KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=");
     EXPECT_EQ(f.actBudgetRef->Caption(), "Бюджет");
     EXPECT_EQ(f.btnBudgetRef->Action(), f.actBudgetRef);
     EXPECT_EQ(f.actBudgetRef->ShortCut(), mub2::Mub2ShortCuts->DocShowBudgRef());
@@ -168,10 +171,11 @@ TEST_F(ExpBudgetCodesFilterTest, ParameterTextAndFilterXMLOfATypicalFilter) {
     Type(*f.cmb_KVR, "244");
     Pick(*f.cmb_FSR, Variant("5"), "5");
     Type(*f.cmb_PURPOSEFULGRANT, "0017");  // typed, not picked: the typed purpose code
-    EXPECT_EQ(f.GetFilterParams(nullptr),
-              "\"KFSR_CODE_LIST=-0102,0103\",KCSR_CODE_LIST=,KVR_CODE_LIST=244,KESR_CODE_LIST=,KADMR_CODE_LIST=,"
-              "KDF_CODE_LIST=,KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=0017,"
-              "FSR_ID_LIST=5");
+    EXPECT_EQ(
+        f.GetFilterParams(nullptr),
+        "\"KFSR_CODE_LIST=-0102,0103\",KCSR_CODE_LIST=,KVR_CODE_LIST=244,KESR_CODE_LIST=,KADMR_CODE_LIST=,"
+        "KDF_CODE_LIST=,KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=0017,"
+        "FSR_ID_LIST=5");
     EXPECT_EQ(f.GetFilterXML(false),
               "<FILTER KFSR_CODE=\"0102\" KFSR_CODE_FLAG=\"1\" KCSR_CODE=\"\" KCSR_CODE_FLAG=\"0\" "
               "KVR_CODE=\"244\" KVR_CODE_FLAG=\"0\" KESR_CODE=\"\" KESR_CODE_FLAG=\"0\" KADMR_CODE=\"\" "
@@ -224,15 +228,16 @@ TEST_F(ExpBudgetCodesFilterTest, APressWithoutEstimateCreatesTheReferenceAndShow
     Tfr_ExpBudgetCodesFilter& f = Initialised();
     Kernel().ClearLog();
     f.actBudgetRef->Execute();
-    EXPECT_EQ(Kernel().Log(), (std::vector<String>{
-                                  "\\DOCLIST.FindChild(\"budget_line_ref\") -> nil",
-                                  "\\DOCLIST.FindChild(\"budget_line_ref\") -> nil",
-                                  "kernel.CreateObject(\"ESTIMATE\", \\DOCLIST, \"budget_line_ref\", \"\") -> "
-                                  "\\DOCLIST\\budget_line_ref",
-                                  "\\DOCLIST\\budget_line_ref.SetNotifySink(sink)",
-                                  "\\DOCLIST\\budget_line_ref -> sink.RegisterProducer(\\DOCLIST\\budget_line_ref)",
-                                  "\\DOCLIST\\budget_line_ref.Show()",
-                              }));
+    EXPECT_EQ(Kernel().Log(),
+              (std::vector<String>{
+                  "\\DOCLIST.FindChild(\"budget_line_ref\") -> nil",
+                  "\\DOCLIST.FindChild(\"budget_line_ref\") -> nil",
+                  "kernel.CreateObject(\"ESTIMATE\", \\DOCLIST, \"budget_line_ref\", \"\") -> "
+                  "\\DOCLIST\\budget_line_ref",
+                  "\\DOCLIST\\budget_line_ref.SetNotifySink(sink)",
+                  "\\DOCLIST\\budget_line_ref -> sink.RegisterProducer(\\DOCLIST\\budget_line_ref)",
+                  "\\DOCLIST\\budget_line_ref.Show()",
+              }));
 }
 
 TEST_F(ExpBudgetCodesFilterTest, APressAfterTheEstimateChangedReleasesTheChildAndPositionsTheNewOne) {
@@ -251,9 +256,10 @@ TEST_F(ExpBudgetCodesFilterTest, APressAfterTheEstimateChangedReleasesTheChildAn
               (std::vector<String>{"kernel.CreateObject(\"ESTIMATE\", \\DOCLIST, \"budget_line_ref\", "
                                    "\"ESTIMATE_ID=12\") -> \\DOCLIST\\budget_line_ref"}));
     // The codes are the edits' values: a typed code has none.
-    EXPECT_EQ(Kernel().LogOf("\\DOCLIST\\budget_line_ref.Locate"),
-              (std::vector<String>{String("\\DOCLIST\\budget_line_ref.Locate(\"") + cKeyFields +
-                                   "\", [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"3\"]) -> false"}));
+    EXPECT_EQ(
+        Kernel().LogOf("\\DOCLIST\\budget_line_ref.Locate"),
+        (std::vector<String>{String("\\DOCLIST\\budget_line_ref.Locate(\"") + cKeyFields +
+                             "\", [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\", \"3\"]) -> false"}));
     EXPECT_EQ(log.back(), "\\DOCLIST\\budget_line_ref.Show()");
 
     // The same estimate again: the child stays and is found at the first request.
@@ -359,9 +365,11 @@ TEST_F(ExpBudgetCodesFilterTest, TheLineFilterAddsTheEstimateAndTheRecipient) {
     Pick(*f.cmb_Recipient, Variant("40"), "Школа № 1");
     EXPECT_EQ(rtl::VarToStr(f.Recipient()), "40");
     // The estimate edit stays hidden: its field takes no part in the filter.
-    EXPECT_EQ(f.GetFilterParams(nullptr),
-              "KFSR_CODE_LIST=,KCSR_CODE_LIST=,KVR_CODE_LIST=,KESR_CODE_LIST=,KADMR_CODE_LIST=,KDF_CODE_LIST=,"
-              "KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=,RECIPIENT_ID_LIST=40");
+    EXPECT_EQ(
+        f.GetFilterParams(nullptr),
+        "KFSR_CODE_LIST=,KCSR_CODE_LIST=,KVR_CODE_LIST=,KESR_CODE_LIST=,KADMR_CODE_LIST=,KDF_CODE_LIST=,"
+        "KDR_CODE_LIST=,PURPOSEFULGRANT_ID_LIST=,PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=,RECIPIENT_ID_LIST="
+        "40");
     f.cmb_Estimate->Pick(Variant("12"), "Роспись 2026");
     EXPECT_EQ(rtl::VarToStr(f.Estimate()), "12");
 }

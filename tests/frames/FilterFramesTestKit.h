@@ -26,8 +26,8 @@ using rtl::Variant;
 
 // The masks of the code types the frames' edits name.
 inline const std::vector<std::pair<String, String>> cCodeTypes = {
-    {"KFSR", "99.99"}, {"KCSR", "999.99.99"}, {"KVR", "999"},          {"KES", "999"},
-    {"KADM", "999"},   {"KDF", "999"},        {"KDE", "999"},          {"KDR", "99.999"},
+    {"KFSR", "99.99"}, {"KCSR", "999.99.99"}, {"KVR", "999"},           {"KES", "999"},
+    {"KADM", "999"},   {"KDF", "999"},        {"KDE", "999"},           {"KDR", "99.999"},
     {"KD", "9.99.99"}, {"KI", "99.99"},       {"INDUSTRYCODE", "99.9"}, {"GRANTINVESTMENT", "999"},
 };
 
@@ -53,8 +53,13 @@ protected:
         testkit::ServeStores(Server(), *Expense);
         testkit::ServeCodeTypes(Server(), cCodeTypes, "77");
         // The mask letter of every code type: a digit.
-        Server().Provider("BUDGETMASK").AddRow(
-            {{"ID", "1"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"NAME", "9"}, {"DICTIONARY", "0123456789"}});
+        Server()
+            .Provider("BUDGETMASK")
+            .AddRow({{"ID", "1"},
+                     {"VERSION", "1"},
+                     {"BUDGET_ID", "77"},
+                     {"NAME", "9"},
+                     {"DICTIONARY", "0123456789"}});
     }
 
     template <class TFrame>

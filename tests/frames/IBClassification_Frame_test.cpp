@@ -30,7 +30,8 @@ public:
 protected:
     void ReadResource() override {
         vcl::TBuilder b(*this);
-        b.Create<vcl::TLabel>(this, this, "lbl_ESTIMATE_ID", [](vcl::TLabel& c) { c.SetCaption("lbl_ESTIMATE_ID"); });
+        b.Create<vcl::TLabel>(this, this, "lbl_ESTIMATE_ID",
+                              [](vcl::TLabel& c) { c.SetCaption("lbl_ESTIMATE_ID"); });
         b.Create<TReferenceEdit>(this, this, "ref_ESTIMATE_ID");
         b.Create<vcl::TCheckBox>(this, this, "chk_ESTIMATE_FLAG");
         b.Create<TReferenceEdit>(this, this, "ref_NOTE");
@@ -101,9 +102,12 @@ TEST_F(ClassificationFrameTest, NamesGiveTheCoordinateAndTheField) {
         const char* Field;
     };
     const TCase cases[] = {
-        {"ref_KFSR_CODE", "KFSR", "KFSR_CODE"},     {"ref_KADMD_CODE", "KADMD", "KADMD_CODE"},
-        {"lbl_KD_CODE", "KD", "KD_CODE"},           {"ref_NOTE", "", "NOTE"},
-        {"refPlain", "", ""},                       {"ref_A_B_C", "A_B", "A_B_C"},
+        {"ref_KFSR_CODE", "KFSR", "KFSR_CODE"},
+        {"ref_KADMD_CODE", "KADMD", "KADMD_CODE"},
+        {"lbl_KD_CODE", "KD", "KD_CODE"},
+        {"ref_NOTE", "", "NOTE"},
+        {"refPlain", "", ""},
+        {"ref_A_B_C", "A_B", "A_B_C"},
         {"ref__CODE", "", "_CODE"},
     };
     for (const TCase& c : cases) {
@@ -154,7 +158,8 @@ TEST_F(ClassificationFrameTest, ReferenceCoordinatesCheckBoxesAndSuffixes) {
     EXPECT_TRUE(estimate.RefOnly());
     EXPECT_TRUE(Edit(f, "ref_KFSR_CODE").RefOnly());
     EXPECT_EQ(Label(f, "lbl_ESTIMATE_ID").Caption(), "Бланк расходов (роспись):");
-    EXPECT_EQ(dynamic_cast<vcl::TCheckBox*>(f.FindComponent("chk_ESTIMATE_FLAG"))->Caption(), "Бланк расходов");
+    EXPECT_EQ(dynamic_cast<vcl::TCheckBox*>(f.FindComponent("chk_ESTIMATE_FLAG"))->Caption(),
+              "Бланк расходов");
     // Names without a coordinate are left alone.
     EXPECT_TRUE(Edit(f, "ref_NOTE").RefOnly());
     EXPECT_EQ(Edit(f, "ref_NOTE").RefName(), "");
@@ -176,7 +181,8 @@ TEST_F(ClassificationFrameTest, TheAttributeRoundTripAndAFrameReusedForTheNextDo
     TIBRecExpClassificationFrame& f = Frame<TIBRecExpClassificationFrame>();
     f.Init(false);
     xml::TXMLDocument doc;
-    ASSERT_TRUE(doc.LoadXML("<DOC KFSR_CODE=\"01.02\" KCSR_CODE=\"10203\" KVR_CODE=\"244\" KDR_CODE=\"7\"/>"));
+    ASSERT_TRUE(
+        doc.LoadXML("<DOC KFSR_CODE=\"01.02\" KCSR_CODE=\"10203\" KVR_CODE=\"244\" KDR_CODE=\"7\"/>"));
     f.setXMLdata(doc.DocumentElement());
     EXPECT_EQ(Edit(f, "ref_KFSR_CODE").Text(), "0102");
     EXPECT_EQ(Edit(f, "ref_KCSR_CODE").Text(), "0010203");  // padded to the mask 999.99.99

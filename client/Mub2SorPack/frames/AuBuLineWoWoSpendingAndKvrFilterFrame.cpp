@@ -16,18 +16,23 @@ void Tfr_AuBuLineWoWoSpendingAndKvrFilter::AfterConstruction() {
     FFields.AddObject("KESR_CODE", new TLargeIntFieldDef(cmb_KESR, chk_KESR, ctCode));
     FFields.AddObject("INDUSTRYCODE_ID", new TLargeIntFieldDef(cmb_IndustryCode, chk_IndustryCode, ctRef));
     FFields.AddObject("FSR_ID", new TLargeIntFieldDef(cmb_FSR, chk_FSR, ctRef));
-    FFields.AddObject("GRANTINVESTMENT_ID", new TLargeIntFieldDef(cmb_GrantInvestment, chk_GrantInvestment, ctRef));
+    FFields.AddObject("GRANTINVESTMENT_ID",
+                      new TLargeIntFieldDef(cmb_GrantInvestment, chk_GrantInvestment, ctRef));
 }
 
-void Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnChanged,
-                                                vcl::TNotifyEvent AOnReference, bool AMultiSelect) {
-    TCustomFilterFrame::Init(AObj, vcl::Method(this, &Tfr_AuBuLineWoWoSpendingAndKvrFilter::FieldChanged), {});
+void Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(const hostapi::IClientObjectPtr& AObj,
+                                                vcl::TNotifyEvent AOnChanged, vcl::TNotifyEvent AOnReference,
+                                                bool AMultiSelect) {
+    TCustomFilterFrame::Init(AObj, vcl::Method(this, &Tfr_AuBuLineWoWoSpendingAndKvrFilter::FieldChanged),
+                             {});
     rtl::Assert(BudgetDM != nullptr, "BudgetDM");
-    const std::pair<vcl::TLabel*, const char*> labels[] = {
-        {lbl_KESR, "KES"}, {lbl_IndustryCode, "INDUSTRYCODE_ID"}, {lbl_Fsr, "FSR"},
-        {lbl_GrantInvestment, "GRANTINVESTMENT_ID"}};
+    const std::pair<vcl::TLabel*, const char*> labels[] = {{lbl_KESR, "KES"},
+                                                           {lbl_IndustryCode, "INDUSTRYCODE_ID"},
+                                                           {lbl_Fsr, "FSR"},
+                                                           {lbl_GrantInvestment, "GRANTINVESTMENT_ID"}};
     for (const auto& [label, coordinate] : labels)
-        CaptionFilterRow(label, nullptr, nullptr, BudgetDM->GetProfileCoordCaption(cProfile, coordinate), false);
+        CaptionFilterRow(label, nullptr, nullptr, BudgetDM->GetProfileCoordCaption(cProfile, coordinate),
+                         false);
 
     for (Integer i = 0; i < FFields.Count(); ++i) {
         auto* def = static_cast<TFieldDef*>(FFields.Objects(i));
@@ -35,7 +40,8 @@ void Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(const hostapi::IClientObjectPtr&
         if (!edit) continue;
         if (def->CtrlType() == ctCode) {
             edit->OnRefToEdit = vcl::Method(this, &Tfr_AuBuLineWoWoSpendingAndKvrFilter::cmb_RefToEdit);
-            if (!AMultiSelect) edit->SetEditMask(MakeCodeEditMask(GetCodeMask(edit->RefName()), U'c', U'_', false));
+            if (!AMultiSelect)
+                edit->SetEditMask(MakeCodeEditMask(GetCodeMask(edit->RefName()), U'c', U'_', false));
         }
         if (AMultiSelect) edit->SetRefParams(edit->RefParams() + ",MULTISELECT=1");
     }
@@ -44,7 +50,8 @@ void Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(const hostapi::IClientObjectPtr&
     FNotifier.OnReference = std::move(AOnReference);
 }
 
-void Tfr_AuBuLineWoWoSpendingAndKvrFilter::SetStoreParams(ril::TNDataStore* Store, const String& ParamPrefix) {
+void Tfr_AuBuLineWoWoSpendingAndKvrFilter::SetStoreParams(ril::TNDataStore* Store,
+                                                          const String& ParamPrefix) {
     SetDataStoreParams(Store, GetFilterParams(nullptr), false, ParamPrefix);
 }
 

@@ -2,9 +2,10 @@
 // panel over the spending lines of autonomous and budget institutions, captioned from the profile
 // AUBU_WO_WO_SPENDING. Rows (label, edit and its RefName, box, field, caption coordinate):
 //   lbl_KESR            cmb_KESR            KES             chk_KESR            KESR_CODE (ctCode)    KES
-//   lbl_IndustryCode    cmb_IndustryCode    INDUSTRYCODE    chk_IndustryCode    INDUSTRYCODE_ID       INDUSTRYCODE_ID
-//   lbl_Fsr             cmb_FSR             FINSOURCE       chk_FSR             FSR_ID                FSR
-//   lbl_GrantInvestment cmb_GrantInvestment GRANTINVESTMENT chk_GrantInvestment GRANTINVESTMENT_ID    GRANTINVESTMENT_ID
+//   lbl_IndustryCode    cmb_IndustryCode    INDUSTRYCODE    chk_IndustryCode    INDUSTRYCODE_ID
+//   INDUSTRYCODE_ID lbl_Fsr             cmb_FSR             FINSOURCE       chk_FSR             FSR_ID FSR
+//   lbl_GrantInvestment cmb_GrantInvestment GRANTINVESTMENT chk_GrantInvestment GRANTINVESTMENT_ID
+//   GRANTINVESTMENT_ID
 // registered in this order; every field compares as an integer; the identifier fields take the
 // picked key (ctRef).
 //

@@ -17,7 +17,8 @@ void Tfr_AuBuLineWoWoSpendingFilter::Init(const hostapi::IClientObjectPtr& AObj,
                                           vcl::TNotifyEvent AOnReference, bool AMultiSelect) {
     rtl::Assert(BudgetDM != nullptr, "BudgetDM");
     CaptionFilterRow(lbl_KVR, nullptr, nullptr, BudgetDM->GetProfileCoordCaption(cProfile, "KVR"), false);
-    Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(AObj, std::move(AOnChanged), std::move(AOnReference), AMultiSelect);
+    Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init(AObj, std::move(AOnChanged), std::move(AOnReference),
+                                               AMultiSelect);
 }
 
 }  // namespace mub2

@@ -10,14 +10,15 @@ namespace mub2 {
 
 class Tfr_AuBuLineWoWoSpendingFilter : public Tfr_AuBuLineWoWoSpendingAndKvrFilter {
 public:
-    explicit Tfr_AuBuLineWoWoSpendingFilter(vcl::TComponent* AOwner) : Tfr_AuBuLineWoWoSpendingAndKvrFilter(AOwner) {}
+    explicit Tfr_AuBuLineWoWoSpendingFilter(vcl::TComponent* AOwner)
+        : Tfr_AuBuLineWoWoSpendingAndKvrFilter(AOwner) {}
 
     vcl::TLabel* lbl_KVR = nullptr;
     sor::TReferenceEdit* cmb_KVR = nullptr;
     vcl::TCheckBox* chk_KVR = nullptr;
 
-    void Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnChanged, vcl::TNotifyEvent AOnReference,
-              bool AMultiSelect) override;
+    void Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnChanged,
+              vcl::TNotifyEvent AOnReference, bool AMultiSelect) override;
     using Tfr_AuBuLineWoWoSpendingAndKvrFilter::Init;
 
 protected:

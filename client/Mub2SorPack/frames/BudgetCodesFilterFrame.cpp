@@ -47,9 +47,12 @@ void Tfr_ExpBudgetCodesFilter::AfterConstruction() {
         {"KADMR_CODE", {cmb_KADMR, chk_KADMR}}, {"KDF_CODE", {cmb_KDF, chk_KDF}},
         {"KDE_CODE", {cmb_KDE, chk_KDE}},       {"KDR_CODE", {cmb_KDR, chk_KDR}},
     };
-    for (const auto& [name, row] : codes) FFields.AddObject(name, new TStringFieldDef(row.first, row.second, ctCode));
-    FFields.AddObject("PURPOSEFULGRANT_ID", new TLargeIntFieldDef(cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT, ctRef));
-    FFields.AddObject(cPurposeCode, new TLargeIntFieldDef(cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT, ctRefText));
+    for (const auto& [name, row] : codes)
+        FFields.AddObject(name, new TStringFieldDef(row.first, row.second, ctCode));
+    FFields.AddObject("PURPOSEFULGRANT_ID",
+                      new TLargeIntFieldDef(cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT, ctRef));
+    FFields.AddObject(cPurposeCode,
+                      new TLargeIntFieldDef(cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT, ctRefText));
     FFields.AddObject("FSR_ID", new TLargeIntFieldDef(cmb_FSR, chk_FSR, ctRef));
 }
 
@@ -63,16 +66,17 @@ void Tfr_ExpBudgetCodesFilter::Init(const hostapi::IClientObjectPtr& AObj, vcl::
         vcl::TCheckBox* Box;
     };
     const TRow rows[] = {
-        {QvLabel1, cmb_KFSR, chk_KFSR},    {QvLabel8, cmb_KCSR, chk_KCSR},
-        {QvLabel11, cmb_KVR, chk_KVR},     {QvLabel12, cmb_KESR, chk_KESR},
-        {QvLabel9, cmb_KADMR, chk_KADMR},  {QvLabel10, cmb_KDF, chk_KDF},
-        {QvLabel13, cmb_KDE, chk_KDE},     {QvLabel14, cmb_KDR, chk_KDR},
-        {Label1, cmb_FSR, chk_FSR},        {lbl_PURPOSEFULGRANT, cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT},
+        {QvLabel1, cmb_KFSR, chk_KFSR},   {QvLabel8, cmb_KCSR, chk_KCSR},
+        {QvLabel11, cmb_KVR, chk_KVR},    {QvLabel12, cmb_KESR, chk_KESR},
+        {QvLabel9, cmb_KADMR, chk_KADMR}, {QvLabel10, cmb_KDF, chk_KDF},
+        {QvLabel13, cmb_KDE, chk_KDE},    {QvLabel14, cmb_KDR, chk_KDR},
+        {Label1, cmb_FSR, chk_FSR},       {lbl_PURPOSEFULGRANT, cmb_PURPOSEFULGRANT, chk_PURPOSEFULGRANT},
     };
     rtl::Assert(BudgetDM != nullptr, "BudgetDM");
     for (const TRow& row : rows)
         CaptionFilterRow(row.Label, row.Edit, row.Box,
-                         BudgetDM->GetProfileCoordCaption(cKBKProfile, RowCoordinate(row.Edit->RefName())), true);
+                         BudgetDM->GetProfileCoordCaption(cKBKProfile, RowCoordinate(row.Edit->RefName())),
+                         true);
 
     for (Integer i = 0; i < FFields.Count(); ++i) {
         auto* def = static_cast<TFieldDef*>(FFields.Objects(i));
@@ -81,7 +85,8 @@ void Tfr_ExpBudgetCodesFilter::Init(const hostapi::IClientObjectPtr& AObj, vcl::
         if (edit->Name() == "cmb_PURPOSEFULGRANT") edit->SetRefOnly(true);
         if (def->CtrlType() == ctCode) {
             edit->OnRefToEdit = vcl::Method(this, &Tfr_ExpBudgetCodesFilter::cmb_RefToEdit);
-            if (!AMultiSelect) edit->SetEditMask(MakeCodeEditMask(GetCodeMask(edit->RefName()), U'c', U'_', false));
+            if (!AMultiSelect)
+                edit->SetEditMask(MakeCodeEditMask(GetCodeMask(edit->RefName()), U'c', U'_', false));
         }
         if (AMultiSelect && rtl::Pos(cMultiSelect, edit->RefParams()) == 0)
             edit->SetRefParams(edit->RefParams() + "," + cMultiSelect);
@@ -102,8 +107,9 @@ void Tfr_ExpBudgetCodesFilter::SetStoreParams(ril::TNDataStore* Store, const Str
 void Tfr_ExpBudgetCodesFilter::actBudgetRefExecute(rtl::TObject* Sender) {
     (void)Sender;
     const String estimate = rtl::VarToStr(FEstimate);
-    TBudgetLineRef::TRequest request{cBudgetLineRef, "ESTIMATE", estimate.empty() ? String() : "ESTIMATE_ID=" + estimate,
-                                     FExtraRefParams, 2};
+    TBudgetLineRef::TRequest request{cBudgetLineRef, "ESTIMATE",
+                                     estimate.empty() ? String() : "ESTIMATE_ID=" + estimate, FExtraRefParams,
+                                     2};
     String params;
     const hostapi::IReferencePtr ref = FBudgetRef.Open(GetObj(), *this, request, params);
     if (!params.empty()) {
@@ -113,7 +119,8 @@ void Tfr_ExpBudgetCodesFilter::actBudgetRefExecute(rtl::TObject* Sender) {
             if (FFields[i] == cPurposeCode) continue;
             if (!keyFields.empty()) keyFields += ";";
             keyFields += FFields[i];
-            auto* edit = dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
+            auto* edit =
+                dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
             values.push_back(edit ? Variant(rtl::VarToStr(edit->Value())) : Variant(String()));
         }
         ref->Locate(keyFields, rtl::VarArrayOf(std::move(values)));
@@ -121,8 +128,9 @@ void Tfr_ExpBudgetCodesFilter::actBudgetRefExecute(rtl::TObject* Sender) {
     ref->Show();
 }
 
-void Tfr_ExpBudgetCodesFilter::NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
-                                           const rtl::Variant& Param, rtl::Word& Result) {
+void Tfr_ExpBudgetCodesFilter::NotifyEvent(const hostapi::IClientObjectPtr& Sender,
+                                           hostapi::TOleEnum EventCode, const rtl::Variant& Param,
+                                           rtl::Word& Result) {
     try {
         if (EventCode == hostapi::neResult && FBudgetRef.IsOwn(Sender, cBudgetLineRef)) {
             TakeOverPick(hostapi::Supports<hostapi::IReference>(Sender));
@@ -144,7 +152,8 @@ void Tfr_ExpBudgetCodesFilter::TakeOverPick(const hostapi::IReferencePtr& Ref) {
     FPurposefulgrant = rtl::VarToStr(Ref->GetFieldValue("PURPOSEFULGRANT_ID"));
     for (Integer i = 0; i < FFields.Count(); ++i) {
         if (FFields[i] == cPurposeCode) continue;
-        auto* edit = dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
+        auto* edit =
+            dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
         // An edit that a forced filter locked keeps its value.
         if (!edit || edit->ReadOnly()) continue;
         ShowValue(*edit, rtl::VarToStr(Ref->GetFieldValue(FFields[i])));

@@ -99,8 +99,8 @@ public:
 
     // hostapi::INotifySink: a pick of the frame's budget-line reference (see the unit's comment);
     // then, in every case, the base's.
-    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode, const rtl::Variant& Param,
-                     rtl::Word& Result) override;
+    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
+                     const rtl::Variant& Param, rtl::Word& Result) override;
 
     // ---- Properties ----
     // The estimate of the last pick, or the owner's: the reference opens on it.

@@ -26,8 +26,8 @@ void CaptionFilterRow(vcl::TControl* Label, vcl::TControl* Edit, vcl::TControl* 
 
 void CodesFilterRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference, bool EditMask) {
     if (LookupResult.IsNull() || ToReference) return;
-    TCustomFilterFrame::CODERefToEdit(dynamic_cast<sor::TCustomReferenceEdit*>(Sender), LookupResult, false, true,
-                                      {});
+    TCustomFilterFrame::CODERefToEdit(dynamic_cast<sor::TCustomReferenceEdit*>(Sender), LookupResult, false,
+                                      true, {});
     if (CurrentDisplayDotInCodes() && EditMask) LookupResult = ril::DeleteDots(rtl::VarToStr(LookupResult));
 }
 
@@ -42,7 +42,8 @@ hostapi::IReferencePtr TBudgetLineRef::Open(const hostapi::IClientObjectPtr& Obj
     if (!Obj) throw rtl::Exception(rtl::Format(cNoClientObject, Request.ChildName));
     Params = Request.Params;
     if (Params != FOldParams) Obj->ReleaseChild(Request.ChildName, 0);
-    if (!Request.ExtraParams.empty()) Params = Params.empty() ? Request.ExtraParams : Params + "," + Request.ExtraParams;
+    if (!Request.ExtraParams.empty())
+        Params = Params.empty() ? Request.ExtraParams : Params + "," + Request.ExtraParams;
     FOldParams = Params;
 
     hostapi::IClientObjectPtr child = Obj->FindChild(Request.ChildName);

@@ -29,7 +29,8 @@ void Tfr_ExpBudgetLineFilter::Init(const hostapi::IClientObjectPtr& AObj, vcl::T
     cmb_Recipient->SetRefParams(cmb_Recipient->RefParams() + ",CAPTION=Бюджетополучатели");
 }
 
-void Tfr_ExpBudgetLineFilter::cmb_EstimateRefToEdit(rtl::TObject* Sender, Variant& LookupResult, bool ToReference) {
+void Tfr_ExpBudgetLineFilter::cmb_EstimateRefToEdit(rtl::TObject* Sender, Variant& LookupResult,
+                                                    bool ToReference) {
     (void)LookupResult;
     if (ToReference) return;
     SetEstimate(rtl::Null());

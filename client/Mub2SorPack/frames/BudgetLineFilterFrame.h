@@ -26,8 +26,8 @@ public:
     sor::TReferenceEdit* cmb_Recipient = nullptr;
     vcl::TCheckBox* chk_Recipient = nullptr;
 
-    void Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnChanged, vcl::TNotifyEvent AOnReference,
-              bool AMultiSelect) override;
+    void Init(const hostapi::IClientObjectPtr& AObj, vcl::TNotifyEvent AOnChanged,
+              vcl::TNotifyEvent AOnReference, bool AMultiSelect) override;
     using Tfr_ExpBudgetCodesFilter::Init;
 
     // A pick (not a value handed to the reference): Estimate (Recipient) becomes the edit's value.

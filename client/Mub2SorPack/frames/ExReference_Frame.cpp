@@ -2,7 +2,8 @@
 
 namespace mub2 {
 
-rtl::Variant TExReferenceFrame::GetRefValue(const hostapi::IReferencePtr& Reference, const rtl::String& FieldName) {
+rtl::Variant TExReferenceFrame::GetRefValue(const hostapi::IReferencePtr& Reference,
+                                            const rtl::String& FieldName) {
     if (!Reference) throw rtl::Exception("Справочник не задан");
     return Reference->GetFieldValue(FieldName);
 }

@@ -22,7 +22,8 @@ struct TSpendingRow {
 };
 
 // A row at Top; the edit's other settings are the caller's.
-sor::TReferenceEdit& SpendingRow(vcl::TBuilder& b, vcl::TComponent& Self, const TSpendingRow& r, rtl::Integer Top) {
+sor::TReferenceEdit& SpendingRow(vcl::TBuilder& b, vcl::TComponent& Self, const TSpendingRow& r,
+                                 rtl::Integer Top) {
     using namespace vcl;
     auto* parent = dynamic_cast<TWinControl*>(&Self);
     b.Create<TLabel>(&Self, parent, r.Label, r.LabelField, [&](TLabel& c) {
@@ -55,28 +56,28 @@ void Tfr_AuBuLineWoWoSpendingAndKvrFilter_Resource(Tfr_AuBuLineWoWoSpendingAndKv
     Self.SetHeight(104);
     Self.Bevel->SetVisible(false);
 
-    sor::TReferenceEdit& kesr = SpendingRow(
-        b, Self,
-        {"lbl_KESR", &Self.lbl_KESR, "КОСГУ:", "cmb_KESR", &Self.cmb_KESR, "KES", "CODE", "CODE", "chk_KESR",
-         &Self.chk_KESR},
-        4);
+    sor::TReferenceEdit& kesr = SpendingRow(b, Self,
+                                            {"lbl_KESR", &Self.lbl_KESR, "КОСГУ:", "cmb_KESR", &Self.cmb_KESR,
+                                             "KES", "CODE", "CODE", "chk_KESR", &Self.chk_KESR},
+                                            4);
     kesr.SetRefOnly(false);
     kesr.OnChange = Method(&Self, &TFrame::FieldChanged);
-    SpendingRow(b, Self,
-                {"lbl_IndustryCode", &Self.lbl_IndustryCode, "Отраслевой код:", "cmb_IndustryCode",
-                 &Self.cmb_IndustryCode, "INDUSTRYCODE", "ID", "CODE", "chk_IndustryCode", &Self.chk_IndustryCode},
-                28);
+    SpendingRow(
+        b, Self,
+        {"lbl_IndustryCode", &Self.lbl_IndustryCode, "Отраслевой код:", "cmb_IndustryCode",
+         &Self.cmb_IndustryCode, "INDUSTRYCODE", "ID", "CODE", "chk_IndustryCode", &Self.chk_IndustryCode},
+        28);
     sor::TReferenceEdit& fsr = SpendingRow(b, Self,
-                                           {"lbl_Fsr", &Self.lbl_Fsr, "КВФО:", "cmb_FSR", &Self.cmb_FSR, "FINSOURCE",
-                                            "ID", "ID", "chk_FSR", &Self.chk_FSR},
+                                           {"lbl_Fsr", &Self.lbl_Fsr, "КВФО:", "cmb_FSR", &Self.cmb_FSR,
+                                            "FINSOURCE", "ID", "ID", "chk_FSR", &Self.chk_FSR},
                                            52);
     fsr.SetRefParams("MULTISELECT=1");
     fsr.OnChange = Method(&Self, &TFrame::FieldChanged);
     fsr.OnKeyPress = Method(&Self, &TFrame::cmb_FSRKeyPress);
     SpendingRow(b, Self,
-                {"lbl_GrantInvestment", &Self.lbl_GrantInvestment, "Субсидии и инвестиции:", "cmb_GrantInvestment",
-                 &Self.cmb_GrantInvestment, "GRANTINVESTMENT", "ID", "CODE", "chk_GrantInvestment",
-                 &Self.chk_GrantInvestment},
+                {"lbl_GrantInvestment", &Self.lbl_GrantInvestment,
+                 "Субсидии и инвестиции:", "cmb_GrantInvestment", &Self.cmb_GrantInvestment,
+                 "GRANTINVESTMENT", "ID", "CODE", "chk_GrantInvestment", &Self.chk_GrantInvestment},
                 76);
 }
 
@@ -85,12 +86,13 @@ void Tfr_AuBuLineWoWoSpendingFilter_Resource(Tfr_AuBuLineWoWoSpendingFilter& Sel
     Tfr_AuBuLineWoWoSpendingAndKvrFilter_Resource(Self);
     TBuilder b(Self);
     Self.SetHeight(128);
-    sor::TReferenceEdit& kvr = SpendingRow(
-        b, Self,
-        {"lbl_KVR", &Self.lbl_KVR, "КВР:", "cmb_KVR", &Self.cmb_KVR, "KVR", "CODE", "CODE", "chk_KVR", &Self.chk_KVR},
-        100);
+    sor::TReferenceEdit& kvr = SpendingRow(b, Self,
+                                           {"lbl_KVR", &Self.lbl_KVR, "КВР:", "cmb_KVR", &Self.cmb_KVR, "KVR",
+                                            "CODE", "CODE", "chk_KVR", &Self.chk_KVR},
+                                           100);
     kvr.SetRefOnly(false);
-    kvr.OnChange = Method(static_cast<Tfr_AuBuLineWoWoSpendingAndKvrFilter*>(&Self), &Tfr_AuBuLineWoWoSpendingAndKvrFilter::FieldChanged);
+    kvr.OnChange = Method(static_cast<Tfr_AuBuLineWoWoSpendingAndKvrFilter*>(&Self),
+                          &Tfr_AuBuLineWoWoSpendingAndKvrFilter::FieldChanged);
 }
 
 void Tfr_AuBuLineWoWoSpendingOnlyCodeFilter_Resource(Tfr_AuBuLineWoWoSpendingOnlyCodeFilter& Self) {

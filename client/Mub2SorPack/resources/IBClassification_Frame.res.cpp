@@ -30,12 +30,13 @@ void ClassificationRows(TIBClassificationFrame& Self, const std::vector<std::vec
                 c.SetBounds(left, top, column.Width, 13);
                 c.SetCaption(label);
             });
-            b.Create<sor::TReferenceEdit>(&Self, &Self, String("ref_") + column.Field, [&](sor::TReferenceEdit& c) {
-                c.SetBounds(left, top + 15, column.Width, 21);
-                c.SetTabOrder(tabOrder++);
-                c.SetKeyFieldName("ID");
-                c.SetResultFieldName("CAPTION");
-            });
+            b.Create<sor::TReferenceEdit>(&Self, &Self, String("ref_") + column.Field,
+                                          [&](sor::TReferenceEdit& c) {
+                                              c.SetBounds(left, top + 15, column.Width, 21);
+                                              c.SetTabOrder(tabOrder++);
+                                              c.SetKeyFieldName("ID");
+                                              c.SetResultFieldName("CAPTION");
+                                          });
             left += column.Width + 4;
         }
         top += 45;
@@ -51,15 +52,17 @@ void TIBClassificationFrame_Resource(TIBClassificationFrame& Self) {
 void TIBPayIncClassificationFrame_Resource(TIBPayIncClassificationFrame& Self) {
     TIBClassificationFrame_Resource(Self);
     Self.SetBounds(0, 0, 584, 56);
-    ClassificationRows(Self, {{{"KADMD_CODE", 120}, {"KD_CODE", 192}, {"KESD_CODE", 120}, {"KDD_CODE", 120}}});
+    ClassificationRows(Self,
+                       {{{"KADMD_CODE", 120}, {"KD_CODE", 192}, {"KESD_CODE", 120}, {"KDD_CODE", 120}}});
 }
 
 void TIBRecExpClassificationFrame_Resource(TIBRecExpClassificationFrame& Self) {
     TIBClassificationFrame_Resource(Self);
     Self.SetBounds(0, 0, 629, 101);
-    ClassificationRows(Self, {{{"KFSR_CODE", 120}, {"KCSR_CODE", 120}, {"KVR_CODE", 120}, {"KESR_CODE", 120},
-                               {"KADMR_CODE", 120}},
-                              {{"KDF_CODE", 120}, {"KDE_CODE", 120}, {"KDR_CODE", 120}}});
+    ClassificationRows(
+        Self,
+        {{{"KFSR_CODE", 120}, {"KCSR_CODE", 120}, {"KVR_CODE", 120}, {"KESR_CODE", 120}, {"KADMR_CODE", 120}},
+         {{"KDF_CODE", 120}, {"KDE_CODE", 120}, {"KDR_CODE", 120}}});
 }
 
 }  // namespace mub2

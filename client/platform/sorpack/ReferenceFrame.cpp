@@ -4,7 +4,8 @@
 
 namespace sor {
 
-rtl::Variant TReferenceFrame::GetRefValue(const hostapi::IReferencePtr& Reference, const rtl::String& FieldName) {
+rtl::Variant TReferenceFrame::GetRefValue(const hostapi::IReferencePtr& Reference,
+                                          const rtl::String& FieldName) {
     if (!Reference) throw rtl::Exception("Справочник не задан");
     const rtl::String data = Reference->GetXMLData();
     xml::TXMLDocument doc;
