@@ -14,7 +14,7 @@
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "testkit/Catalogues.h"
-#include "testkit/ExpenseModules.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/FakeHost.h"
 #include "vcl/Forms.h"
 
@@ -31,26 +31,27 @@ inline const std::vector<std::pair<String, String>> cCodeTypes = {
     {"KD", "9.99.99"}, {"KI", "99.99"},       {"INDUSTRYCODE", "99.9"}, {"GRANTINVESTMENT", "999"},
 };
 
-class FilterFramesTest : public testkit::ExpenseModulesFixture {
+class FilterFramesTest : public expensetest::ExpenseModuleTest {
 protected:
     void SetUp() override {
-        mub2::InitClientParams();
-        testkit::ExpenseModulesFixture::SetUp();
+        expensetest::ExpenseModuleTest::SetUp();
+        ServeProfiles();
+        ServeExpense();
+        Load();
         Owner.reset(vcl::Create<vcl::TForm>(nullptr));
         Obj = Kernel().Register("\\DOCLIST");
     }
     void TearDown() override {
         Owner.reset();
-        testkit::ExpenseModulesFixture::TearDown();
+        expensetest::ExpenseModuleTest::TearDown();
     }
 
     // The profile rows of the test.
     virtual std::span<const testkit::TCoordRow> Coords() const = 0;
     virtual std::vector<String> Profiles() const = 0;
 
-    void ServeProfiles() override { testkit::ServeProfiles(Server(), Profiles(), Coords()); }
-    void ServeExpense() override {
-        testkit::ServeStores(Server(), *Expense);
+    virtual void ServeProfiles() { testkit::ServeProfiles(Server(), Profiles(), Coords()); }
+    void ServeExpense() {
         testkit::ServeCodeTypes(Server(), cCodeTypes, "77");
         // The mask letter of every code type: a digit.
         Server()
