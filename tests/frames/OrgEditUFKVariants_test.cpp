@@ -52,14 +52,15 @@ protected:
         auto* frame = vcl::Create<T>(Form);
         frame->SetParent(Form);
         frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ORG_CODE"), F("ACC_ID"),
-                    F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
-                    F("FILIAL_CODE"), F("OFK_CODE"), F("OFK_NAME"), F("UFK_NAME"), F("UFKACC_NUMBER"), "",
-                    false, 0, UseEmptyMainKPP);
+                    F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"),
+                    F("FILIAL_NAME"), F("FILIAL_CODE"), F("OFK_CODE"), F("OFK_NAME"), F("UFK_NAME"),
+                    F("UFKACC_NUMBER"), "", false, 0, UseEmptyMainKPP);
         return frame;
     }
     static std::vector<String> Items(const Tfr_OrgEditUFKMultiKPP* Frame) {
         std::vector<String> items;
-        for (rtl::Integer i = 0; i < Frame->cmbKPP->Items().Count(); ++i) items.push_back(Frame->cmbKPP->Items().Strings(i));
+        for (rtl::Integer i = 0; i < Frame->cmbKPP->Items().Count(); ++i)
+            items.push_back(Frame->cmbKPP->Items().Strings(i));
         return items;
     }
 };
@@ -67,8 +68,8 @@ protected:
 TEST_F(OrgEditUFKVariantsTest, TheKadmFieldShowsItsValueByTheKadmMaskAfterTheUsersHandler) {
     KadmCatalogue catalogue;
     mub2::ICodeTypeCatalogue* previous = mub2::SetCodeTypeCatalogue(&catalogue);
-    ril::TNDataStore* codes = testkit::NewStore(Form, {"ID", "CODE", "DESCRIPTION"}, {{"1", "001", "Администрация"}},
-                                                {"ID"});
+    ril::TNDataStore* codes =
+        testkit::NewStore(Form, {"ID", "CODE", "DESCRIPTION"}, {{"1", "001", "Администрация"}}, {"ID"});
     mub2::RegisterCodeType("KADM", codes, true);
     int userCalls = 0;
     F("KADM")->OnGetText = [&](vcl::TField*, String& Text, bool) {
@@ -80,8 +81,8 @@ TEST_F(OrgEditUFKVariantsTest, TheKadmFieldShowsItsValueByTheKadmMaskAfterTheUse
     EXPECT_EQ(frame->lbl_kadm->FocusControl(), frame->edt_Kadm);
     EXPECT_TRUE(frame->edt_Kadm->ReadOnly());
     frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ACC_ID"), F("UFKACC_ID"),
-                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"), F("FILIAL_CODE"),
-                F("KADM"), false, 0, true);
+                F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
+                F("FILIAL_CODE"), F("KADM"), false, 0, true);
     EXPECT_EQ(frame->edt_Kadm->Field(), F("KADM"));
     Doc->Edit();
     F("KADM")->SetAsString("1");
@@ -137,7 +138,8 @@ TEST_F(OrgEditUFKVariantsTest, AnEmptyMainKppIsAnEmptyItemWhenAskedFor) {
         SCOPED_TRACE(useEmpty);
         Tfr_OrgEditUFKMultiKPP* frame = MakeMultiKPP<Tfr_OrgEditUFKMultiKPP>(useEmpty);
         SetOrg(60);
-        EXPECT_EQ(Items(frame), useEmpty ? (std::vector<String>{"", "770645001"}) : std::vector<String>{"770645001"});
+        EXPECT_EQ(Items(frame),
+                  useEmpty ? (std::vector<String>{"", "770645001"}) : std::vector<String>{"770645001"});
         SetOrg(20);  // no additional KPPs
         EXPECT_EQ(Items(frame), (std::vector<String>{"770201001"}));
         frame->Free();
@@ -152,9 +154,9 @@ TEST_F(OrgEditUFKVariantsTest, LeavingTheComboChecksAKppThatIsNoWholeEntryOfTheO
         const char* Error;
     };
     const TCase cases[] = {
-        {"770145001", ""},                             // one of the organisation's
-        {"770199001", ""},                             // another, of the KPP's form
-        {"7701", "Неверный формат КПП: 7701"},         // a part of the list is no KPP
+        {"770145001", ""},                      // one of the organisation's
+        {"770199001", ""},                      // another, of the KPP's form
+        {"7701", "Неверный формат КПП: 7701"},  // a part of the list is no KPP
         {"770145001,7", "Неверный формат КПП: 770145001,7"},
     };
     for (const TCase& c : cases) {
@@ -218,9 +220,9 @@ TEST_F(OrgEditUFKVariantsTest, TheGisGmpFrameLocksTheDetailsItFilled) {
     frame->SetReadOnly(false);
     EXPECT_FALSE(frame->edt_CorAccount->ReadOnly());
     frame->SetControlsReadOnly();
-    for (vcl::TCustomEdit* e : std::initializer_list<vcl::TCustomEdit*>{frame->cmb_Name, frame->edtUFK, frame->edtUFKAcc,
-                                                                       frame->cmb_BIC, frame->edt_CorAccount,
-                                                                       frame->cmb_Filial})
+    for (vcl::TCustomEdit* e :
+         std::initializer_list<vcl::TCustomEdit*>{frame->cmb_Name, frame->edtUFK, frame->edtUFKAcc,
+                                                  frame->cmb_BIC, frame->edt_CorAccount, frame->cmb_Filial})
         EXPECT_TRUE(e->ReadOnly()) << e->Name();
 }
 

@@ -19,18 +19,20 @@ public:
     // The full Tfr_OrgEditUFK parameters without fldOKATO, then the KADM field. kadmFlag changes
     // nothing.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldOrgCode,
-              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC,
-              vcl::TField* fldCorAccount, vcl::TField* fldBankName, vcl::TField* fldFilialName,
-              vcl::TField* fldFilialCode, vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldOrgCode, vcl::TField* fldAccountID, vcl::TField* fldUFKAccID,
+              vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
+              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+              vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
               vcl::TField* fldUFKAccNumber, vcl::TField* fldOrgKADM, bool AShowAccountRest,
               Integer AMaxAccountLength, bool kadmFlag);
     // The short parameters, then the KADM field: no organisation code, OFK or UFK fields.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldAccountID,
-              vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
-              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
-              vcl::TField* fldOrgKADM, bool AShowAccountRest, Integer AMaxAccountLength, bool kadmFlag);
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName,
+              vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+              vcl::TField* fldFilialName, vcl::TField* fldFilialCode, vcl::TField* fldOrgKADM,
+              bool AShowAccountRest, Integer AMaxAccountLength, bool kadmFlag);
 
     // The KADM field's text (see above).
     void GetText(vcl::TField* Sender, String& Text, bool DisplayText);

@@ -33,16 +33,19 @@ void Tfr_OrgEditUFKMultiKPP::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDa
                                   vcl::TField* fldOrgID, vcl::TField* fldTaxCode, vcl::TField* fldOrgName,
                                   vcl::TField* fldOrgKPP, vcl::TField* fldOrgCode, vcl::TField* fldAccountID,
                                   vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC,
-                                  vcl::TField* fldCorAccount, vcl::TField* fldBankName, vcl::TField* fldFilialName,
-                                  vcl::TField* fldFilialCode, vcl::TField* fldOFKCode, vcl::TField* fldOFKName,
-                                  vcl::TField* fldUFKName, vcl::TField* fldUFKAccNumber, const String& FrameClassName,
+                                  vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+                                  vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+                                  vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
+                                  vcl::TField* fldUFKAccNumber, const String& FrameClassName,
                                   bool AShowAccountRest, Integer AMaxAccountLength, bool UseEmptyMainKPP) {
     (void)FrameClassName;
-    Tfr_OrgEditUFK::Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldOrgCode, fldAccountID, fldUFKAccID,
-                         fldAccountName, fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, fldOFKCode,
-                         fldOFKName, fldUFKName, fldUFKAccNumber, nullptr, AShowAccountRest, AMaxAccountLength);
+    Tfr_OrgEditUFK::Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, fldOrgCode, fldAccountID,
+                         fldUFKAccID, fldAccountName, fldBIC, fldCorAccount, fldBankName, fldFilialName,
+                         fldFilialCode, fldOFKCode, fldOFKName, fldUFKName, fldUFKAccNumber, nullptr,
+                         AShowAccountRest, AMaxAccountLength);
     if (fldOrgKPP && cmbKPP->Enabled()) {
-        if (edt_KPP->Visible()) cmbKPP->SetBounds(edt_KPP->Left(), edt_KPP->Top(), edt_KPP->Width(), cmbKPP->Height());
+        if (edt_KPP->Visible())
+            cmbKPP->SetBounds(edt_KPP->Left(), edt_KPP->Top(), edt_KPP->Width(), cmbKPP->Height());
         cmbKPP->SetVisible(true);
         lblKPP->SetVisible(true);
         cmbKPP->SetDataSource(ds);
@@ -60,17 +63,19 @@ void Tfr_OrgEditUFKMultiKPP::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDa
 void Tfr_OrgEditUFKMultiKPP::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds,
                                   vcl::TField* fldOrgID, vcl::TField* fldTaxCode, vcl::TField* fldOrgName,
                                   vcl::TField* fldOrgKPP, vcl::TField* fldAccountID, vcl::TField* fldUFKAccID,
-                                  vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
-                                  vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+                                  vcl::TField* fldAccountName, vcl::TField* fldBIC,
+                                  vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+                                  vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
                                   bool AShowAccountRest, Integer AMaxAccountLength, bool UseEmptyMainKPP) {
-    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, nullptr, fldAccountID, fldUFKAccID, fldAccountName,
-         fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, nullptr, nullptr, nullptr,
-         "Tfr_OrgEditUFKMultiKPP", AShowAccountRest, AMaxAccountLength, UseEmptyMainKPP);
+    Init(Obj, ds, fldOrgID, fldTaxCode, fldOrgName, fldOrgKPP, nullptr, fldAccountID, fldUFKAccID,
+         fldAccountName, fldBIC, fldCorAccount, fldBankName, fldFilialName, fldFilialCode, nullptr, nullptr,
+         nullptr, nullptr, "Tfr_OrgEditUFKMultiKPP", AShowAccountRest, AMaxAccountLength, UseEmptyMainKPP);
 }
 
 void Tfr_OrgEditUFKMultiKPP::FillItems(Int64 OrgID) {
     cmbKPP->Items().Clear();
-    for (const String& kpp : SplitList(OrgDM().GetOrgKPPList(OrgID, isUseEmptyMainKPP))) cmbKPP->Items().Add(kpp);
+    for (const String& kpp : SplitList(OrgDM().GetOrgKPPList(OrgID, isUseEmptyMainKPP)))
+        cmbKPP->Items().Add(kpp);
 }
 
 String Tfr_OrgEditUFKMultiKPP::GetKpp() {
@@ -144,7 +149,8 @@ void Tfr_OrgEditUFKMultiKPP::cdsOrgIDChange(vcl::TField* Sender) {
 void Tfr_OrgEditUFKMultiKPP::cmb_TaxCodeRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult,
                                                   bool ToReference) {
     Tfr_OrgEditUFK::cmb_TaxCodeRefToEdit(Sender, LookupResult, ToReference);
-    if (ToReference && cmb_TaxCode->RefOnly() && rtl::Trim(cmb_TaxCode->Text()).empty()) cmbKPP->Items().Clear();
+    if (ToReference && cmb_TaxCode->RefOnly() && rtl::Trim(cmb_TaxCode->Text()).empty())
+        cmbKPP->Items().Clear();
 }
 
 bool Tfr_OrgEditUFKMultiKPP::isManualEnterMultiKPP() {

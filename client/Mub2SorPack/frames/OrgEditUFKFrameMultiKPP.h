@@ -24,18 +24,20 @@ public:
 
     // The full Tfr_OrgEditUFK parameters without fldOKATO, then FrameClassName (not used).
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldOrgCode,
-              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC,
-              vcl::TField* fldCorAccount, vcl::TField* fldBankName, vcl::TField* fldFilialName,
-              vcl::TField* fldFilialCode, vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldOrgCode, vcl::TField* fldAccountID, vcl::TField* fldUFKAccID,
+              vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
+              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
+              vcl::TField* fldOFKCode, vcl::TField* fldOFKName, vcl::TField* fldUFKName,
               vcl::TField* fldUFKAccNumber, const String& FrameClassName, bool AShowAccountRest,
               Integer AMaxAccountLength, bool UseEmptyMainKPP);
     // The short parameters: no organisation code, OFK or UFK fields.
     void Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* ds, vcl::TField* fldOrgID,
-              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP, vcl::TField* fldAccountID,
-              vcl::TField* fldUFKAccID, vcl::TField* fldAccountName, vcl::TField* fldBIC, vcl::TField* fldCorAccount,
-              vcl::TField* fldBankName, vcl::TField* fldFilialName, vcl::TField* fldFilialCode,
-              bool AShowAccountRest, Integer AMaxAccountLength, bool UseEmptyMainKPP);
+              vcl::TField* fldTaxCode, vcl::TField* fldOrgName, vcl::TField* fldOrgKPP,
+              vcl::TField* fldAccountID, vcl::TField* fldUFKAccID, vcl::TField* fldAccountName,
+              vcl::TField* fldBIC, vcl::TField* fldCorAccount, vcl::TField* fldBankName,
+              vcl::TField* fldFilialName, vcl::TField* fldFilialCode, bool AShowAccountRest,
+              Integer AMaxAccountLength, bool UseEmptyMainKPP);
 
     // The combo's text, trimmed.
     String GetKpp() override;

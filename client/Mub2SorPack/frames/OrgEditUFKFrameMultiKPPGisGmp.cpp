@@ -22,8 +22,8 @@ void Tfr_OrgEditUFKMultiKPPGisGmp::SetOrgCaption(const String& Caption) {
 }
 
 void Tfr_OrgEditUFKMultiKPPGisGmp::SetControlsReadOnly() {
-    for (vcl::TCustomEdit* edit : std::initializer_list<vcl::TCustomEdit*>{cmb_Name, edtUFK, edtUFKAcc, cmb_BIC,
-                                                                           edt_CorAccount, cmb_Filial})
+    for (vcl::TCustomEdit* edit : std::initializer_list<vcl::TCustomEdit*>{
+             cmb_Name, edtUFK, edtUFKAcc, cmb_BIC, edt_CorAccount, cmb_Filial})
         edit->SetReadOnly(true);
 }
 

@@ -1,5 +1,6 @@
 // The component resource of Tfr_OrgEditUFKkadm.
 #include "Mub2SorPack/frames/OrgEditUFKFrameKadm.h"
+
 #include "vcl/Builder.h"
 
 namespace mub2 {

@@ -1,5 +1,6 @@
 // The component resource of Tfr_OrgEditUFKMultiKPP.
 #include "Mub2SorPack/frames/OrgEditUFKFrameMultiKPP.h"
+
 #include "vcl/Builder.h"
 
 namespace mub2 {
