@@ -17,6 +17,7 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
@@ -759,6 +760,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteBudgetLineUtilities,
+         "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
