@@ -6,21 +6,10 @@ namespace mub2 {
 
 namespace {
 
-// The entries of a comma-separated list, empty ones included ("," is two empty entries).
-std::vector<String> SplitList(const String& List) {
-    std::vector<String> entries;
-    if (List.empty()) return entries;
-    String entry;
-    for (char c : List) {
-        if (c == ',') {
-            entries.push_back(entry);
-            entry.clear();
-        } else {
-            entry += c;
-        }
-    }
-    entries.push_back(entry);
-    return entries;
+// The entries of a comma-separated list, empty ones included ("," is two empty entries); none for
+// the empty text.
+rtl::TStringDynArray SplitList(const String& List) {
+    return List.empty() ? rtl::TStringDynArray() : rtl::SplitString(List, ',');
 }
 
 }  // namespace

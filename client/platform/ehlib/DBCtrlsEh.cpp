@@ -5,6 +5,7 @@ namespace ehlib {
 TDBComboBoxEh::TDBComboBoxEh(vcl::TComponent* AOwner) : vcl::TWinControl(AOwner) {
     SetTabStop(true);
     SetColor(vcl::clWindow);
+    FDataLink.OnDataChange = [this] { DataChange(); };
 }
 
 TDBComboBoxEh::~TDBComboBoxEh() {
@@ -15,17 +16,6 @@ TDBComboBoxEh::~TDBComboBoxEh() {
 void TDBComboBoxEh::SetDataSource(vcl::TDataSource* Value) {
     FDataLink.SetDataSource(Value);
     DataChange();
-}
-
-void TDBComboBoxEh::SetDataField(const String& Value) {
-    FDataField = Value;
-    DataChange();
-}
-
-vcl::TField* TDBComboBoxEh::Field() const {
-    const vcl::TDataSource* source = FDataLink.DataSource();
-    const vcl::TDataSet* dataSet = source ? source->DataSet() : nullptr;
-    return dataSet && !FDataField.empty() ? dataSet->FindField(FDataField) : nullptr;
 }
 
 Integer TDBComboBoxEh::ItemIndex() const {

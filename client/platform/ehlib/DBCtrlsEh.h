@@ -10,7 +10,7 @@
 #pragma once
 
 #include "rtl/Classes.h"
-#include "vcl/DB.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/StdCtrls.h"
 
 namespace ehlib {
@@ -30,10 +30,10 @@ public:
 
     vcl::TDataSource* DataSource() const { return FDataLink.DataSource(); }
     void SetDataSource(vcl::TDataSource* Value);
-    const String& DataField() const { return FDataField; }
-    void SetDataField(const String& Value);
+    const String& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const String& Value) { FDataLink.SetFieldName(Value); }
     // The field DataField of the data source's data set; nullptr when there is none.
-    vcl::TField* Field() const;
+    vcl::TField* Field() const { return FDataLink.Field(); }
 
     // The index of the item whose text is the combo's text (exactly); -1 when none is.
     Integer ItemIndex() const;
@@ -48,28 +48,12 @@ public:
     vcl::TNotifyEvent OnChange;
 
 private:
-    class TComboDataLink : public vcl::TDataLink {
-    public:
-        explicit TComboDataLink(TDBComboBoxEh& Combo) : FCombo(Combo) {}
-
-    protected:
-        void ActiveChanged() override { FCombo.DataChange(); }
-        // The whole record or the control's field; other fields' changes leave it as it is.
-        void RecordChanged(vcl::TField* Field) override {
-            if (!Field || Field == FCombo.Field()) FCombo.DataChange();
-        }
-
-    private:
-        TDBComboBoxEh& FCombo;
-    };
-
     void DataChange();
     void UserChange(const String& Text);
 
     rtl::TStringList FItems;
     bool FReadOnly = false;
-    TComboDataLink FDataLink{*this};
-    String FDataField;
+    vcl::TFieldDataLink FDataLink;
     bool FWriting = false;
 };
 

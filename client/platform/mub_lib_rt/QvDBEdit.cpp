@@ -21,6 +21,7 @@ TQvDBEdit::TQvDBEdit(vcl::TComponent* AOwner) : vcl::TCustomEdit(AOwner) {
     static const bool registered = (RegisterQvDBEditProps(), true);
     (void)registered;
     SetTabStop(true);
+    FDataLink.OnDataChange = [this] { DataChange(); };
 }
 
 TQvDBEdit::~TQvDBEdit() {
@@ -31,17 +32,6 @@ TQvDBEdit::~TQvDBEdit() {
 void TQvDBEdit::SetDataSource(vcl::TDataSource* Value) {
     FDataLink.SetDataSource(Value);
     DataChange();
-}
-
-void TQvDBEdit::SetDataField(const String& Value) {
-    FDataField = Value;
-    DataChange();
-}
-
-vcl::TField* TQvDBEdit::Field() const {
-    const vcl::TDataSource* source = FDataLink.DataSource();
-    const vcl::TDataSet* dataSet = source ? source->DataSet() : nullptr;
-    return dataSet && !FDataField.empty() ? dataSet->FindField(FDataField) : nullptr;
 }
 
 void TQvDBEdit::DataChange() {

@@ -6,7 +6,7 @@
 // or bound to no field, or when the text was not changed by the user.
 #pragma once
 
-#include "vcl/DB.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/StdCtrls.h"
 
 namespace qv {
@@ -20,34 +20,18 @@ public:
 
     vcl::TDataSource* DataSource() const { return FDataLink.DataSource(); }
     void SetDataSource(vcl::TDataSource* Value);
-    const String& DataField() const { return FDataField; }
-    void SetDataField(const String& Value);
+    const String& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const String& Value) { FDataLink.SetFieldName(Value); }
     // The field DataField of the data source's data set; nullptr when there is none.
-    vcl::TField* Field() const;
+    vcl::TField* Field() const { return FDataLink.Field(); }
 
 protected:
     void DoExit() override;
 
 private:
-    class TEditDataLink : public vcl::TDataLink {
-    public:
-        explicit TEditDataLink(TQvDBEdit& Edit) : FEdit(Edit) {}
-
-    protected:
-        void ActiveChanged() override { FEdit.DataChange(); }
-        // The whole record or the control's field; other fields' changes leave it as it is.
-        void RecordChanged(vcl::TField* Field) override {
-            if (!Field || Field == FEdit.Field()) FEdit.DataChange();
-        }
-
-    private:
-        TQvDBEdit& FEdit;
-    };
-
     void DataChange();
 
-    TEditDataLink FDataLink{*this};
-    String FDataField;
+    vcl::TFieldDataLink FDataLink;
 };
 
 }  // namespace qv
