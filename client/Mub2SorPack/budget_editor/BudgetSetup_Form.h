@@ -12,8 +12,15 @@ class Tfrm_BudgetSetup : public sor::Tfrm_StdEditorSetup {
 public:
     explicit Tfrm_BudgetSetup(vcl::TComponent* AOwner) : sor::Tfrm_StdEditorSetup(AOwner) {}
 
+    // The font colour of negative amounts in the editor's grid; clWindowText by default.
+    vcl::TColor NegativeAmtColor() const { return FNegativeAmtColor; }
+    void SetNegativeAmtColor(vcl::TColor Value) { FNegativeAmtColor = Value; }
+
 protected:
     void ReadResource() override;
+
+private:
+    vcl::TColor FNegativeAmtColor = vcl::clWindowText;
 };
 
 // The resource of Tfrm_BudgetSetup: the base's, captioned "Настройка свойств".

@@ -18,27 +18,6 @@ constexpr const char* cPlanAmtFields = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT";
 // The base names of amount columns when the descendant names none.
 constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
 constexpr const char* cPlanChangeFields = ";DQ1_AMT;DQ2_AMT;DQ3_AMT;DQ4_AMT;DYEAR_AMT;";
-// The columns whose amounts may have documents behind them, besides the plain amounts.
-const char* const cDocumentedAmounts[] = {"PLAN_AMT",
-                                          "FACT_AMT",
-                                          "RASPR_AMT",
-                                          "ENROLMENT_AMT",
-                                          "TRANSFER_AMT",
-                                          "FINANCE_AMT",
-                                          "REST_AMT",
-                                          "CHARGE_AMT",
-                                          "REST_YEAR_AMT",
-                                          "EXPENSE_AMT",
-                                          "CASH_AMT",
-                                          "FUTURE_AMT",
-                                          "SOURCE_AMT",
-                                          "INCOME_AMT",
-                                          "ASSIGN_SBR_25N",
-                                          "ASSIGN_25N",
-                                          "NOEXP_AMT",
-                                          "UNKNOWN_EARNINGS_LY_AMT",
-                                          "INCOME_ACCOUNTING_AMT"};
-
 bool ContainsAny(const String& Text, std::initializer_list<const char*> Parts) {
     return std::any_of(Parts.begin(), Parts.end(), [&](const char* p) { return rtl::Pos(p, Text) > 0; });
 }
@@ -106,6 +85,7 @@ void TStdBudgetEditorForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Ac
 }
 
 void TStdBudgetEditorForm::FormDestroy(rtl::TObject* Sender) {
+    ReleaseDocumentLists();
     vcl::FreeAndNil(FEditorSetup);
     FTerms.clear();
     FAmtFields.reset();
@@ -453,15 +433,6 @@ bool TStdBudgetEditorForm::IsEditedColumn(const String& Name) {
     return column && !column->ReadOnly();
 }
 
-bool TStdBudgetEditorForm::IsShowBLineDocAvailable(ehlib::TColumnEh* Column) {
-    if (!Column) return false;
-    const String text =
-        "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,YEAR_AMT,DQ1_AMT,DQ2_AMT,DQ3_AMT,DQ4_AMT," + FCustomAmtFields;
-    if (rtl::Pos(GetPureAmtName(Column->FieldName()), text) > 0) return true;
-    return std::any_of(std::begin(cDocumentedAmounts), std::end(cDocumentedAmounts),
-                       [&](const char* name) { return rtl::Pos(name, Column->FieldName()) > 0; });
-}
-
 void TStdBudgetEditorForm::RefreshGridColors() {
     SetGridEditing(*Grid, !FReadOnly);
     GridColEnter(Grid);
@@ -542,35 +513,6 @@ void TStdBudgetEditorForm::SetChangeCodeParams(const xml::TXMLElement& Element) 
 }
 
 // ---- Selection, changes and small handlers ----
-
-void TStdBudgetEditorForm::CheckIfNeedToSelect(const rtl::TStrings& Params) {
-    bool any = false;
-    std::vector<Variant> values;
-    for (Integer i = 0; i < FKeyFields->Count(); ++i) {
-        const String& name = (*FKeyFields)[i];
-        const String value = name.empty() ? String() : Params.Values(name);
-        any = any || !value.empty();
-        values.emplace_back(value);
-    }
-    if (!any) return;
-    Select(FKeyFields->DelimitedText(), rtl::VarArrayOf(values));
-}
-
-bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyValues) {
-    const rtl::TStringDynArray fields = hostapi::SplitKeyFields(KeyFields);
-    const std::vector<Variant> values = ril::TNDataStore::KeyValues(KeyValues);
-    if (values.size() < fields.size()) throw rtl::Exception("Insufficient field values array.");
-    if (!GetIsOpen() || !cds->Active()) return false;
-    String names;
-    std::vector<Variant> given;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (rtl::VarToStr(values[i]).empty()) continue;
-        names += (names.empty() ? "" : ";") + fields[i];
-        given.push_back(values[i]);
-    }
-    if (given.empty()) return false;
-    return cds->Locate(names, given.size() == 1 ? given.front() : rtl::VarArrayOf(given), {});
-}
 
 void TStdBudgetEditorForm::SaveChangesPrompt(const String& Msg) {
     (void)Msg;

@@ -50,6 +50,7 @@
 #include "rilpack/NDBGrid.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
+#include "sorpack/Iclientobj.h"
 #include "sorpack/StdCustomForm.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBFields.h"
@@ -68,7 +69,7 @@ using rtl::Variant;
 enum TModifiedIndex { miBudgetLine, miLimits };
 using TModifiedIndexes = vcl::TSet<TModifiedIndex>;
 
-class TStdBudgetEditorForm : public sor::TStdCustomForm {
+class TStdBudgetEditorForm : public sor::TStdCustomForm, public sor::IReferenceHandler {
 public:
     explicit TStdBudgetEditorForm(vcl::TComponent* AOwner) : sor::TStdCustomForm(AOwner) {}
     ~TStdBudgetEditorForm() override;
@@ -242,11 +243,10 @@ public:
                       TCustomFilterFrame* FilterFrame, const String& AgregateFields);
     // Loads the lines of the selected node: SetIsOpen(true).
     virtual void LoadLines();
-    // Positions the grid on the loaded line whose key fields (";"-list) hold the values (one per
-    // key field, as a variant array, or one value); empty values are left out of the search. Fewer
-    // values than key fields raise rtl::Exception "Insufficient field values array.". False when
-    // the lines are not loaded or no line matches.
-    virtual bool Select(const String& KeyFields, const Variant& KeyValues);
+    // Reference mode and code change (StdBudgetEditor_Reference.h).
+    bool Select(const String& KeyFields, const Variant& KeyValues) override;
+    String GetFieldNames() override;
+    Variant GetFieldValues(const String& FieldNames) override;
     // semPlans for a plan change field (DQ1_AMT..DQ4_AMT, DYEAR_AMT; with custom amount fields any
     // name that begins with "D" and contains "_AMT"), semProgs for a name containing "DPLAN_AMT",
     // else semNone.
@@ -272,6 +272,33 @@ public:
     bool CanColumnBeVisible(ril::TNColumn* Column);
     bool CanColumnBeInvisible(ril::TNColumn* Column);
     void CheckColumnVisible(ril::TNColumn* Column, bool& Vis);
+    // ---- Drill-down to documents (StdBudgetEditor_DrillDown.h) ----
+    void ShowOneBLineDoc(bool OneLine, bool Documents);
+    void ShowDocuments(rtl::TStringList& Params);
+    void ShowOneBLineDocActionExecute(rtl::TObject* Sender);
+    void ShowAllDocumentsActionExecute(rtl::TObject* Sender);
+    void ShowOneBLineMemActionExecute(rtl::TObject* Sender);
+    void ShowAllBLineMemActionExecute(rtl::TObject* Sender);
+    void ShowBLineDocActionUpdate(rtl::TObject* Sender);
+    void ShowOneBLineMemActionUpdate(rtl::TObject* Sender);
+    void GridContextPopup(rtl::TObject* Sender, vcl::TPoint MousePos, bool& Handled);
+    void mnuShowDocPopup(rtl::TObject* Sender);
+    // Releases the document lists this editor opened (the editor goes); a host that fails to
+    // release one is not asked again.
+    void ReleaseDocumentLists();
+
+    // ---- Reference mode and code change (StdBudgetEditor_Reference.h) ----
+    void SetRefReadOnly(bool Value) override;
+    void SetRefMultiSelect(bool Value) override;
+    bool GetIsRefReadOnly() const { return FIsReference && FIsRefReadOnly; }
+    bool GetIsRefMultiSelect() const { return FIsRefMultiSelect; }
+    void actReferenceSelectUpdate(rtl::TObject* Sender);
+    void actReferenceSelectExecute(rtl::TObject* Sender);
+    void actReferenceCancelUpdate(rtl::TObject* Sender);
+    void ChangeCodesActionUpdate(rtl::TObject* Sender);
+    void ChangeCodesActionExecute(rtl::TObject* Sender);
+    // Whether the current line's codes may be changed now (see StdBudgetEditor_Reference.h).
+    bool CanChangeCodes();
     // Selects the line named by key values among the parameters, when they name one.
     void CheckIfNeedToSelect(const rtl::TStrings& Params);
     // Posts a pending edit of cds; pending changes that this form has not recorded need no question.
@@ -383,6 +410,14 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // The names of the document lists opened under the editor's client object, in order.
+    std::vector<String> FDocListObjects;
+    // The kernel of the editor's client object (the host's when the object has none); rtl::Exception
+    // when there is neither.
+    hostapi::ILocalKernelPtr HostKernel() const;
+    // The editor's client object; rtl::Exception when it has none.
+    hostapi::IClientObjectPtr HostObject() const;
+
     // The field names of a ";"-list without the empty ones, joined by ";".
     static String NonEmptyFieldsText(const rtl::TStrings& Names);
     // The lines' merge key: the grouping fields in group mode, else the key fields.

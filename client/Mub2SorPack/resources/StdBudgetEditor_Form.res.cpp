@@ -285,6 +285,24 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     item("MenuItem6", &Self.MenuItem6, nullptr);
     item("MenuItem7", &Self.MenuItem7, Self.ShowOneBLineMemAction);
     item("MenuItem8", &Self.MenuItem8, Self.ShowAllBLineMemAction);
+
+    // ---- Drill-down, reference and code-change handlers ----
+    using F = TStdBudgetEditorForm;
+    Self.ShowOneBLineDocAction->OnExecute = vcl::Method(&Self, &F::ShowOneBLineDocActionExecute);
+    Self.ShowOneBLineDocAction->OnUpdate = vcl::Method(&Self, &F::ShowBLineDocActionUpdate);
+    Self.ShowAllDocumentsAction->OnExecute = vcl::Method(&Self, &F::ShowAllDocumentsActionExecute);
+    Self.ShowAllDocumentsAction->OnUpdate = vcl::Method(&Self, &F::ShowBLineDocActionUpdate);
+    Self.ShowOneBLineMemAction->OnExecute = vcl::Method(&Self, &F::ShowOneBLineMemActionExecute);
+    Self.ShowOneBLineMemAction->OnUpdate = vcl::Method(&Self, &F::ShowOneBLineMemActionUpdate);
+    Self.ShowAllBLineMemAction->OnExecute = vcl::Method(&Self, &F::ShowAllBLineMemActionExecute);
+    Self.ShowAllBLineMemAction->OnUpdate = vcl::Method(&Self, &F::ShowOneBLineMemActionUpdate);
+    Self.mnuShowDoc->OnPopup = vcl::Method(&Self, &F::mnuShowDocPopup);
+    Self.Grid->OnContextPopup = vcl::Method(&Self, &F::GridContextPopup);
+    Self.actReferenceSelect->OnExecute = vcl::Method(&Self, &F::actReferenceSelectExecute);
+    Self.actReferenceSelect->OnUpdate = vcl::Method(&Self, &F::actReferenceSelectUpdate);
+    Self.ChangeCodesAction->OnExecute = vcl::Method(&Self, &F::ChangeCodesActionExecute);
+    Self.ChangeCodesAction->OnUpdate = vcl::Method(&Self, &F::ChangeCodesActionUpdate);
+    Self.ChangeCodesAction->SetImageIndex(35);
 }
 
 }  // namespace mub2
