@@ -81,17 +81,33 @@ TEST_F(EditorDrillDownTest, TheListDescribesTheLineTheColumnAndTheContext) {
     const std::vector<String> common = {"PROVIDER=BUDGETLINES", "ORIGIN_PROVIDER=EXPBUDGETLINES",
                                         "DOCUMENTCLASS_ID_LIST=112", "ARM_MODE=0", "BUDGET_ID=77"};
     const TCase cases[] = {
-        {"a saved line by its ID", true, true, "345", "Q2_AMT",
+        {"a saved line by its ID",
+         true,
+         true,
+         "345",
+         "Q2_AMT",
          {"ONEBLINE=1", "GROUP=0", "BUDGETLINE_ID=345", "{common}", "FIELDNAME=Q2_AMT", "CAPTION=Планы",
           "PARENT_DOC=3", "NegativeAmtColor=-16777208"}},
-        {"a new line by its key, a null recipient as 0", true, true, "new", "Q1_AMT",
-         {"ONEBLINE=1", "GROUP=0", "ESTIMATE_ID=2", "RECIPIENT_ID=0", "KFSR_CODE=0113", "KVR_CODE=244", "{common}",
-          "FIELDNAME=Q1_AMT", "CAPTION=Планы", "PARENT_DOC=3", "NegativeAmtColor=-16777208"}},
-        {"postings send no PARENT_DOC", true, false, "345", "Q1_AMT",
+        {"a new line by its key, a null recipient as 0",
+         true,
+         true,
+         "new",
+         "Q1_AMT",
+         {"ONEBLINE=1", "GROUP=0", "ESTIMATE_ID=2", "RECIPIENT_ID=0", "KFSR_CODE=0113", "KVR_CODE=244",
+          "{common}", "FIELDNAME=Q1_AMT", "CAPTION=Планы", "PARENT_DOC=3", "NegativeAmtColor=-16777208"}},
+        {"postings send no PARENT_DOC",
+         true,
+         false,
+         "345",
+         "Q1_AMT",
          {"ONEBLINE=1", "GROUP=0", "BUDGETLINE_ID=345", "{common}", "FIELDNAME=Q1_AMT", "CAPTION=Планы",
           "NegativeAmtColor=-16777208"}},
         // The node's keys are set, the session's budget added after them: BUDGET_ID twice.
-        {"all lines: the filter's entries and the node's keys, no ONEBLINE", false, true, "345", "DQ1_AMT",
+        {"all lines: the filter's entries and the node's keys, no ONEBLINE",
+         false,
+         true,
+         "345",
+         "DQ1_AMT",
          {"BUDGET_ID=77", "ESTIMATE_ID=2", "{common}", "FIELDNAME=DQ1_AMT", "CAPTION=I квартал (изм)",
           "PARENT_DOC=3", "NegativeAmtColor=-16777208"}},
     };
@@ -126,7 +142,7 @@ TEST_F(EditorDrillDownTest, TheContextDecidesArmModeCaptionAndParentDoc) {
         bool Viewer;
         bool ChangeMode;
         const char* Field;
-        const char* ArmMode;    // "" for none
+        const char* ArmMode;  // "" for none
         const char* Caption;
         const char* ParentDoc;
     };
@@ -183,13 +199,14 @@ TEST_F(EditorDrillDownTest, TheSameListTwiceNotifiesTheOpenObjectAndTheEditorRel
     const String params = LastListParams();
     Kernel().ClearLog();
     e->ShowOneBLineDoc(true, true);
-    EXPECT_EQ(Kernel().Log(), (std::vector<String>{
-                                  "\\EXPBUDGETEDITOR.FindChild(\"" + name + "\") -> \\EXPBUDGETEDITOR\\" + name,
-                                  "\\EXPBUDGETEDITOR\\" + name + ".Notify(\\EXPBUDGETEDITOR\\" + name + ", 4, \"" +
-                                      params + "\")",
-                                  "\\EXPBUDGETEDITOR\\" + name + ".Show()",
-                                  "\\EXPBUDGETEDITOR\\" + name + ".SetCaller(\\EXPBUDGETEDITOR)",
-                              }));
+    EXPECT_EQ(
+        Kernel().Log(),
+        (std::vector<String>{
+            "\\EXPBUDGETEDITOR.FindChild(\"" + name + "\") -> \\EXPBUDGETEDITOR\\" + name,
+            "\\EXPBUDGETEDITOR\\" + name + ".Notify(\\EXPBUDGETEDITOR\\" + name + ", 4, \"" + params + "\")",
+            "\\EXPBUDGETEDITOR\\" + name + ".Show()",
+            "\\EXPBUDGETEDITOR\\" + name + ".SetCaller(\\EXPBUDGETEDITOR)",
+        }));
     Focus(*e, "1", "Q1_AMT");
     e->ShowOneBLineDoc(true, true);
     EXPECT_EQ(Host->Children().size(), 2u) << "one object per distinct list";
@@ -204,7 +221,8 @@ TEST_F(EditorDrillDownTest, ANewListObjectIsMadeByTheKernelsSecondCreateOperatio
     e->ShowOneBLineDoc(true, true);
     const std::vector<String> made = Kernel().LogOf("kernel.CreateObject");
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].rfind("kernel.CreateObjectEx(\"ExpBudgetLineDocList\", \\EXPBUDGETEDITOR, \"BdgtLineDocList", 0),
+    EXPECT_EQ(made[0].rfind(
+                  "kernel.CreateObjectEx(\"ExpBudgetLineDocList\", \\EXPBUDGETEDITOR, \"BdgtLineDocList", 0),
               0u)
         << made[0];
 }
@@ -220,8 +238,8 @@ TEST_F(EditorDrillDownTest, TheActionsAreOfferedForColumnsWithDocumentsAndPostin
         bool Documents;
         bool Postings;
     };
-    const TCase cases[] = {{"Q1_AMT", true, false}, {"Q2_AMT", true, true}, {"DQ1_AMT", true, false},
-                           {"VERSION", false, false}};
+    const TCase cases[] = {
+        {"Q1_AMT", true, false}, {"Q2_AMT", true, true}, {"DQ1_AMT", true, false}, {"VERSION", false, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Field);
         Focus(*e, "345", c.Field);
@@ -245,9 +263,15 @@ TEST_F(EditorDrillDownTest, AvailabilityUsesThePlainNameAndPartsOfTheFieldName) 
         const char* Field;
         bool Available;
     };
-    const TCase cases[] = {{"Q3_AMT", true},          {"YEAR_AMT", true},        {"DPLAN_AMT3", true},
-                           {"FACT_AMT", true},        {"EXT_ENROLMENT_AMT", true}, {"OWN_SUM", true},
-                           {"INCOME_ACCOUNTING_AMT", true}, {"DYEAR_AMT", false}, {"VERSION", false}};
+    const TCase cases[] = {{"Q3_AMT", true},
+                           {"YEAR_AMT", true},
+                           {"DPLAN_AMT3", true},
+                           {"FACT_AMT", true},
+                           {"EXT_ENROLMENT_AMT", true},
+                           {"OWN_SUM", true},
+                           {"INCOME_ACCOUNTING_AMT", true},
+                           {"DYEAR_AMT", false},
+                           {"VERSION", false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Field);
         ehlib::TColumnEh& column = e->Grid->Columns().Add();

@@ -41,7 +41,8 @@ protected:
     static void GrantChangeCodes() {
         ril::TNDataStore& abilities = *sor::SysDM->UserAbilities;
         ril::TNRowItems row(static_cast<std::size_t>(abilities.FieldCount()), rtl::Null());
-        row[static_cast<std::size_t>(abilities.FieldIndexByName("NAME"))] = Variant(mub2::cAllowChangeBudgetCode);
+        row[static_cast<std::size_t>(abilities.FieldIndexByName("NAME"))] =
+            Variant(mub2::cAllowChangeBudgetCode);
         abilities.AddRow(row);
     }
     static String SelectedPath(mub2::TStdBudgetEditorForm& E) {
@@ -62,14 +63,36 @@ TEST_F(EditorReferenceTest, SelectMovesTheTreeThenLocatesTheLineByTheValuesGiven
         Integer Line;      // the current line afterwards, 0 for none
     };
     const TCase cases[] = {
-        {"a code with dots is the tree's key and the line's code", "ESTIMATE_ID;KFSR_CODE",
-         {Variant(Integer(2)), Variant("1.02")}, true, "77/2/0102", 1},
-        {"an empty value ends the path and is left out of the row", "ESTIMATE_ID;KFSR_CODE",
-         {Variant(""), Variant("0104")}, true, "77", 345},
-        {"a node the tree has not", "ESTIMATE_ID;KFSR_CODE", {Variant(Integer(9)), Variant("0104")}, false, "77", 0},
-        {"no line of these values", "ESTIMATE_ID;KVR_CODE", {Variant(Integer(3)), Variant("999")}, false, "77/3", 0},
-        {"BUDGET_ID named without a value takes the session's", "BUDGET_ID;KFSR_CODE",
-         {Variant(""), Variant("0702")}, true, "77", 6},
+        {"a code with dots is the tree's key and the line's code",
+         "ESTIMATE_ID;KFSR_CODE",
+         {Variant(Integer(2)), Variant("1.02")},
+         true,
+         "77/2/0102",
+         1},
+        {"an empty value ends the path and is left out of the row",
+         "ESTIMATE_ID;KFSR_CODE",
+         {Variant(""), Variant("0104")},
+         true,
+         "77",
+         345},
+        {"a node the tree has not",
+         "ESTIMATE_ID;KFSR_CODE",
+         {Variant(Integer(9)), Variant("0104")},
+         false,
+         "77",
+         0},
+        {"no line of these values",
+         "ESTIMATE_ID;KVR_CODE",
+         {Variant(Integer(3)), Variant("999")},
+         false,
+         "77/3",
+         0},
+        {"BUDGET_ID named without a value takes the session's",
+         "BUDGET_ID;KFSR_CODE",
+         {Variant(""), Variant("0702")},
+         true,
+         "77",
+         6},
         {"more values than names", "KFSR_CODE", {Variant("0104"), Variant("x")}, true, "77", 345},
     };
     for (const TCase& c : cases) {
@@ -215,7 +238,8 @@ TEST_F(EditorReferenceTest, TheCodeChangerIsMadeWithTheLineOnceAndNotifiedAfterw
     EXPECT_EQ(log[1],
               "kernel.CreateObject(\"BudgetCodeChanger\", \\EXPBUDGETEDITOR, \"LineCodeChanger\", \"\") -> "
               "\\EXPBUDGETEDITOR\\LineCodeChanger");
-    EXPECT_TRUE(rtl::StartsStr("\\EXPBUDGETEDITOR\\LineCodeChanger.SetXMLData(\"<BUDGLINE ID=", log[2])) << log[2];
+    EXPECT_TRUE(rtl::StartsStr("\\EXPBUDGETEDITOR\\LineCodeChanger.SetXMLData(\"<BUDGLINE ID=", log[2]))
+        << log[2];
     EXPECT_EQ(log[3], "\\EXPBUDGETEDITOR\\LineCodeChanger.Show()") << "a new code changer gets no caller";
     const auto changer = Kernel().Find("\\EXPBUDGETEDITOR\\LineCodeChanger");
     const xml::TXMLDocument line = xml::TXMLDocument::Parse(changer->XMLData());
@@ -226,12 +250,13 @@ TEST_F(EditorReferenceTest, TheCodeChangerIsMadeWithTheLineOnceAndNotifiedAfterw
     EXPECT_EQ(line.DocumentElement().GetAttribute("MARK"), "1") << "SetChangeCodeParams had the line";
     Kernel().ClearLog();
     e->ChangeCodesActionExecute(e->ChangeCodesAction);
-    EXPECT_EQ(Kernel().Log(), (std::vector<String>{
-                                  "\\EXPBUDGETEDITOR.FindChild(\"LineCodeChanger\") -> \\EXPBUDGETEDITOR\\LineCodeChanger",
-                                  "\\EXPBUDGETEDITOR\\LineCodeChanger.Notify(\\EXPBUDGETEDITOR\\LineCodeChanger, 4, \"\")",
-                                  "\\EXPBUDGETEDITOR\\LineCodeChanger.Show()",
-                                  "\\EXPBUDGETEDITOR\\LineCodeChanger.SetCaller(\\EXPBUDGETEDITOR)",
-                              }));
+    EXPECT_EQ(Kernel().Log(),
+              (std::vector<String>{
+                  "\\EXPBUDGETEDITOR.FindChild(\"LineCodeChanger\") -> \\EXPBUDGETEDITOR\\LineCodeChanger",
+                  "\\EXPBUDGETEDITOR\\LineCodeChanger.Notify(\\EXPBUDGETEDITOR\\LineCodeChanger, 4, \"\")",
+                  "\\EXPBUDGETEDITOR\\LineCodeChanger.Show()",
+                  "\\EXPBUDGETEDITOR\\LineCodeChanger.SetCaller(\\EXPBUDGETEDITOR)",
+              }));
 }
 
 TEST_F(EditorReferenceTest, AnEditorWithoutACodeChangerClassRaisesTheAbstractError) {

@@ -7,9 +7,9 @@
 
 #include "rilpack/NDBGrid.h"
 #include "rilpack/NDataSet.h"
+#include "rtl/SysUtils.h"
 #include "sorpack/GridUtils.h"
 #include "vcl/Clipbrd.h"
-#include "rtl/SysUtils.h"
 #include "vcl/DBFields.h"
 
 namespace {
@@ -52,8 +52,8 @@ protected:
 
 TEST_F(GridPaintingTest, CellParametersAndTheDrawingHandlerDecideTheFontOfEachCell) {
     std::vector<String> seen;
-    grid->OnGetCellParams = [&](rtl::TObject*, ehlib::TColumnEh* Column, vcl::TFont& Font, vcl::TColor& Background,
-                                ehlib::TGridDrawState State) {
+    grid->OnGetCellParams = [&](rtl::TObject*, ehlib::TColumnEh* Column, vcl::TFont& Font,
+                                vcl::TColor& Background, ehlib::TGridDrawState State) {
         seen.push_back(Column->FieldName() + (State.Contains(ehlib::gdSelected) ? "+" : "-"));
         if (amount->AsCurrency() < rtl::Currency(0)) Font.SetColor(vcl::clRed);
         Background = vcl::clInfoBk;
@@ -66,8 +66,8 @@ TEST_F(GridPaintingTest, CellParametersAndTheDrawingHandlerDecideTheFontOfEachCe
     EXPECT_EQ(seen, (std::vector<String>{"AMOUNT-", "AMOUNT+"})) << "record 1 is the current one";
     EXPECT_EQ(dataSet.RecNo(), 1) << "painting does not move the cursor";
     // A drawing handler that asks for bold and then draws as the grid does.
-    grid->OnDrawColumnCell = [&](rtl::TObject*, const vcl::TRect& Rect, Integer DataCol, ehlib::TColumnEh* Column,
-                                 ehlib::TGridDrawState State) {
+    grid->OnDrawColumnCell = [&](rtl::TObject*, const vcl::TRect& Rect, Integer DataCol,
+                                 ehlib::TColumnEh* Column, ehlib::TGridDrawState State) {
         grid->Canvas().Font().SetStyle({vcl::fsBold});
         grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
     };
@@ -80,8 +80,9 @@ TEST_F(GridPaintingTest, CellParametersAndTheDrawingHandlerDecideTheFontOfEachCe
 TEST_F(GridPaintingTest, FootersAggregateTheRecordsAndTheHandlerMayReplaceTheText) {
     EXPECT_EQ(grid->FooterText(grid->Column(1)), "-9.755") << "an empty amount counts for nothing";
     EXPECT_EQ(grid->FooterText(grid->Column(0)), "3");
-    grid->OnGetFooterParams = [](rtl::TObject*, Integer DataCol, Integer, ehlib::TColumnEh* Column, vcl::TFont&,
-                                 vcl::TColor&, vcl::TAlignment&, ehlib::TGridDrawState, String& Text) {
+    grid->OnGetFooterParams = [](rtl::TObject*, Integer DataCol, Integer, ehlib::TColumnEh* Column,
+                                 vcl::TFont&, vcl::TColor&, vcl::TAlignment&, ehlib::TGridDrawState,
+                                 String& Text) {
         if (Column->FieldName() == "AMOUNT") Text = "sum " + Text + " @" + rtl::IntToStr(DataCol);
     };
     EXPECT_EQ(grid->FooterText(grid->Column(1)), "sum -9.755 @1");

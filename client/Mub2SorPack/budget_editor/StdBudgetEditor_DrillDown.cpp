@@ -13,19 +13,29 @@ namespace mub2 {
 namespace {
 
 // The plain amount names that have documents behind them, followed by the descendant's own.
-constexpr const char* cDocumentedPlainAmounts = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,YEAR_AMT,DQ1_AMT,DQ2_AMT,DQ3_AMT,DQ4_AMT,";
+constexpr const char* cDocumentedPlainAmounts =
+    "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,YEAR_AMT,DQ1_AMT,DQ2_AMT,DQ3_AMT,DQ4_AMT,";
 // The columns whose list caption is "Планы".
 constexpr const char* cPlanColumns = "Q1_AMT;Q2_AMT;Q3_AMT;Q4_AMT";
 // Parts of field names of the columns whose amounts may have documents behind them.
-const char* const cDocumentedAmounts[] = {"PLAN_AMT",      "FACT_AMT",
-                                          "RASPR_AMT",     "ENROLMENT_AMT",
-                                          "TRANSFER_AMT",  "FINANCE_AMT",
-                                          "REST_AMT",      "CHARGE_AMT",
-                                          "REST_YEAR_AMT", "EXPENSE_AMT",
-                                          "CASH_AMT",      "FUTURE_AMT",
-                                          "SOURCE_AMT",    "INCOME_AMT",
-                                          "ASSIGN_SBR_25N", "ASSIGN_25N",
-                                          "NOEXP_AMT",     "UNKNOWN_EARNINGS_LY_AMT",
+const char* const cDocumentedAmounts[] = {"PLAN_AMT",
+                                          "FACT_AMT",
+                                          "RASPR_AMT",
+                                          "ENROLMENT_AMT",
+                                          "TRANSFER_AMT",
+                                          "FINANCE_AMT",
+                                          "REST_AMT",
+                                          "CHARGE_AMT",
+                                          "REST_YEAR_AMT",
+                                          "EXPENSE_AMT",
+                                          "CASH_AMT",
+                                          "FUTURE_AMT",
+                                          "SOURCE_AMT",
+                                          "INCOME_AMT",
+                                          "ASSIGN_SBR_25N",
+                                          "ASSIGN_25N",
+                                          "NOEXP_AMT",
+                                          "UNKNOWN_EARNINGS_LY_AMT",
                                           "INCOME_ACCOUNTING_AMT"};
 
 // The kinds of amount, by the first part of the field name that matches, in this order.
@@ -104,7 +114,8 @@ void TStdBudgetEditorForm::ShowOneBLineDoc(bool OneLine, bool Documents) {
     if (OneLine && GetGroupMode()) {
         params.Assign(GetFilter());
         const rtl::TStringList& groupFields = FEditorSetup->GroupFields();
-        for (Integer i = 0; i < groupFields.Count(); ++i) params.Add(groupFields[i] + "=" + valueOf(groupFields[i]));
+        for (Integer i = 0; i < groupFields.Count(); ++i)
+            params.Add(groupFields[i] + "=" + valueOf(groupFields[i]));
     } else if (OneLine) {
         if (GetID() > 0) {
             params.Add("BUDGETLINE_ID=" + rtl::IntToStr(GetID()));
@@ -115,7 +126,8 @@ void TStdBudgetEditorForm::ShowOneBLineDoc(bool OneLine, bool Documents) {
     } else {
         params.Assign(GetFilter());
         const rtl::TStringDynArray keys = GroupTree->GetNodeFullKey(GroupTree->SelectedNode());
-        for (std::size_t i = 0; i < keys.size() && static_cast<Integer>(i) < GroupTree->Categories().Count(); ++i)
+        for (std::size_t i = 0; i < keys.size() && static_cast<Integer>(i) < GroupTree->Categories().Count();
+             ++i)
             params.SetValues(GroupTree->Categories()[static_cast<Integer>(i)].Key, keys[i]);
     }
     params.Add("PROVIDER=" + FBlineProvider);
@@ -199,13 +211,15 @@ void TStdBudgetEditorForm::ShowAllBLineMemActionExecute(rtl::TObject* Sender) {
 }
 
 void TStdBudgetEditorForm::ShowBLineDocActionUpdate(rtl::TObject* Sender) {
-    AsAction(Sender)->SetEnabled(GetIsOpen() && !cds->IsEmpty() && IsShowBLineDocAvailable(Grid->SelectedColumn()));
+    AsAction(Sender)->SetEnabled(GetIsOpen() && !cds->IsEmpty() &&
+                                 IsShowBLineDocAvailable(Grid->SelectedColumn()));
 }
 
 void TStdBudgetEditorForm::ShowOneBLineMemActionUpdate(rtl::TObject* Sender) {
     const ehlib::TColumnEh* column = Grid->SelectedColumn();
-    AsAction(Sender)->SetEnabled(GetIsOpen() && !cds->IsEmpty() && IsShowBLineDocAvailable(Grid->SelectedColumn()) &&
-                                 column && column->Tag() == 1);
+    AsAction(Sender)->SetEnabled(GetIsOpen() && !cds->IsEmpty() &&
+                                 IsShowBLineDocAvailable(Grid->SelectedColumn()) && column &&
+                                 column->Tag() == 1);
 }
 
 void TStdBudgetEditorForm::GridContextPopup(rtl::TObject* Sender, vcl::TPoint MousePos, bool& Handled) {

@@ -74,7 +74,8 @@ bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyVal
         if (!cds->Active())
             result = false;
         else
-            result = cds->Locate(kept, keptValues.size() == 1 ? keptValues.front() : rtl::VarArrayOf(keptValues), {});
+            result = cds->Locate(
+                kept, keptValues.size() == 1 ? keptValues.front() : rtl::VarArrayOf(keptValues), {});
     }
     if (Grid->CanFocus()) Grid->SetFocus();
     return result;

@@ -16,7 +16,7 @@ class TDBGridEh;
 namespace vcl {
 class TListBox;
 class TDataSet;
-}
+}  // namespace vcl
 
 namespace mub2 {
 

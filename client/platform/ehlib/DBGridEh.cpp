@@ -272,8 +272,8 @@ void TDBGridEh::SetEditorMode(bool Value) {
     if (Value) {
         const TColumnEh* column = SelectedColumn();
         vcl::TDataSet* dataSet = DataSet();
-        if (!FOptions.Contains(dgEditing) || !column || column->ReadOnly() || !dataSet || !dataSet->Active() ||
-            !dataSet->CanModify())
+        if (!FOptions.Contains(dgEditing) || !column || column->ReadOnly() || !dataSet ||
+            !dataSet->Active() || !dataSet->CanModify())
             return;
     }
     FEditorMode = Value;

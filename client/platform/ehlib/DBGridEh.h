@@ -200,11 +200,11 @@ struct TGridCellPaint {
 
 using TGetCellEhParamsEvent = std::function<void(rtl::TObject* Sender, TColumnEh* Column, vcl::TFont& AFont,
                                                  vcl::TColor& Background, TGridDrawState State)>;
-using TGetFooterParamsEvent =
-    std::function<void(rtl::TObject* Sender, Integer DataCol, Integer Row, TColumnEh* Column, vcl::TFont& AFont,
-                       vcl::TColor& Background, vcl::TAlignment& Alignment, TGridDrawState State, String& Text)>;
-using TDrawColumnEhCellEvent = std::function<void(rtl::TObject* Sender, const vcl::TRect& Rect, Integer DataCol,
-                                                  TColumnEh* Column, TGridDrawState State)>;
+using TGetFooterParamsEvent = std::function<void(
+    rtl::TObject* Sender, Integer DataCol, Integer Row, TColumnEh* Column, vcl::TFont& AFont,
+    vcl::TColor& Background, vcl::TAlignment& Alignment, TGridDrawState State, String& Text)>;
+using TDrawColumnEhCellEvent = std::function<void(rtl::TObject* Sender, const vcl::TRect& Rect,
+                                                  Integer DataCol, TColumnEh* Column, TGridDrawState State)>;
 
 enum TDBGridOption {
     dgEditing,
@@ -284,7 +284,8 @@ public:
     // Painting and footers (see the header). Row is the data row, 1 .. the records' count; nullptr
     // or a row outside the records paints an empty cell.
     TGridCellPaint PaintCell(Integer Row, TColumnEh* Column);
-    void DefaultDrawColumnCell(const vcl::TRect& Rect, Integer DataCol, TColumnEh* Column, TGridDrawState State);
+    void DefaultDrawColumnCell(const vcl::TRect& Rect, Integer DataCol, TColumnEh* Column,
+                               TGridDrawState State);
     String FooterText(TColumnEh* Column);
     // The colour of the cells' background.
     vcl::TColor GridColor() const { return Color(); }

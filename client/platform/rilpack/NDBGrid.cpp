@@ -1,7 +1,6 @@
 #include "rilpack/NDBGrid.h"
 
 #include "rilpack/NDataSet.h"
-
 #include "rtl/SysUtils.h"
 
 namespace ril {

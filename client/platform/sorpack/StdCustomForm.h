@@ -18,8 +18,8 @@
 // The resource of the base (TStdCustomForm_Resource) makes the action list ActionList with the
 // close action CloseAction ("Закрыть", short-cut Escape, CloseActionExecute closes the form) and binds
 // the form's OnCreate, OnShow, OnClose and OnDestroy to the virtual handlers FormCreate, FormShow,
-// FormClose and FormDestroy (and OnKeyDown to FormKeyDown), so that a descendant's handlers of those names run (and call the base's
-// at the points they choose).
+// FormClose and FormDestroy (and OnKeyDown to FormKeyDown), so that a descendant's handlers of those names
+// run (and call the base's at the points they choose).
 //
 // Loading on the first showing (LoadOnFirstShow): a form whose data should first be loaded when it
 // is shown switches the flag on when it is created; the base's FormShow switches it off once the
