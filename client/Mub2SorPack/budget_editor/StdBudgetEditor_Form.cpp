@@ -310,83 +310,6 @@ String TStdBudgetEditorForm::CodeChangeObjectName() {
     throw rtl::EAbstractError();
 }
 
-// ---- Columns ----
-
-void TStdBudgetEditorForm::AddColumn(const TProviderColumn& AColumn) {
-    for (ril::TNDataStore* store : {strBudget, strLines, strDocs, BackUp})
-        store->AddCurrencyFieldDef(AColumn.FieldName, false);
-    auto* field = vcl::NewField<vcl::TCurrencyField>(this, cds, AColumn.FieldName);
-    field->SetDisplayLabel(AColumn.Caption);
-    ril::TNColumn& column = ril::AddColumn(*Grid, AColumn.FieldName, ehlib::fvtSum, String());
-    if (AColumn.HasMemorderDocs) column.SetTag(1);
-    column.SetVisible(AColumn.DefVisible);
-    column.SetColumnVisible(AColumn.DefVisible);
-    SetColumnReadOnly(&column, true);
-}
-
-void TStdBudgetEditorForm::RefreshColumnsReadOnly() {
-    rtl::TStringList base;
-    base.SetCommaText(FCustomAmtFields.empty() ? String(cBaseAmtNames) : FCustomAmtFields);
-    const rtl::TStringList& current = *GetAmtFields();
-    for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
-        ril::TNColumn* column = Grid->Column(i);
-        bool any = false;
-        for (Integer j = 0; j < base.Count(); ++j)
-            if (rtl::Pos(base[j], column->FieldName()) > 0) {
-                any = true;
-                SetColumnReadOnly(column, current.IndexOf(column->FieldName()) < 0);
-            }
-        if (!any) SetColumnReadOnly(column, true);
-    }
-}
-
-void TStdBudgetEditorForm::SetColumnReadOnly(ril::TNColumn* Column, bool Value) {
-    Column->SetReadOnly(Value);
-}
-
-bool TStdBudgetEditorForm::IsCanColEdit(const String& FName) {
-    return rtl::Pos(FName, GetAmtFields()->Text()) > 0;
-}
-
-bool TStdBudgetEditorForm::IsEditedColumn(const String& Name) {
-    const ril::TNColumn* column = Grid->ColumnByNameWithoutException(Name);
-    return column && !column->ReadOnly();
-}
-
-void TStdBudgetEditorForm::RefreshGridColors() {
-    SetGridEditing(*Grid, !FReadOnly);
-    GridColEnter(Grid);
-}
-
-void TStdBudgetEditorForm::GridColEnter(rtl::TObject* Sender) {
-    (void)Sender;
-    // Typing edits an editable cell and searches elsewhere; a read-only editor edits no cell.
-    const ehlib::TColumnEh* column = Grid->SelectedColumn();
-    const bool editable = column && !column->ReadOnly() && !cds->IsEmpty() && !FReadOnly;
-    ehlib::TDBGridEhOptions options = Grid->OptionsEh();
-    if (editable)
-        options.Exclude(ehlib::dghPreferIncSearch);
-    else
-        options.Include(ehlib::dghPreferIncSearch);
-    Grid->SetOptionsEh(options);
-    SetGridEditing(*Grid, editable);
-}
-
-bool TStdBudgetEditorForm::CanColumnBeVisible(ril::TNColumn* Column) {
-    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
-    return mode == semNone || mode == FEditorMode;
-}
-
-bool TStdBudgetEditorForm::CanColumnBeInvisible(ril::TNColumn* Column) {
-    return IsChangeModeField(Column->FieldName()) == semNone && !IsCanColEdit(Column->FieldName());
-}
-
-void TStdBudgetEditorForm::CheckColumnVisible(ril::TNColumn* Column, bool& Vis) {
-    if (!Vis) return;
-    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
-    Vis = mode == semNone || (mode == FEditorMode && FChangeMode);
-}
-
 void TStdBudgetEditorForm::GetXMLRowForDataStore(ril::TNDataStore* Store, Integer Row,
                                                  const xml::TXMLElement& Element, bool Flag) {
     (void)Flag;
@@ -462,23 +385,6 @@ void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {
 void TStdBudgetEditorForm::SetupActionExecute(rtl::TObject* Sender) {
     (void)Sender;
     CallSetup();
-}
-
-void TStdBudgetEditorForm::FormResize(rtl::TObject* Sender) {
-    (void)Sender;
-    GroupTree->Constraints().SetMaxWidth(Width() - Splitter->MinSize());
-}
-
-void TStdBudgetEditorForm::cdsCODEGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
-    Text = FormatCodeFieldEx(Sender, DisplayText, U'0');
-}
-
-void TStdBudgetEditorForm::cdsBUDGET_IDGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
-    Text.clear();
-    if (!DisplayText || Sender->IsNull() || !ExpenseDM || !ExpenseDM->cds_Budget_) return;
-    ril::TNDataSet& budgets = *ExpenseDM->cds_Budget_;
-    if (!budgets.Active()) budgets.Open();
-    Text = rtl::VarToStr(budgets.Lookup("ID", Sender->Value(), "CAPTION"));
 }
 
 }  // namespace mub2

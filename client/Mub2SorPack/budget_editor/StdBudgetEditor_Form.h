@@ -278,6 +278,25 @@ public:
     bool CanColumnBeVisible(ril::TNColumn* Column);
     bool CanColumnBeInvisible(ril::TNColumn* Column);
     void CheckColumnVisible(ril::TNColumn* Column, bool& Vis);
+    // ---- Grid presentation (StdBudgetEditor_Grid.h) ----
+    void GridGetFooterParams(rtl::TObject* Sender, Integer DataCol, Integer Row, ehlib::TColumnEh* Column,
+                             vcl::TFont& AFont, vcl::TColor& Background, vcl::TAlignment& Alignment,
+                             ehlib::TGridDrawState State, String& Text);
+    void GridGetCellParams(rtl::TObject* Sender, ehlib::TColumnEh* Column, vcl::TFont& AFont,
+                           vcl::TColor& Background, ehlib::TGridDrawState State);
+    void GridDrawColumnCell(rtl::TObject* Sender, const vcl::TRect& Rect, Integer DataCol, ehlib::TColumnEh* Column,
+                            ehlib::TGridDrawState State);
+    void GridKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift);
+    void GridGetSortField(rtl::TObject* Sender, vcl::TField*& Field);
+    // The base package's move to the next editable column, with IsEditedColumn as the test.
+    void GoNextEditCol(ehlib::TDBGridEh& AGrid);
+    void FormKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift) override;
+    void actCloseExecute(rtl::TObject* Sender);
+    void actCopyGridExecute(rtl::TObject* Sender);
+    void actCopyGridUpdate(rtl::TObject* Sender);
+    void GroupButtonClick(rtl::TObject* Sender);
+    void miRestoreClick(rtl::TObject* Sender);
+
     // ---- Drill-down to documents (StdBudgetEditor_DrillDown.h) ----
     void ShowOneBLineDoc(bool OneLine, bool Documents);
     void ShowDocuments(rtl::TStringList& Params);
@@ -419,6 +438,8 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // The current line's cell of the field counts as changed (drawn bold).
+    bool IsCellShownChanged(const vcl::TField& Field) const;
     // The names of the document lists opened under the editor's client object, in order.
     std::vector<String> FDocListObjects;
     // The kernel of the editor's client object (the host's when the object has none); rtl::Exception

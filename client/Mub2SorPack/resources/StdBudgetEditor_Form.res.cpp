@@ -307,6 +307,17 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     Self.ChangeCodesAction->OnExecute = vcl::Method(&Self, &F::ChangeCodesActionExecute);
     Self.ChangeCodesAction->OnUpdate = vcl::Method(&Self, &F::ChangeCodesActionUpdate);
     Self.ChangeCodesAction->SetImageIndex(35);
+    Self.Grid->OnColEnter = vcl::Method(&Self, &F::GridColEnter);
+    Self.Grid->OnGetFooterParams = vcl::Method(&Self, &F::GridGetFooterParams);
+    Self.Grid->OnGetCellParams = vcl::Method(&Self, &F::GridGetCellParams);
+    Self.Grid->OnDrawColumnCell = vcl::Method(&Self, &F::GridDrawColumnCell);
+    Self.Grid->OnKeyDown = vcl::Method(&Self, &F::GridKeyDown);
+    Self.Grid->OnGetSortField = vcl::Method(&Self, &F::GridGetSortField);
+    Self.actClose->OnExecute = vcl::Method(&Self, &F::actCloseExecute);
+    Self.actCopyGrid->OnExecute = vcl::Method(&Self, &F::actCopyGridExecute);
+    Self.actCopyGrid->OnUpdate = vcl::Method(&Self, &F::actCopyGridUpdate);
+    Self.GroupButton->OnClick = vcl::Method(&Self, &F::GroupButtonClick);
+    Self.miRestore->OnClick = vcl::Method(&Self, &F::miRestoreClick);
 }
 
 }  // namespace mub2

@@ -253,6 +253,19 @@ public:
     void SetOptions(TDBGridOptions Value) { FOptions = Value; }
     TDBGridEhOptions OptionsEh() const { return FOptionsEh; }
     void SetOptionsEh(TDBGridEhOptions Value) { FOptionsEh = Value; }
+    // One option on or off.
+    void SetOption(TDBGridOption Option, bool Value) {
+        if (Value)
+            FOptions.Include(Option);
+        else
+            FOptions.Exclude(Option);
+    }
+    void SetOptionEh(TDBGridEhOption Option, bool Value) {
+        if (Value)
+            FOptionsEh.Include(Option);
+        else
+            FOptionsEh.Exclude(Option);
+    }
     // Column titles are drawn on several lines (a title breaks at its words).
     bool UseMultiTitle() const { return FUseMultiTitle; }
     void SetUseMultiTitle(bool Value) { FUseMultiTitle = Value; }

@@ -6,15 +6,6 @@ namespace sor {
 
 namespace {
 
-void SetOption(ehlib::TDBGridEh& Grid, ehlib::TDBGridOption Option, bool Value) {
-    ehlib::TDBGridOptions options = Grid.Options();
-    if (Value)
-        options.Include(Option);
-    else
-        options.Exclude(Option);
-    Grid.SetOptions(options);
-}
-
 String CellText(const ehlib::TColumnEh& Column) {
     const vcl::TField* field = Column.Field();
     if (!field || field->IsNull()) return String();
@@ -26,7 +17,7 @@ String CellText(const ehlib::TColumnEh& Column) {
 }  // namespace
 
 void SetGridColors(ehlib::TDBGridEh& Grid, bool Editable, bool ReadOnlyLook) {
-    SetOption(Grid, ehlib::dgEditing, Editable);
+    Grid.SetOption(ehlib::dgEditing, Editable);
     Grid.SetColor(ReadOnlyLook ? vcl::clBtnFace : vcl::clWindow);
 }
 
