@@ -129,7 +129,8 @@ TEST_F(EditorGridTest, LinesWithATemporaryIDAreBoldInEditableColumnsAndBlueWhenT
     ASSERT_LT(id, 0);
     EXPECT_TRUE(Paint(*e, id, "Q1_AMT").Style.Contains(vcl::fsBold));
     EXPECT_EQ(Paint(*e, id, "Q1_AMT").FontColor, vcl::clBlue) << "VERSION filled, an amount of the mode";
-    EXPECT_FALSE(Paint(*e, id, "KFSR_CODE_LU").Style.Contains(vcl::fsBold)) << "read-only columns draw themselves";
+    EXPECT_FALSE(Paint(*e, id, "KFSR_CODE_LU").Style.Contains(vcl::fsBold))
+        << "read-only columns draw themselves";
     EXPECT_FALSE(Paint(*e, 1, "Q1_AMT").Style.Contains(vcl::fsBold));
     // The focused cell keeps its colour.
     ASSERT_TRUE(e->cds->Locate("ID", Variant(id), {}));

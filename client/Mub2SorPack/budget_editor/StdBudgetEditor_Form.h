@@ -284,8 +284,8 @@ public:
                              ehlib::TGridDrawState State, String& Text);
     void GridGetCellParams(rtl::TObject* Sender, ehlib::TColumnEh* Column, vcl::TFont& AFont,
                            vcl::TColor& Background, ehlib::TGridDrawState State);
-    void GridDrawColumnCell(rtl::TObject* Sender, const vcl::TRect& Rect, Integer DataCol, ehlib::TColumnEh* Column,
-                            ehlib::TGridDrawState State);
+    void GridDrawColumnCell(rtl::TObject* Sender, const vcl::TRect& Rect, Integer DataCol,
+                            ehlib::TColumnEh* Column, ehlib::TGridDrawState State);
     void GridKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift);
     void GridGetSortField(rtl::TObject* Sender, vcl::TField*& Field);
     // The base package's move to the next editable column, with IsEditedColumn as the test.

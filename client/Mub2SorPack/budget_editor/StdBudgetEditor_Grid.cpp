@@ -95,9 +95,9 @@ void TStdBudgetEditorForm::CheckColumnVisible(ril::TNColumn* Column, bool& Vis) 
 // ---- Footers, fonts and colours ----
 
 void TStdBudgetEditorForm::GridGetFooterParams(rtl::TObject* Sender, Integer DataCol, Integer Row,
-                                               ehlib::TColumnEh* Column, vcl::TFont& AFont, vcl::TColor& Background,
-                                               vcl::TAlignment& Alignment, ehlib::TGridDrawState State,
-                                               String& Text) {
+                                               ehlib::TColumnEh* Column, vcl::TFont& AFont,
+                                               vcl::TColor& Background, vcl::TAlignment& Alignment,
+                                               ehlib::TGridDrawState State, String& Text) {
     (void)Sender;
     (void)DataCol;
     (void)Row;
@@ -110,12 +110,14 @@ void TStdBudgetEditorForm::GridGetFooterParams(rtl::TObject* Sender, Integer Dat
     rtl::Currency sum;
     const vcl::TField* field = cds->FindField(name);
     if (field && cds->Active() && strLines->GetFieldIndex(name) >= 0)
-        for (Integer r = 1; r <= cds->RecordCount(); ++r) cds->ReadRecord(r, [&] { sum += field->AsCurrency(); });
+        for (Integer r = 1; r <= cds->RecordCount(); ++r)
+            cds->ReadRecord(r, [&] { sum += field->AsCurrency(); });
     Text = EditorAmountText(sum);
 }
 
-void TStdBudgetEditorForm::GridGetCellParams(rtl::TObject* Sender, ehlib::TColumnEh* Column, vcl::TFont& AFont,
-                                             vcl::TColor& Background, ehlib::TGridDrawState State) {
+void TStdBudgetEditorForm::GridGetCellParams(rtl::TObject* Sender, ehlib::TColumnEh* Column,
+                                             vcl::TFont& AFont, vcl::TColor& Background,
+                                             ehlib::TGridDrawState State) {
     (void)Sender;
     (void)Background;
     if (FInsertedRecords->IndexOf(cdsID->AsString()) >= 0) {
@@ -126,7 +128,8 @@ void TStdBudgetEditorForm::GridGetCellParams(rtl::TObject* Sender, ehlib::TColum
     const vcl::TField* field = Column->Field();
     if (IsAmountField(field) && !field->IsNull() && field->AsCurrency() < rtl::Currency(0)) {
         const vcl::TColor negative = FEditorSetup->NegativeAmtColor();
-        AFont.SetColor(State.Contains(ehlib::gdSelected) && negative == vcl::clWindowText ? vcl::clWindow : negative);
+        AFont.SetColor(State.Contains(ehlib::gdSelected) && negative == vcl::clWindowText ? vcl::clWindow
+                                                                                          : negative);
     }
 }
 
@@ -138,7 +141,7 @@ void TStdBudgetEditorForm::GridDrawColumnCell(rtl::TObject* Sender, const vcl::T
     vcl::TFont& font = Grid->Canvas().Font();
     const bool temporary = GetID() < 0;
     font.SetStyle(temporary || (field && IsCellShownChanged(*field)) ? vcl::TFontStyles{vcl::fsBold}
-                                                                    : vcl::TFontStyles{});
+                                                                     : vcl::TFontStyles{});
     if (temporary && !cdsVERSION->IsNull() && !State.Contains(ehlib::gdFocused) &&
         GetAmtFields()->IndexOf(Column->FieldName()) >= 0)
         font.SetColor(vcl::clBlue);
