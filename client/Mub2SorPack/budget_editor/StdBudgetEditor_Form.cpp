@@ -14,9 +14,6 @@ namespace mub2 {
 
 namespace {
 
-// The base names of amount columns when the descendant names none.
-constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
-
 // A ";"-list with an empty name kept where it stands (";X" is "", "X").
 std::unique_ptr<rtl::TStringList> FieldNameList() {
     auto list = std::make_unique<rtl::TStringList>();
