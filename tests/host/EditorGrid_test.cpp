@@ -93,7 +93,10 @@ TEST_F(EditorGridTest, FootersSumTheShownLinesWithTwoDecimals) {
     EXPECT_EQ(e->Grid->FooterText(Column(*e, "DQ1_AMT")), "0.00");
     EXPECT_EQ(e->Grid->FooterText(Column(*e, "DYEAR_AMT")), "-") << "no sum of the year's change";
     EXPECT_EQ(e->Grid->FooterText(Column(*e, "FACT_AMT")), "0.00") << "a field the store lacks";
-    EXPECT_EQ(e->Grid->FooterText(Column(*e, "KFSR_CODE")), "");
+    EXPECT_EQ(e->Grid->FooterText(Column(*e, "KFSR_CODE_LU")), "");
+    e->DeleteRow(345);
+    EXPECT_EQ(e->Grid->FooterText(Column(*e, "Q1_AMT")), "30100.10")
+        << "a line marked deleted is not counted";
 }
 
 TEST_F(EditorGridTest, InsertedLinesAreBoldAndNegativeAmountsTakeTheSetupsColour) {
@@ -141,13 +144,12 @@ TEST_F(EditorGridTest, LinesWithATemporaryIDAreBoldInEditableColumnsAndBlueWhenT
 
 TEST_F(EditorGridTest, EnterOpensTheLineEditsTheNextCellOrChoosesInAPickList) {
     TGridEditor* e = MakeGrid("MODE=PLAN");
-    Integer edits = 0;
-    e->EditAction->OnExecute = [&](rtl::TObject*) { ++edits; };
+    auto edits = [&] { return Kernel().LogOf("kernel.CreateObject(\"EXPBUDGETLINESPLAN\"").size(); };
     ASSERT_TRUE(e->cds->Locate("ID", Variant(Integer(1)), {}));
     rtl::Word key = vcl::VK_RETURN;
     e->Grid->KeyDown(key, {});
     EXPECT_EQ(key, 0) << "the key is consumed";
-    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(edits(), 1u) << "the line's editor is opened";
     // Editing Q1_AMT: Enter posts and goes on to Q2_AMT.
     e->Grid->SetSelectedIndex(Column(*e, "Q1_AMT")->Index());
     e->Grid->ShowEditor();
@@ -158,7 +160,7 @@ TEST_F(EditorGridTest, EnterOpensTheLineEditsTheNextCellOrChoosesInAPickList) {
     e->Grid->KeyDown(key, {});
     EXPECT_EQ(e->cds->State(), vcl::dsBrowse);
     EXPECT_EQ(e->Grid->SelectedColumn()->FieldName(), "Q2_AMT");
-    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(edits(), 1u);
     key = 'A';
     e->Grid->KeyDown(key, {});
     EXPECT_EQ(key, 'A') << "other keys pass";

@@ -13,6 +13,18 @@ namespace {
 // The base names of amount columns when the descendant names none.
 constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
 
+// The text setters that SetColumnReadOnly gives fields, known by their type.
+struct TEditedFieldTextSetter {
+    TStdBudgetEditorForm* Form;
+    void operator()(vcl::TField* Sender, const String& Text) const {
+        Form->cdsSetEditedFieldText(Sender, Text);
+    }
+};
+struct TAmountTextSetter {
+    TStdBudgetEditorForm* Form;
+    void operator()(vcl::TField* Sender, const String& Text) const { Form->cdsQ_AMTSetText(Sender, Text); }
+};
+
 bool IsAmountField(const vcl::TField* Field) {
     return Field && (Field->DataType() == vcl::ftCurrency || Field->DataType() == vcl::ftBCD);
 }
@@ -51,6 +63,14 @@ void TStdBudgetEditorForm::RefreshColumnsReadOnly() {
 
 void TStdBudgetEditorForm::SetColumnReadOnly(ril::TNColumn* Column, bool Value) {
     Column->SetReadOnly(Value);
+    vcl::TField* field = Column->Field();
+    if (!field) return;
+    if (Value) {
+        if (!field->OnSetText) field->OnSetText = TEditedFieldTextSetter{this};
+    } else if (!field->OnSetText || field->OnSetText.target<TEditedFieldTextSetter>()) {
+        // An edit of the cell is recorded before it is applied, so that the save sends it.
+        field->OnSetText = TAmountTextSetter{this};
+    }
 }
 
 bool TStdBudgetEditorForm::IsCanColEdit(const String& FName) {
@@ -149,8 +169,8 @@ void TStdBudgetEditorForm::GridDrawColumnCell(rtl::TObject* Sender, const vcl::T
 }
 
 bool TStdBudgetEditorForm::IsCellShownChanged(const vcl::TField& Field) const {
-    return FOriginalValues->IndexOfName(rtl::IntToStr(cds->GetRowID()) + "_" + Field.FieldName()) >= 0 ||
-           FOriginalValues->IndexOf(rtl::IntToStr(cds->GetRowID()) + "_" + Field.FieldName()) >= 0;
+    const Integer row = cds->GetRowID();
+    return IsCellChanged(row, Field.FieldName()) && CellOriginal(row, Field.FieldName()) != Field.AsString();
 }
 
 // ---- Keys ----
@@ -166,7 +186,7 @@ void TStdBudgetEditorForm::GridKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl
         if (cds->State() == vcl::dsEdit) cds->Post();
         GoNextEditCol(*Grid);
     } else {
-        EditAction->Execute();
+        EditActionExecute(EditAction);
     }
 }
 

@@ -143,6 +143,7 @@ void TStdBudgetEditorForm::ChangeCodesActionExecute(rtl::TObject* Sender) {
     if (!cds->Active() || cds->IsEmpty() || !strLines->GetByRowID(cds->GetRowID(), row)) return;
     const hostapi::IClientObjectPtr self = HostObject();
     if (const hostapi::IClientObjectPtr found = self->FindChild(cLineCodeChanger)) {
+        RegisterCodeChanger(found);
         found->Notify(found, hostapi::neShowParams, String());
         found->Show();
         found->SetCaller(self);
@@ -151,6 +152,7 @@ void TStdBudgetEditorForm::ChangeCodesActionExecute(rtl::TObject* Sender) {
     const hostapi::IClientObjectPtr made =
         HostKernel()->CreateObject(CodeChangeObjectName(), self, cLineCodeChanger, String());
     if (!made) throw hostapi::EHostError(String("The host made no ") + cLineCodeChanger);
+    RegisterCodeChanger(made);
     xml::TXMLDocument document;
     const xml::TXMLElement line = document.CreateElement("BUDGLINE");
     document.SetDocumentElement(line);
