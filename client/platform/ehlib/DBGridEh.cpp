@@ -287,6 +287,18 @@ void TDBGridEh::SetSelectedIndex(Integer Value) {
     if (OnColEnter && EventsAllowed()) OnColEnter(this);
 }
 
+const vcl::TBookmark& TBookmarkListEh::Items(Integer Index) const {
+    if (Index < 0 || Index >= Count())
+        throw vcl::EListError(rtl::Format("List index out of bounds (%d)", Index));
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+void TBookmarkListEh::Add(const vcl::TBookmark& Bookmark) {
+    for (const vcl::TBookmark& item : FItems)
+        if (item == Bookmark) return;
+    FItems.push_back(Bookmark);
+}
+
 Integer TDBGridEh::SelectedIndex() const {
     if (FColumns.Count() == 0) return -1;
     return std::clamp(FSelectedIndex, 0, FColumns.Count() - 1);
