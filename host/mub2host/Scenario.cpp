@@ -18,6 +18,7 @@
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
 #include "mub2host/BudgetScenario.h"
+#include "mub2host/ChequeScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
@@ -756,6 +757,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
+        {WriteChequeAndRespPersons, "чек, карта и ответственные лица на строке кассового документа"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},

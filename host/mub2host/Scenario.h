@@ -71,6 +71,9 @@
 //                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
 //                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
+//   WriteTaxPeriods       typed tax periods and dates, valid and invalid (TaxPeriodScenario.h);
+//   WriteChequeAndRespPersons a cheque, a debit card and the responsible persons filled on a new cash
+//                         document in their frames (ChequeScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once
