@@ -74,6 +74,9 @@
 //   WriteTaxPeriods       typed tax periods and dates, valid and invalid (TaxPeriodScenario.h);
 //   WriteChequeAndRespPersons a cheque, a debit card and the responsible persons filled on a new cash
 //                         document in their frames (ChequeScenario.h);
+//   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,
+//                         and the classification texts of an income and a source line through the
+//                         line lookupers (IncomeScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

@@ -35,7 +35,7 @@
 //
 // The operations of this unit (the form's data model, Init and its life cycle, the modes and the
 // amount field names that loading reads) are in StdBudgetEditor_Form.cpp; the loading of lines in
-// StdBudgetEditor_Load.cpp.
+// StdBudgetEditor_Load.cpp; the plan terms, modes and amount field names in StdBudgetEditor_Terms.cpp.
 #pragma once
 
 #include <memory>
@@ -178,11 +178,11 @@ public:
     virtual void SetHideNullLines(bool Value);
     // The current line's ID.
     virtual Int64 GetID();
-    // The forecast terms and their amount fields; this form offers no forecast terms yet.
+    // The plan terms and their amount fields (StdBudgetEditor_Terms.h).
     virtual void PerformTerms();
-    // Makes a forecast term current: the amount field list follows it.
+    // Makes a forecast term current (-1: none); asks about pending changes when it changes.
     virtual void SetCurrTerm(Integer Value);
-    // Chooses the current forecast term; this form offers no forecast terms yet.
+    // Chooses the current forecast term: the first that starts after the kernel's date, else the last.
     virtual void SetCurrentTerm();
     // The editing mode: the term panel and selector follow it, then the columns' read-only states
     // and, unless the mode is changed as part of more (FDoNotUpdateMode), UpdateMode.
@@ -264,6 +264,12 @@ public:
     void SetReadOnly(bool Value);
     // The setup dialog's group mode.
     bool GetGroupMode() const;
+    // Group mode on or off (StdBudgetEditor_Terms.h); the same value does nothing.
+    void SetGroupMode(bool Value);
+    // The caption and the index in FTerms of the term with that number; empty and -1 when none.
+    String GetTermCaption(Integer Term) const;
+    Integer GetTermIndex(Integer Term) const;
+    const TTerms& Terms() const { return FTerms; }
     // One provider amount column: a currency field in the four stores and the data set, a grid
     // column with a sum footer, tag 1 when the column has memorial-order documents, visible as the
     // column says by default, read-only until RefreshColumnsReadOnly decides.
@@ -325,6 +331,9 @@ public:
     void FilterActionExecute(rtl::TObject* Sender);
     void ClearFilterActionExecute(rtl::TObject* Sender);
     void ChangeModeActionExecute(rtl::TObject* Sender);
+    void TermsSelectorClick(rtl::TObject* Sender);
+    void CategoryTreeVisibleActionExecute(rtl::TObject* Sender);
+    void CategoryTreeVisibleActionUpdate(rtl::TObject* Sender);
     void SetupActionExecute(rtl::TObject* Sender);
     void GridColEnter(rtl::TObject* Sender);
     // Code fields: the code formatted by the mask of the code type the field names.
@@ -383,6 +392,10 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // PerformTerms: the stores', data set's, grid's and setup dialog's fields of one term.
+    void AddTermFields(const TTermRec& Term);
+    // The index fields of the lines (strLines, strBudget, the grid, cds).
+    void SetIndexFieldsOfLines(const String& Fields);
     // The field names of a ";"-list without the empty ones, joined by ";".
     static String NonEmptyFieldsText(const rtl::TStrings& Names);
     // The lines' merge key: the grouping fields in group mode, else the key fields.

@@ -103,7 +103,10 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     action(Self.Setup, "ChangeModeAction", &Self.ChangeModeAction, "Режим редактирования изменений", "")
         .OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::ChangeModeActionExecute);
     action(Self.Setup, "PrintSetupAction", &Self.PrintSetupAction, "&Печать", "Печать").SetVisible(false);
-    action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
+    TAction& treeVisible =
+        action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
+    treeVisible.OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionExecute);
+    treeVisible.OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionUpdate);
 
     // ---- Tool bar ----
     b.Create<vcl::TToolBar>(&Self, &Self, "EditorBar", &Self.EditorBar, [](vcl::TToolBar& c) {
@@ -151,9 +154,10 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
         c.SetCaption("Период:");
     });
     b.Create<vcl::TComboBox>(&Self, Self.TermPanel, "TermsSelector", &Self.TermsSelector,
-                             [](vcl::TComboBox& c) {
+                             [&](vcl::TComboBox& c) {
                                  c.SetBounds(56, 0, 200, 24);
                                  c.SetStyle(vcl::csDropDownList);
+                                 c.OnClick = vcl::Method(&Self, &TStdBudgetEditorForm::TermsSelectorClick);
                              });
 
     // ---- Panels ----

@@ -1,9 +1,12 @@
 // Client_utils: helpers of the base package for the client's forms and data sets.
 #pragma once
 
+#include "rtl/Variant.h"
+
 namespace vcl {
 class TField;
-}
+class TDataSet;
+}  // namespace vcl
 
 namespace sor {
 
@@ -11,5 +14,10 @@ namespace sor {
 // checks its required fields (ValidateRequiredFields) then refuses to post the record while the
 // field is empty. Nothing for no field.
 void RequireField(vcl::TField* Field, bool Value);
+
+// The data set's field FieldName takes Value; a Null or unassigned value clears it. The data set
+// must be editing or inserting, as for any change of a field; a field it lacks raises
+// EDatabaseError "Field '...' not found".
+void SetField(vcl::TDataSet* DataSet, const rtl::String& FieldName, const rtl::Variant& Value);
 
 }  // namespace sor
