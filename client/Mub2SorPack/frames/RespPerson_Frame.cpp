@@ -15,6 +15,14 @@ void Require(const vcl::TField* Field, const char* Name) {
     rtl::Assert(Field != nullptr, rtl::String("Tfr_RespPerson.Init: не задано поле ") + Name);
 }
 
+// What the organisation module says of the person of IDField (Of) into Field; nothing when either is
+// absent or the id is null.
+void SetPersonText(vcl::TField* IDField, vcl::TField* Field, rtl::String (TMUB2StdDM::*Of)(rtl::Int64)) {
+    if (!IDField || !Field || IDField->IsNull()) return;
+    rtl::Assert(MUB2StdDM != nullptr, "Нет модуля организаций");
+    SetFieldPosted(*Field, rtl::Variant((MUB2StdDM->*Of)(IDField->AsLargeInt())));
+}
+
 void BindLabel(qv::TQvFieldLabel& Label, vcl::TDataSource* Source, const vcl::TField& Field) {
     Label.SetDataSource(Source);
     Label.SetDataField(Field.FieldName());
@@ -105,15 +113,11 @@ void Tfr_RespPerson::Init(vcl::TDataSource* DataSource, const TRespPersonFields&
 }
 
 void Tfr_RespPerson::SetUserPost(vcl::TField* IDField, vcl::TField* PostField) {
-    if (!IDField || !PostField || IDField->IsNull()) return;
-    rtl::Assert(MUB2StdDM != nullptr, "Нет модуля организаций");
-    SetFieldPosted(*PostField, rtl::Variant(MUB2StdDM->GetAppointmentName(IDField->AsLargeInt())));
+    SetPersonText(IDField, PostField, &TMUB2StdDM::GetAppointmentName);
 }
 
 void Tfr_RespPerson::SetUserPhone(vcl::TField* IDField, vcl::TField* PhoneField) {
-    if (!IDField || !PhoneField || IDField->IsNull()) return;
-    rtl::Assert(MUB2StdDM != nullptr, "Нет модуля организаций");
-    SetFieldPosted(*PhoneField, rtl::Variant(MUB2StdDM->GetPhone(IDField->AsLargeInt())));
+    SetPersonText(IDField, PhoneField, &TMUB2StdDM::GetPhone);
 }
 
 void Tfr_RespPerson::cdsBossIDChange(vcl::TField* Sender) {
