@@ -1,5 +1,6 @@
 #include "sorpack/Client_utils.h"
 
+#include "vcl/Buttons.h"
 #include "vcl/DB.h"
 
 namespace sor {
@@ -14,6 +15,16 @@ void SetField(vcl::TDataSet* DataSet, const rtl::String& FieldName, const rtl::V
         field->Clear();
     else
         field->SetValue(Value);
+}
+
+vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* Edit, TEditButtonGlyph Glyph) {
+    if (!Edit) return nullptr;
+    auto* button = vcl::Create<vcl::TSpeedButton>(Edit->Owner());
+    button->SetParent(Edit->Parent());
+    button->SetBounds(Edit->Left() + Edit->Width(), Edit->Top(), Edit->Height(), Edit->Height());
+    button->SetFlat(true);
+    button->SetTag(Glyph);
+    return button;
 }
 
 }  // namespace sor

@@ -6,6 +6,8 @@
 namespace vcl {
 class TField;
 class TDataSet;
+class TWinControl;
+class TSpeedButton;
 }  // namespace vcl
 
 namespace sor {
@@ -19,5 +21,13 @@ void RequireField(vcl::TField* Field, bool Value);
 // must be editing or inserting, as for any change of a field; a field it lacks raises
 // EDatabaseError "Field '...' not found".
 void SetField(vcl::TDataSet* DataSet, const rtl::String& FieldName, const rtl::Variant& Value);
+
+// Glyph kinds of the buttons that AddButtonToEditExt puts on an edit: the first is the ellipsis.
+enum TEditButtonGlyph : rtl::Integer { ebgEllipsis = 0, ebgPlus = 1, ebgMacros = 2 };
+
+// A new button on the edit: a flat speed button owned by the edit's owner, with the edit's parent,
+// placed right of the edit at its top and height (square), and the glyph kind as its Tag. The
+// caller sets its caption, hint and click handler. Nothing (nullptr) for no edit.
+vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* Edit, TEditButtonGlyph Glyph);
 
 }  // namespace sor

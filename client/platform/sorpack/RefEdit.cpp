@@ -85,7 +85,7 @@ void TCustomReferenceEdit::DoRefToEdit(Variant& Value, bool ToReference) {
 }
 
 void TCustomReferenceEdit::ButtonClick() {
-    if (ReadOnly()) return;
+    if (ReadOnly() || !FButtonEnabled) return;
     if (OnButtonClick) OnButtonClick(this);
     const hostapi::IClientObjectPtr obj = Obj();
     hostapi::ILocalKernelPtr kernel = obj ? obj->GetLocalKernel() : nullptr;

@@ -98,10 +98,18 @@ public:
     const String& ResultFieldName() const { return FResultFieldName; }
     void SetResultFieldName(const String& Value) { FResultFieldName = Value; }
 
-    // The user presses the button (see above).
+    // The user presses the button (see above); nothing while the button is disabled.
     void ButtonClick();
-    // The host reference the button opened last; none before.
+    // The host reference the button opened last (or that the edit was given); none before.
     const hostapi::IReferencePtr& Reference() const { return FReference; }
+    void SetReference(const hostapi::IReferencePtr& Value) { FReference = Value; }
+    // The edit's button; enabled by default.
+    bool ButtonEnabled() const { return FButtonEnabled; }
+    void SetButtonEnabled(bool Value) { FButtonEnabled = Value; }
+    // A 64-bit number the edit keeps for its owner (the organisation frames keep the last looked-up
+    // id in it); 0 by default.
+    rtl::Int64 LargeValue() const { return FLargeValue; }
+    void SetLargeValue(rtl::Int64 Value) { FLargeValue = Value; }
 
     vcl::TNotifyEvent OnButtonClick;
     vcl::TNotifyEvent OnCloseOK;
@@ -129,6 +137,8 @@ private:
     String FKeyFieldName = "ID";
     String FResultFieldName;
     hostapi::IReferencePtr FReference;
+    bool FButtonEnabled = true;
+    rtl::Int64 FLargeValue = 0;
 };
 
 class TReferenceEdit : public TCustomReferenceEdit {
