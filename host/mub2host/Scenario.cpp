@@ -22,6 +22,7 @@
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/IncomeScenario.h"
 #include "mub2host/OrganisationScenario.h"
@@ -759,6 +760,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteChequeAndRespPersons, "чек, карта и ответственные лица на строке кассового документа"},
+        {WriteExpenseFilter,
+         "панель фильтра по кодам расходов: строки, параметры, FILTER и отобранные строки"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
         {WriteIncomeAndSourceModules,

@@ -68,12 +68,14 @@ void TStdBudgetEditorForm::FormCreate(rtl::TObject* Sender) {
     SetLoadOnFirstShow(true);
     FKeyFields = FieldNameList();
     FParamList = std::make_unique<rtl::TStringList>();
-    FOriginalValues = std::make_unique<qv::TStringValueList>();
+    FOriginalValues = std::make_unique<qv::TStringValueList>(true);
     FOriginalValues->SetSorted(true);
     FEditorSetup = vcl::Create<Tfrm_BudgetSetup>(this);
     sor::TStdCustomForm::FormCreate(Sender);
     FDeletedRecords = std::make_unique<rtl::TStringList>();
+    FDeletedRecords->SetSorted(true);
     FInsertedRecords = std::make_unique<rtl::TStringList>();
+    FInsertedRecords->SetSorted(true);
     FAmtFields = std::make_unique<rtl::TStringList>();
     // Escape first leaves a cell editor; the line's technical information takes the document-XML key.
     if (CloseAction) CloseAction->SetShortCut(0);
@@ -489,16 +491,6 @@ bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyVal
     }
     if (given.empty()) return false;
     return cds->Locate(names, given.size() == 1 ? given.front() : rtl::VarArrayOf(given), {});
-}
-
-void TStdBudgetEditorForm::SaveChangesPrompt(const String& Msg) {
-    (void)Msg;
-    if (cds->State() == vcl::dsEdit || cds->State() == vcl::dsInsert) cds->Post();
-    SetBudgetLinesChanged(false);
-}
-
-void TStdBudgetEditorForm::SetBudgetLinesChanged(bool Value) {
-    FBudgetLinesChanged = Value;
 }
 
 void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {

@@ -35,7 +35,9 @@
 //
 // The operations of this unit (the form's data model, Init and its life cycle, the modes and the
 // amount field names that loading reads) are in StdBudgetEditor_Form.cpp; the loading of lines in
-// StdBudgetEditor_Load.cpp; the plan terms, modes and amount field names in StdBudgetEditor_Terms.cpp.
+// StdBudgetEditor_Load.cpp; the plan terms, modes and amount field names in StdBudgetEditor_Terms.cpp;
+// change tracking in StdBudgetEditor_Tracking.cpp; the answers of host objects in
+// StdBudgetEditor_Answers.cpp; the save task in StdBudgetEditor_Save.cpp.
 #pragma once
 
 #include <memory>
@@ -280,10 +282,34 @@ public:
     void CheckColumnVisible(ril::TNColumn* Column, bool& Vis);
     // Selects the line named by key values among the parameters, when they name one.
     void CheckIfNeedToSelect(const rtl::TStrings& Params);
-    // Posts a pending edit of cds; pending changes that this form has not recorded need no question.
+    // Change tracking (StdBudgetEditor_Tracking.h).
+    // Posts a pending edit of cds; with changes pending asks Msg ("Сохранить изменения?" when
+    // empty): Yes saves, No gives them up, Cancel raises rtl::EAbort.
     void SaveChangesPrompt(const String& Msg);
+    // Tracking on (the backup taken, no lines provider) or off (changes given up, lines reloaded).
     void SetBudgetLinesChanged(bool Value);
     bool BudgetLinesChanged() const { return FBudgetLinesChanged; }
+    // Changes of any kind are pending.
+    bool HasPendingChanges() const;
+    void ClearOriginalValues();
+    // rtl::EAbort when the editor is read-only.
+    void CheckReadOnly();
+    // The bookkeeping of one cell of the row (row id of cds / strLines) that went from Before to
+    // After: its first change records Before as the original, a change back to it drops the record.
+    void NoteCellChange(Integer RowID, const String& FieldName, const String& Before, const String& After);
+    bool IsCellChanged(Integer RowID, const String& FieldName) const;
+    // The cell's text before its first change; empty when it has none recorded.
+    String CellOriginal(Integer RowID, const String& FieldName) const;
+    static String CellKey(Integer RowID, const String& FieldName);
+    // Removes the line of that ID: an inserted line at once, a forecast line's amounts set to 0, a
+    // plan line marked deleted (hidden).
+    void DeleteRow(Int64 ID);
+    void RestoreDeletedRow(const String& ID);
+    bool IsDeletedRecord(const String& ID) const;
+    bool IsInsertedRecord(const String& ID) const;
+    const rtl::TStringList& DeletedRecords() const { return *FDeletedRecords; }
+    const rtl::TStringList& InsertedRecords() const { return *FInsertedRecords; }
+    const qv::TStringValueList& OriginalValues() const { return *FOriginalValues; }
 
     // Loading (StdBudgetEditor_Load.cpp).
     rtl::TStringList& GetFilter();
@@ -332,6 +358,48 @@ public:
     void ClearFilterActionExecute(rtl::TObject* Sender);
     void ChangeModeActionExecute(rtl::TObject* Sender);
     void TermsSelectorClick(rtl::TObject* Sender);
+    // Change tracking's handlers (StdBudgetEditor_Tracking.cpp).
+    void cdsSetEditedFieldText(vcl::TField* Sender, const String& Text);
+    void cdsQ_AMTSetText(vcl::TField* Sender, const String& Text);
+    void cdsAfterPost(vcl::TDataSet* DataSet);
+    void cdsFilterRecord(vcl::TDataSet* DataSet, bool& Accept);
+    void DeleteActionExecute(rtl::TObject* Sender);
+    void CancelActionExecute(rtl::TObject* Sender);
+    void actCancelExecute(rtl::TObject* Sender);
+    void SaveActionUpdate(rtl::TObject* Sender);
+    void CancelActionUpdate(rtl::TObject* Sender);
+    void NewActionUpdate(rtl::TObject* Sender);
+    void DeleteActionUpdate(rtl::TObject* Sender);
+    void EditActionUpdate(rtl::TObject* Sender);
+    // The save task (StdBudgetEditor_Save.h).
+    void SaveActionExecute(rtl::TObject* Sender);
+    // The request of the save; Flag goes to every GetXMLRowForDataStore.
+    xml::TXMLElement GetSaveTask(bool Flag);
+    // Turns a line element into its wire form (keys, inserted/deleted/BUDGETLINE_ID, deltas); OldRow
+    // and NewRow carry every field of the backup copy and of the line (empty ROW elements when there
+    // is none). False: the line is not sent (no mode).
+    virtual bool SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow,
+                                   const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
+                                   bool NewLine, bool DeletedLine);
+    // BUDGET_ID, CHANGE_DATE, action (and TERM for forecasts) of the document element.
+    virtual void SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLElement& Element);
+
+    // ---- Answers of host objects (StdBudgetEditor_Answers.h) ----
+    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
+                     const rtl::Variant& Data, bool& Processed) override;
+    // The line editors and the code changer that the form opened or found for itself: only their
+    // answers are taken.
+    void RegisterLineEditor(const hostapi::IClientObjectPtr& Obj);
+    bool IsLineEditor(const hostapi::IClientObjectPtr& Obj) const;
+    void RegisterCodeChanger(const hostapi::IClientObjectPtr& Obj);
+    bool IsCodeChanger(const hostapi::IClientObjectPtr& Obj) const;
+    // A key field differs between the elements (missing and present differ, two missing are equal).
+    bool KeyChanged(const xml::TXMLElement& NewElement, const xml::TXMLElement& OldElement);
+    // The element's values of the key fields, in FKeyFields' order (missing: empty).
+    rtl::TStringDynArray GetRowKeyFromXML(const xml::TXMLElement& Element);
+    // In change mode moves each amount between its plain name and its "D" name (towards "D" when
+    // ToChangeMode); nothing otherwise.
+    void MoveAttrMode(const xml::TXMLElement& Element, bool ToChangeMode);
     void CategoryTreeVisibleActionExecute(rtl::TObject* Sender);
     void CategoryTreeVisibleActionUpdate(rtl::TObject* Sender);
     void SetupActionExecute(rtl::TObject* Sender);
@@ -392,6 +460,13 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // Answers: the steps of NotifyEvent.
+    bool IsListenedTo(const hostapi::IClientObjectPtr& Obj) const;
+    void ApplyEditAnswer(const String& SenderName, const xml::TXMLElement& Answered);
+    void InsertAnsweredLine(const xml::TXMLElement& Answered);
+    void ShowAnsweredLine(const xml::TXMLElement& Answered);
+    std::vector<std::weak_ptr<hostapi::IClientObject>> FLineEditors;
+    std::weak_ptr<hostapi::IClientObject> FCodeChanger;
     // PerformTerms: the stores', data set's, grid's and setup dialog's fields of one term.
     void AddTermFields(const TTermRec& Term);
     // The index fields of the lines (strLines, strBudget, the grid, cds).

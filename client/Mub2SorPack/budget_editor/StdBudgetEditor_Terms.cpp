@@ -51,6 +51,7 @@ void TStdBudgetEditorForm::AddTermFields(const TTermRec& Term) {
         f->SetDisplayLabel(Label);
         f->SetDisplayFormat(", 0.00");
         f->SetEditFormat("0.00");
+        f->OnSetText = vcl::Method(this, &TStdBudgetEditorForm::cdsQ_AMTSetText);
         ril::TNColumn& column = ril::AddColumn(*Grid, Name, ehlib::fvtSum, String());
         column.SetWidth(std::max(100, Grid->Canvas().TextWidth(Label) + 5));
         return &column;
