@@ -74,6 +74,8 @@
 //   WriteTaxPeriods       typed tax periods and dates, valid and invalid (TaxPeriodScenario.h);
 //   WriteChequeAndRespPersons a cheque, a debit card and the responsible persons filled on a new cash
 //                         document in their frames (ChequeScenario.h);
+//   WriteBudgetLineUtilities the widths of code columns, code-field labels and texts, account and
+//                         estimate facts, and the code lines share (BudgetLineUtilsScenario.h);
 //   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,
 //                         and the classification texts of an income and a source line through the
 //                         line lookupers (IncomeScenario.h);
