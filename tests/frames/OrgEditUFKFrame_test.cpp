@@ -300,4 +300,31 @@ TEST_F(OrgEditUFKFrameTest, MasksFollowTheAccountTypes) {
     EXPECT_EQ(frame->GetBankAccount(), "40101810000000000300");
 }
 
+TEST_F(OrgEditUFKFrameTest, FreedFramesLeaveNoHandlerOfTheirsOnTheDocumentsFields) {
+    const String bankMask = "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
+    Tfr_OrgEditUFK* frame = MakeFrame();
+    SetAccount(200);
+    // A second Init hooks the field once.
+    frame->Init(Obj, Source, F("ORG_ID"), F("TAXCODE"), F("NAME"), F("KPP"), F("ORG_CODE"), F("ACC_ID"),
+                F("UFKACC_ID"), F("ACC_NUMBER"), F("BIC"), F("CORACCOUNT"), F("BANK_NAME"), F("FILIAL_NAME"),
+                F("FILIAL_CODE"), F("OFK_CODE"), F("OFK_NAME"), F("UFK_NAME"), F("UFKACC_NUMBER"), nullptr,
+                false, 0);
+    EXPECT_EQ(F("UFKACC_ID")->DisplayText(), vcl::FormatMaskText(bankMask, "300"));
+    // Two frames on the same fields, freed in either order.
+    for (const bool firstFirst : {true, false}) {
+        SCOPED_TRACE(firstFirst);
+        Tfr_OrgEditUFK* other = MakeFrame();
+        SetAccount(500);
+        Tfr_OrgEditUFK* first = firstFirst ? frame : other;
+        (firstFirst ? other : frame)->Free();
+        first->Free();
+        EXPECT_EQ(F("UFKACC_ID")->DisplayText(), "300");
+        SetAccount(200);  // heard by no frame
+        EXPECT_EQ(F("UFKACC_ID")->AsLargeInt(), 300);
+        EXPECT_TRUE(F("UFK_NAME")->AsString() == "УФК по г. Москве");
+        frame = MakeFrame();
+        SetAccount(200);
+    }
+}
+
 }  // namespace

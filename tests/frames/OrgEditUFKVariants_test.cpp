@@ -96,7 +96,11 @@ TEST_F(OrgEditUFKVariantsTest, TheKadmFieldShowsItsValueByTheKadmMaskAfterTheUse
     SetOrg(20);
     EXPECT_EQ(F("KADM")->AsString(), "20");
     EXPECT_EQ(frame->edt_Kadm->Text(), "020");
+    // Freed, the frame gives the field its own handler back.
     frame->Free();
+    userCalls = 0;
+    EXPECT_EQ(F("KADM")->DisplayText(), "пользователь");
+    EXPECT_EQ(userCalls, 1);
     mub2::SetCodeTypeCatalogue(previous);
 }
 

@@ -141,7 +141,7 @@ void Tfr_OrgEditUFK::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource
         edtUFKAcc->SetDataSource(ds);
         edtUFKAcc->SetAlterDataField(fldUFKAccNumber->FieldName());
         edtUFKAcc->SetDataField(fieldName(fldUFKAccID));
-        if (fldUFKAccID) fldUFKAccID->OnGetText = vcl::Method(this, &Tfr_OrgEditUFK::OnGetUFKAccText);
+        HookGetText(fldUFKAccID, vcl::Method(this, &Tfr_OrgEditUFK::OnGetUFKAccText));
     }
     if (fldFilialCode) {
         edt_FilialCode->SetDataSource(ds);

@@ -23,8 +23,7 @@ void Tfr_OrgEditUFKkadm::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSo
                          fldFilialCode, fldOFKCode, fldOFKName, fldUFKName, fldUFKAccNumber, nullptr,
                          AShowAccountRest, AMaxAccountLength);
     if (!fldOrgKADM) return;
-    FUserGetTextEvent = fldOrgKADM->OnGetText;
-    fldOrgKADM->OnGetText = vcl::Method(this, &Tfr_OrgEditUFKkadm::GetText);
+    FUserGetTextEvent = HookGetText(fldOrgKADM, vcl::Method(this, &Tfr_OrgEditUFKkadm::GetText));
     edt_Kadm->SetDataSource(ds);
     edt_Kadm->SetDataField(fldOrgKADM->FieldName());
 }

@@ -21,6 +21,7 @@ bool IsKppReasonChar(char C) {
 Tfr_OrgEdit::Tfr_OrgEdit(vcl::TComponent* AOwner) : TStdFrame(AOwner) {}
 
 Tfr_OrgEdit::~Tfr_OrgEdit() {
+    FAlive.reset();
     UnhookFields();
 }
 
@@ -97,17 +98,41 @@ void Tfr_OrgEdit::Init(const hostapi::IClientObjectPtr& Obj, vcl::TDataSource* d
 
 void Tfr_OrgEdit::HookField(vcl::TField* Field, void (Tfr_OrgEdit::*Handler)(vcl::TField*)) {
     if (!Field) return;
-    FHooks.push_back({Field, Field->OnChange});
+    FHooks.push_back({Field, Field->OnChange, {}, false});
     Field->FreeNotification(this);
     vcl::TFieldNotifyEvent previous = Field->OnChange;
-    Field->OnChange = [this, previous, Handler](vcl::TField* Sender) {
+    const std::weak_ptr<int> alive = FAlive;
+    Field->OnChange = [this, alive, previous, Handler](vcl::TField* Sender) {
         if (previous) previous(Sender);
-        (this->*Handler)(Sender);
+        if (!alive.expired()) (this->*Handler)(Sender);
     };
 }
 
+vcl::TFieldGetTextEvent Tfr_OrgEdit::HookGetText(vcl::TField* Field, vcl::TFieldGetTextEvent Handler) {
+    if (!Field) return {};
+    vcl::TFieldGetTextEvent previous = Field->OnGetText;
+    FHooks.push_back({Field, {}, previous, true});
+    Field->FreeNotification(this);
+    const std::weak_ptr<int> alive = FAlive;
+    Field->OnGetText = [alive, previous, Handler](vcl::TField* Sender, String& Text, bool DisplayText) {
+        if (!alive.expired())
+            Handler(Sender, Text, DisplayText);
+        else if (previous)
+            previous(Sender, Text, DisplayText);
+        else
+            Text = Sender->AsString();
+    };
+    return previous;
+}
+
 void Tfr_OrgEdit::UnhookFields() {
-    for (THook& h : FHooks) h.Field->OnChange = std::move(h.Previous);
+    // The last hook first, so that a field hooked twice gets its first handler back.
+    for (auto h = FHooks.rbegin(); h != FHooks.rend(); ++h) {
+        if (h->GetText)
+            h->Field->OnGetText = std::move(h->PreviousGetText);
+        else
+            h->Field->OnChange = std::move(h->Previous);
+    }
     FHooks.clear();
 }
 

@@ -189,17 +189,28 @@ protected:
     vcl::TField* FFldFilialName = nullptr;
     vcl::TField* FFldFilialCode = nullptr;
 
+    // Installs Handler as the field's display-text handler and answers the one it had; the earlier
+    // handler is put back at the next Init and when the frame goes (so that no field keeps a
+    // handler of a frame that is gone). Nothing for no field.
+    vcl::TFieldGetTextEvent HookGetText(vcl::TField* Field, vcl::TFieldGetTextEvent Handler);
+
 private:
     // Runs the frame's operation after the field's earlier handler; the hooks are taken off again
     // at the next Init and when the frame goes.
     void HookField(vcl::TField* Field, void (Tfr_OrgEdit::*Handler)(vcl::TField*));
     void UnhookFields();
 
+    // A handler the frame installed on a field, with the one it replaced.
     struct THook {
         vcl::TField* Field;
         vcl::TFieldNotifyEvent Previous;
+        vcl::TFieldGetTextEvent PreviousGetText;
+        bool GetText;
     };
     std::vector<THook> FHooks;
+    // Held by the handlers the frame installs: once it is gone they pass the call on as the
+    // field's earlier handler would have taken it.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
     vcl::TDataSource* FDataSource = nullptr;
     std::weak_ptr<hostapi::IClientObject> FClientObj;
     TAccountTypes FAllowedAccountTypes{atBank};
