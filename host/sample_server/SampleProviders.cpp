@@ -9,6 +9,7 @@
 #include "sample_server/BudgetEditorProviders.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/IncomeProviders.h"
+#include "sample_server/ReportRequests.h"
 #include "sample_server/SampleClientProviders.h"
 
 namespace sample {
@@ -138,6 +139,8 @@ std::vector<TProviderDef> MakeProviders() {
     for (TProviderDef& def : BudgetEditorProviders()) providers.push_back(std::move(def));
     // The income module's catalogues.
     for (TProviderDef& def : IncomeProviders()) providers.push_back(std::move(def));
+    // The analysis and spreadsheet modules' catalogues.
+    for (TProviderDef& def : ReportProviders()) providers.push_back(std::move(def));
     return providers;
 }
 
