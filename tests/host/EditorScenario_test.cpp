@@ -97,7 +97,7 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
         {{"editor", "--path"}, 2, "--path: нужно значение"},
         {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
-        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode и --path: только для команды editor"},
+        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode, --path и --drill: только для команды editor"},
         {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
         {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
         {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},
