@@ -76,8 +76,7 @@ const std::vector<TCommand>& Commands() {
              options.Drill = args[4];
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] [--drill СТРОКА[:ПОЛЕ]] | "
-         "editor --settings ДЕЙСТВИЯ",
+         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] [--drill СТРОКА] | --settings ДЕЙСТВИЯ",
          "редактор бюджетных строк примера (роспись расходов): дерево категорий, строки узла пути "
          "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов, таблица редактора с итогами; с --drill — "
          "документы строки, которые открывает «Документы по строке»; с --settings — его настройки, настройки "
