@@ -88,8 +88,8 @@ inline int Judged(const TFastestReporter& Times, std::initializer_list<TBound> B
         const double floor = Times.Median(b.Floor);
         const double ratio = floor > 0.0 ? figure / floor : 0.0;
         const bool ok = floor > 0.0 && ratio <= b.Max;
-        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path, floor,
-                    figure, ratio, b.Max, ok ? "ok" : "FAILED");
+        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path,
+                    floor, figure, ratio, b.Max, ok ? "ok" : "FAILED");
         if (!ok) result = 1;
     }
     return result;

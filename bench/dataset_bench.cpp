@@ -252,7 +252,8 @@ bool SameAnswers(TFixture& f) {
         if (ScanFor(*f.Store, key) != expected) return false;
         for (ril::TNDataSet* d : {f.DataSet, f.ByCode}) {
             if (d->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
-            if (!d->Locate("ID", Variant(key), {}) || d->FieldByName("NAME")->AsString() != expected) return false;
+            if (!d->Locate("ID", Variant(key), {}) || d->FieldByName("NAME")->AsString() != expected)
+                return false;
         }
     }
     for (ril::TNDataSet* d : {f.DataSet, f.ByCode})
@@ -290,19 +291,19 @@ bool Prepare() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const int bounds = bench::Judged(
-        Times, {{"Locate by ID, 1M calls, 100k rows, ordered by ID", "BM_Locate", "BM_SortedVectorFind",
-                 cMaxSearchRatio},
-                {"Lookup by ID, 1M calls, 100k rows, ordered by ID", "BM_Lookup", "BM_SortedVectorLookup",
-                 cMaxSearchRatio},
-                {"Locate by ID, 1M calls, 100k rows, ordered by CODE", "BM_LocateOtherOrder",
-                 "BM_SortedVectorFind", cMaxSearchRatio},
-                {"Lookup by ID, 1M calls, 100k rows, ordered by CODE", "BM_LookupOtherOrder",
-                 "BM_SortedVectorLookup", cMaxSearchRatio},
-                {"open ordered by a text field, 100k rows", "BM_OpenByText/100000", "BM_SortTexts/100000",
-                 cMaxOpenRatio},
-                {"open ordered by a text field, 1M rows", "BM_OpenByText/1000000", "BM_SortTexts/1000000",
-                 cMaxOpenRatio}});
+    const int bounds =
+        bench::Judged(Times, {{"Locate by ID, 1M calls, 100k rows, ordered by ID", "BM_Locate",
+                               "BM_SortedVectorFind", cMaxSearchRatio},
+                              {"Lookup by ID, 1M calls, 100k rows, ordered by ID", "BM_Lookup",
+                               "BM_SortedVectorLookup", cMaxSearchRatio},
+                              {"Locate by ID, 1M calls, 100k rows, ordered by CODE", "BM_LocateOtherOrder",
+                               "BM_SortedVectorFind", cMaxSearchRatio},
+                              {"Lookup by ID, 1M calls, 100k rows, ordered by CODE", "BM_LookupOtherOrder",
+                               "BM_SortedVectorLookup", cMaxSearchRatio},
+                              {"open ordered by a text field, 100k rows", "BM_OpenByText/100000",
+                               "BM_SortTexts/100000", cMaxOpenRatio},
+                              {"open ordered by a text field, 1M rows", "BM_OpenByText/1000000",
+                               "BM_SortTexts/1000000", cMaxOpenRatio}});
     // The index is used at all: a scan of the rows is far slower per call.
     const double scan = Times.Median("BM_LinearScan") / cScanCalls;
     const double locate = Times.Median("BM_Locate") / cCalls;
