@@ -1,9 +1,14 @@
-// The expense module loaded as the host loads it, over rows the test hands the scripted server:
-// the system module (system parameters and provider parameters), the organisation module, the
-// profile module, the expense module and the client module (purposeful grants), in that order,
-// through one cache manager.
-// The modules are made in SetUp; every provider of their stores answers no rows unless the test
-// adds some before it calls Load.
+// The package's fixture of its cached modules: the modules loaded as the host loads them, over rows
+// the test hands the scripted server.
+//
+// ExpenseModuleTest: the system module (system parameters and provider parameters), the
+// organisation module, the profile module, the expense module and the client module (purposeful
+// grants), in that order, through one cache manager. LineModulesTest: the same, then the income
+// and source modules (the two further line modules, whose lookupers the profile module's
+// INCOME_LINE and SOURCE_LINE give).
+// The modules are made in SetUp, each set as its global; every provider of their stores answers no
+// rows unless the test adds some (AddRow, or testkit::ServeProfiles and testkit::ServeExpense of
+// Catalogues.h) before it calls Load.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +19,11 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Income_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "Mub2SorPack/core/Source_DM.h"
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
@@ -50,10 +57,12 @@ protected:
         mub2::ExpenseDM = DM;
         Client = vcl::Create<mub2::TClientDM>(vcl::Application);
         mub2::ClientDM = Client;
-        for (sor::TStdCachedDM* module : Modules()) testkit::ServeStores(Server(), *module);
+        for (sor::TStdCachedDM* module : ExpenseModuleTest::Modules())
+            testkit::ServeStores(Server(), *module);
     }
 
-    std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM, Client}; }
+    // The modules in load order.
+    virtual std::vector<sor::TStdCachedDM*> Modules() const { return {Sys, Std, Budget, DM, Client}; }
 
     // Loads the modules with Budget as the current budget of the fiscal year Year.
     void Load(Int64 CurBudget = cBudget, Integer Year = cFinYear) {
@@ -102,6 +111,28 @@ protected:
 private:
     Int64 FSysParams = 0;
     Int64 FProviders = 0;
+};
+
+class LineModulesTest : public ExpenseModuleTest {
+protected:
+    void SetUp() override {
+        ExpenseModuleTest::SetUp();
+        Income = vcl::Create<mub2::TIncomeDM>(vcl::Application);
+        mub2::IncomeDM = Income;
+        Source = vcl::Create<mub2::TSourceDM>(vcl::Application);
+        mub2::SourceDM = Source;
+        testkit::ServeStores(Server(), *Income);
+    }
+
+    std::vector<sor::TStdCachedDM*> Modules() const override {
+        std::vector<sor::TStdCachedDM*> modules = ExpenseModuleTest::Modules();
+        modules.push_back(Income);
+        modules.push_back(Source);
+        return modules;
+    }
+
+    mub2::TIncomeDM* Income = nullptr;
+    mub2::TSourceDM* Source = nullptr;
 };
 
 }  // namespace expensetest

@@ -62,6 +62,10 @@ TExpBudgetEditorForm::TExpBudgetEditorForm(vcl::TComponent* AOwner) : mub2::TStd
     FBudget = sample::cExpBudgetLinesProvider;
     FProfile = "EXPENSE_LINE";
     FDefaultCategories = "ESTIMATE_ID;KFSR_CODE;KCSR_CODE;KVR_CODE";
+    FDocNodePlan = sample::cExpBudgetPlanDoc;
+    FLineNodePlan = sample::cExpBudgetPlanLine;
+    FDocNodeProg = sample::cExpBudgetProgDoc;
+    FLineNodeProg = sample::cExpBudgetProgLine;
 }
 
 void TExpBudgetEditorForm::ReadResource() {

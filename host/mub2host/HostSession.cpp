@@ -6,10 +6,12 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
+#include "Mub2SorPack/core/Income_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
+#include "Mub2SorPack/core/Source_DM.h"
 #include "mub2host/Console.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
@@ -128,7 +130,17 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FManager.RegisterModule(*FBudget);
     FManager.RegisterModule(*FOrg);
     FManager.RegisterModule(*FExpense);
+    // The income and source modules after the profile module, whose INCOME_LINE and SOURCE_LINE
+    // profiles their lookupers show, and after the client module, whose code types (KD, KDT, KI...)
+    // those profiles' code coordinates are formatted with.
+    FIncome = vcl::Create<mub2::TIncomeDM>(vcl::Application);
+    mub2::IncomeDM = FIncome;
+    FSource = vcl::Create<mub2::TSourceDM>(vcl::Application);
+    mub2::SourceDM = FSource;
+
     FManager.RegisterModule(*FClient);
+    FManager.RegisterModule(*FIncome);
+    FManager.RegisterModule(*FSource);
     FManager.Load();
 }
 
@@ -140,12 +152,16 @@ void THostSession::Shutdown() {
         FPackageLoaded = false;
         ShutdownStep(error, [] { mub2::FinalizePackage(); });
     }
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FSource); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FIncome); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FClient); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FExpense); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FOrg); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
+    mub2::SourceDM = nullptr;
+    mub2::IncomeDM = nullptr;
     mub2::ClientDM = nullptr;
     mub2::ExpenseDM = nullptr;
     mub2::MUB2StdDM = nullptr;
@@ -213,6 +229,16 @@ mub2::TClientDM& THostSession::Client() const {
     return *FClient;
 }
 
+mub2::TIncomeDM& THostSession::Income() const {
+    rtl::Assert(FStarted && FIncome, "Сеанс хоста не начат");
+    return *FIncome;
+}
+
+mub2::TSourceDM& THostSession::Source() const {
+    rtl::Assert(FStarted && FSource, "Сеанс хоста не начат");
+    return *FSource;
+}
+
 std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
@@ -220,6 +246,8 @@ std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     if (FOrg) modules.push_back(FOrg);
     if (FExpense) modules.push_back(FExpense);
     if (FClient) modules.push_back(FClient);
+    if (FIncome) modules.push_back(FIncome);
+    if (FSource) modules.push_back(FSource);
     return modules;
 }
 

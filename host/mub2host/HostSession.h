@@ -18,7 +18,9 @@
 //      (mub2::TMUB2StdDM, set as sor::StdDM and mub2::MUB2StdDM: the expense and client modules'
 //      account data sets show its account store), the expense module (mub2::ExpenseDM), then the
 //      client module (mub2::ClientDM, after the expense module, whose catalogue its code types are
-//      registered from); then the manager loads them.
+//      registered from), then the income and source modules (mub2::IncomeDM, mub2::SourceDM,
+//      whose line lookupers format codes of the client module's types); then the manager loads
+//      them.
 // A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
 // the error passes to the caller.
 //
@@ -55,6 +57,8 @@ class TBudgetDM;
 class TExpenseDM;
 class TMUB2StdDM;
 class TClientDM;
+class TIncomeDM;
+class TSourceDM;
 }  // namespace mub2
 
 namespace mub2host {
@@ -101,6 +105,8 @@ public:
     mub2::TExpenseDM& Expense() const;
     mub2::TMUB2StdDM& Org() const;
     mub2::TClientDM& Client() const;
+    mub2::TIncomeDM& Income() const;
+    mub2::TSourceDM& Source() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
     // What the last Start found amiss without failing (lines of the settings file it could not
@@ -135,6 +141,8 @@ private:
     mub2::TExpenseDM* FExpense = nullptr;
     mub2::TMUB2StdDM* FOrg = nullptr;
     mub2::TClientDM* FClient = nullptr;
+    mub2::TIncomeDM* FIncome = nullptr;
+    mub2::TSourceDM* FSource = nullptr;
 };
 
 }  // namespace mub2host

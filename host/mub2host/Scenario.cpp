@@ -22,6 +22,7 @@
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
 #include "mub2host/GridScenario.h"
+#include "mub2host/IncomeScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
 #include "mub2host/TaxPeriodScenario.h"
@@ -758,6 +759,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteIncomeAndSourceModules,
+         "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
     };
     return steps;

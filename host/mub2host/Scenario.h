@@ -71,6 +71,9 @@
 //                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
 //                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
+//   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,
+//                         and the classification texts of an income and a source line through the
+//                         line lookupers (IncomeScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

@@ -22,6 +22,12 @@ namespace sample {
 // The lines provider of the editor and the server object that answers its tree's get_children.
 inline constexpr const char* cExpBudgetLinesProvider = "EXPBUDGETLINES";
 inline constexpr const char* cExpBudgetLinesTree = "EXPLINESTREE";
+// The element names of the editor's save task (TASK): the change document of plans and its lines,
+// the change document of forecasts and its lines.
+inline constexpr const char* cExpBudgetPlanDoc = "BUDGETPLANCHANGE";
+inline constexpr const char* cExpBudgetPlanLine = "BUDGETPLANCHANGELINE";
+inline constexpr const char* cExpBudgetProgDoc = "BUDGETPROGCHANGE";
+inline constexpr const char* cExpBudgetProgLine = "BUDGETPROGCHANGELINE";
 // The fields of the line profile EXPENSE_LINE, in profile order.
 const std::vector<String>& ExpenseLineFields();
 

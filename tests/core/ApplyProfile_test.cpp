@@ -16,7 +16,7 @@
 #include "sorpack/NReferenceField.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
-#include "testkit/ExpenseModules.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/DBFields.h"
 #include "vcl/Forms.h"
@@ -65,10 +65,13 @@ const TCoordRow cProfileCoords[] = {
      "", "ID"},
 };
 
-class ApplyProfileTest : public testkit::ExpenseModulesFixture {
+class ApplyProfileTest : public expensetest::ExpenseModuleTest {
 protected:
     void SetUp() override {
-        testkit::ExpenseModulesFixture::SetUp();
+        expensetest::ExpenseModuleTest::SetUp();
+        ServeProfiles();
+        ServeExpense();
+        Load();
         Store = vcl::Create<ril::TNDataStore>(vcl::Application);
         Store->SetName("strLines");
         Store2 = vcl::Create<ril::TNDataStore>(vcl::Application);
@@ -77,7 +80,7 @@ protected:
         DataSet->SetDataStore(Store2);
     }
 
-    void ServeProfiles() override {
+    void ServeProfiles() {
         testkit::ServeProfiles(Server(), {"LINE", "SMALL", "DEFAULTS", "BADDEFAULT", "BADDEFAULT2", "EMPTY"},
                                cProfileCoords)
             .AlterCoords.AddRow({{"PROFILE_NAME", "ALT"},
@@ -89,8 +92,8 @@ protected:
 
     // KFSR (mask 99.99) and KCSR (999.99.99); the store KFSR holds code 0102 of budget 77 (ID 1) and
     // code 0305 of budget 78 (ID 9).
-    void ServeExpense() override {
-        testkit::ServeExpense(Server(), *Expense, "77");
+    void ServeExpense() {
+        testkit::ServeExpense(Server(), *DM, "77");
         auto& kfsr = Server().Provider("KFSR");
         kfsr.AddRow(
             {{"ID", "1"}, {"VERSION", "1"}, {"BUDGET_ID", "77"}, {"CODE", "0102"}, {"DESCRIPTION", "a"}});

@@ -12,7 +12,7 @@
 #include "rtl/SysUtils.h"
 #include "sorpack/StdDM.h"
 #include "testkit/Catalogues.h"
-#include "testkit/ExpenseModules.h"
+#include "testkit/ExpenseModuleFixture.h"
 #include "testkit/FakeHost.h"
 #include "testkit/PackageFixture.h"
 #include "vcl/Forms.h"
@@ -73,21 +73,24 @@ public:
 // The modules loaded as the host loads them: the system module, the profile module, then the
 // expense module (which registers the code types KFSR and KCSR and builds its EXPENSE_LINE
 // lookuper).
-class ValueLookuperTest : public testkit::ExpenseModulesFixture {
+class ValueLookuperTest : public expensetest::ExpenseModuleTest {
 protected:
     void SetUp() override {
-        testkit::ExpenseModulesFixture::SetUp();
+        expensetest::ExpenseModuleTest::SetUp();
+        ServeProfiles();
+        ServeExpense();
+        Load();
         Kernel().AddReferenceClass("FINSOURCE", FinSourceRows);
     }
 
-    void ServeProfiles() override {
+    void ServeProfiles() {
         testkit::ServeProfiles(Server(), {"EXPENSE_LINE", "INCOME_LINE", "SOURCE_LINE"}, cProfileCoords);
     }
 
     // Every store of the expense module answers; the catalogue knows KFSR and KCSR, each with one
     // code in its store.
-    void ServeExpense() override {
-        testkit::ServeExpense(Server(), *Expense, "77");
+    void ServeExpense() {
+        testkit::ServeExpense(Server(), *DM, "77");
         Server().Provider("KFSR").AddRow({{"ID", "1"},
                                           {"VERSION", "1"},
                                           {"BUDGET_ID", "77"},
@@ -101,7 +104,7 @@ protected:
     }
 
     TValueLookuper& ExpenseLookuper() const {
-        TValueLookuper* lookuper = Expense->ExpenseLineLookuper();
+        TValueLookuper* lookuper = DM->ExpenseLineLookuper();
         if (!lookuper) throw rtl::Exception("the expense module has no lookuper");
         return *lookuper;
     }
@@ -440,22 +443,22 @@ TEST_F(ValueLookuperTest, ASecondCacheLoadedReplacesTheLookuper) {
 
     // While the code types stay registered a second load stops at their registration and keeps
     // the lookuper.
-    TValueLookuper* first = Expense->ExpenseLineLookuper();
+    TValueLookuper* first = DM->ExpenseLineLookuper();
     try {
-        Expense->CacheLoaded(Manager);
+        DM->CacheLoaded(Manager);
         FAIL() << "no error";
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Классификатор KFSR уже зарегистрирован");
     }
-    EXPECT_EQ(Expense->ExpenseLineLookuper(), first);
+    EXPECT_EQ(DM->ExpenseLineLookuper(), first);
     EXPECT_NE(ref->NotifySink(), nullptr);
 
     // With an empty registry the load goes through: the earlier lookuper is freed (it leaves the
     // reference) and a new one stands.
     mub2::BudgetCodeUtils_Finalize();
     mub2::BudgetCodeUtils_Initialize();
-    Expense->CacheLoaded(Manager);
-    ASSERT_NE(Expense->ExpenseLineLookuper(), nullptr);
+    DM->CacheLoaded(Manager);
+    ASSERT_NE(DM->ExpenseLineLookuper(), nullptr);
     EXPECT_EQ(ref->NotifySink(), nullptr);
     EXPECT_EQ(TextOf(ExpenseLookuper(), "FINSOURCE", "FINSOURCE_ID", "7"), "Областной бюджет");
     EXPECT_EQ(TextOf(ExpenseLookuper(), "KFSR", "KFSR_CODE", "0102"), "01.02");
@@ -466,8 +469,8 @@ TEST_F(ValueLookuperTest, TheExpenseModuleFreesItsLookuperWhenItIsDestroyed) {
     EXPECT_EQ(TextOf(ExpenseLookuper(), "FINSOURCE", "FINSOURCE_ID", "5"), "Местный бюджет");
     const auto ref = Kernel().FindReference(String("\\") + cSharedRef);
     ASSERT_NE(ref->NotifySink(), nullptr);
-    Expense->Free();
-    Expense = nullptr;
+    DM->Free();
+    DM = nullptr;
     EXPECT_EQ(mub2::ExpenseDM, nullptr);
     EXPECT_EQ(ref->NotifySink(), nullptr);
     ref->Close();
@@ -477,7 +480,7 @@ TEST_F(ValueLookuperTest, TheExpenseModuleNeedsTheProfileModule) {
     mub2::BudgetCodeUtils_Finalize();
     mub2::BudgetCodeUtils_Initialize();
     mub2::BudgetDM = nullptr;
-    EXPECT_THROW(Expense->CacheLoaded(Manager), rtl::EAssertionFailed);
+    EXPECT_THROW(DM->CacheLoaded(Manager), rtl::EAssertionFailed);
     mub2::BudgetDM = Budget;
 }
 

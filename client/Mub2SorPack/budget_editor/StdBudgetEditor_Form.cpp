@@ -14,10 +14,8 @@ namespace mub2 {
 
 namespace {
 
-constexpr const char* cPlanAmtFields = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT";
 // The base names of amount columns when the descendant names none.
 constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
-constexpr const char* cPlanChangeFields = ";DQ1_AMT;DQ2_AMT;DQ3_AMT;DQ4_AMT;DYEAR_AMT;";
 // The columns whose amounts may have documents behind them, besides the plain amounts.
 const char* const cDocumentedAmounts[] = {"PLAN_AMT",
                                           "FACT_AMT",
@@ -38,10 +36,6 @@ const char* const cDocumentedAmounts[] = {"PLAN_AMT",
                                           "NOEXP_AMT",
                                           "UNKNOWN_EARNINGS_LY_AMT",
                                           "INCOME_ACCOUNTING_AMT"};
-
-bool ContainsAny(const String& Text, std::initializer_list<const char*> Parts) {
-    return std::any_of(Parts.begin(), Parts.end(), [&](const char* p) { return rtl::Pos(p, Text) > 0; });
-}
 
 // A ";"-list with an empty name kept where it stands (";X" is "", "X").
 std::unique_ptr<rtl::TStringList> FieldNameList() {
@@ -74,12 +68,14 @@ void TStdBudgetEditorForm::FormCreate(rtl::TObject* Sender) {
     SetLoadOnFirstShow(true);
     FKeyFields = FieldNameList();
     FParamList = std::make_unique<rtl::TStringList>();
-    FOriginalValues = std::make_unique<qv::TStringValueList>();
+    FOriginalValues = std::make_unique<qv::TStringValueList>(true);
     FOriginalValues->SetSorted(true);
     FEditorSetup = vcl::Create<Tfrm_BudgetSetup>(this);
     sor::TStdCustomForm::FormCreate(Sender);
     FDeletedRecords = std::make_unique<rtl::TStringList>();
+    FDeletedRecords->SetSorted(true);
     FInsertedRecords = std::make_unique<rtl::TStringList>();
+    FInsertedRecords->SetSorted(true);
     FAmtFields = std::make_unique<rtl::TStringList>();
     // Escape first leaves a cell editor; the line's technical information takes the document-XML key.
     if (CloseAction) CloseAction->SetShortCut(0);
@@ -335,81 +331,6 @@ String TStdBudgetEditorForm::CodeChangeObjectName() {
     throw rtl::EAbstractError();
 }
 
-// ---- Terms and amount fields ----
-
-Int64 TStdBudgetEditorForm::GetID() {
-    return cdsID ? cdsID->AsLargeInt() : 0;
-}
-
-void TStdBudgetEditorForm::PerformTerms() {}
-
-void TStdBudgetEditorForm::SetCurrentTerm() {}
-
-void TStdBudgetEditorForm::SetCurrTerm(Integer Value) {
-    if (Value != FCurrTerm)
-        SaveChangesPrompt(
-            "При изменении текущего периода планирования \r\nсделанные изменения будут потеряны. Сохранить?");
-    FAmtFields->Clear();
-    if (FEditorMode == semProgs) {
-        const String prefix = FChangeMode ? "DPLAN_AMT" : "PLAN_AMT";
-        ehlib::TColumnEh* shown = nullptr;
-        Integer previous = -1;
-        for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
-            ril::TNColumn* column = Grid->Column(i);
-            if (Value >= 0 && column->FieldName() == prefix + rtl::IntToStr(Value)) {
-                if (!column->Visible()) {
-                    column->SetVisible(true);
-                    column->SetColumnVisible(true);
-                    shown = column;
-                    if (ril::TNFieldDef* def = strLines->FieldDefs().Find(column->FieldName()))
-                        def->SetUtilized(true);
-                    for (Integer j = 0; j < Grid->Columns().Count() && previous < 0; ++j)
-                        if (Grid->Column(j)->FieldName() == prefix + rtl::IntToStr(Value - 1)) previous = j;
-                }
-                SetColumnReadOnly(column, FReadOnly);
-            } else {
-                SetColumnReadOnly(column, true);
-            }
-        }
-        if (shown && previous >= 0) {
-            const Integer from = shown->Index();
-            Grid->Columns().Move(from, from < previous ? previous : previous + 1);
-        }
-    } else {
-        RefreshColumnsReadOnly();
-    }
-    FCurrTerm = Value;
-    RefreshGridColors();
-}
-
-rtl::TStringList* TStdBudgetEditorForm::GetAmtFields() {
-    if (FAmtFields->Count() > 0) return FAmtFields.get();
-    if (!FCustomAmtFields.empty())
-        FAmtFields->SetCommaText(FCustomAmtFields);
-    else if (FEditorMode == semPlans)
-        FAmtFields->SetCommaText(cPlanAmtFields);
-    else if (FEditorMode == semProgs)
-        FAmtFields->Add("PLAN_AMT" + rtl::IntToStr(FCurrTerm));
-    if (FChangeMode)
-        for (Integer i = 0; i < FAmtFields->Count(); ++i) FAmtFields->SetStrings(i, "D" + (*FAmtFields)[i]);
-    return FAmtFields.get();
-}
-
-String TStdBudgetEditorForm::GetPureAmtName(const String& Name) {
-    return rtl::StringReplace(rtl::StringReplace(Name, "DPLAN_", "PLAN_", {}), "DQ", "Q", {});
-}
-
-TStdEditMode TStdBudgetEditorForm::IsChangeModeField(const String& FieldName) {
-    if (!FCustomAmtFields.empty())
-        return rtl::StartsStr("D", FieldName) && rtl::Pos("_AMT", FieldName) > 0 ? semPlans : semNone;
-    if (rtl::Pos(";" + FieldName + ";", cPlanChangeFields) > 0) return semPlans;
-    return rtl::Pos("DPLAN_AMT", FieldName) > 0 ? semProgs : semNone;
-}
-
-bool TStdBudgetEditorForm::IsTermColumn(const String& FieldName) {
-    return ContainsAny(FieldName, {"PLAN_AMT", "FACT_AMT", "RASPR_AMT"});
-}
-
 // ---- Columns ----
 
 void TStdBudgetEditorForm::AddColumn(const TProviderColumn& AColumn) {
@@ -570,16 +491,6 @@ bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyVal
     }
     if (given.empty()) return false;
     return cds->Locate(names, given.size() == 1 ? given.front() : rtl::VarArrayOf(given), {});
-}
-
-void TStdBudgetEditorForm::SaveChangesPrompt(const String& Msg) {
-    (void)Msg;
-    if (cds->State() == vcl::dsEdit || cds->State() == vcl::dsInsert) cds->Post();
-    SetBudgetLinesChanged(false);
-}
-
-void TStdBudgetEditorForm::SetBudgetLinesChanged(bool Value) {
-    FBudgetLinesChanged = Value;
 }
 
 void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {

@@ -35,7 +35,9 @@
 //
 // The operations of this unit (the form's data model, Init and its life cycle, the modes and the
 // amount field names that loading reads) are in StdBudgetEditor_Form.cpp; the loading of lines in
-// StdBudgetEditor_Load.cpp.
+// StdBudgetEditor_Load.cpp; the plan terms, modes and amount field names in StdBudgetEditor_Terms.cpp;
+// change tracking in StdBudgetEditor_Tracking.cpp; the answers of host objects in
+// StdBudgetEditor_Answers.cpp; the save task in StdBudgetEditor_Save.cpp.
 #pragma once
 
 #include <memory>
@@ -178,11 +180,11 @@ public:
     virtual void SetHideNullLines(bool Value);
     // The current line's ID.
     virtual Int64 GetID();
-    // The forecast terms and their amount fields; this form offers no forecast terms yet.
+    // The plan terms and their amount fields (StdBudgetEditor_Terms.h).
     virtual void PerformTerms();
-    // Makes a forecast term current: the amount field list follows it.
+    // Makes a forecast term current (-1: none); asks about pending changes when it changes.
     virtual void SetCurrTerm(Integer Value);
-    // Chooses the current forecast term; this form offers no forecast terms yet.
+    // Chooses the current forecast term: the first that starts after the kernel's date, else the last.
     virtual void SetCurrentTerm();
     // The editing mode: the term panel and selector follow it, then the columns' read-only states
     // and, unless the mode is changed as part of more (FDoNotUpdateMode), UpdateMode.
@@ -264,6 +266,12 @@ public:
     void SetReadOnly(bool Value);
     // The setup dialog's group mode.
     bool GetGroupMode() const;
+    // Group mode on or off (StdBudgetEditor_Terms.h); the same value does nothing.
+    void SetGroupMode(bool Value);
+    // The caption and the index in FTerms of the term with that number; empty and -1 when none.
+    String GetTermCaption(Integer Term) const;
+    Integer GetTermIndex(Integer Term) const;
+    const TTerms& Terms() const { return FTerms; }
     // One provider amount column: a currency field in the four stores and the data set, a grid
     // column with a sum footer, tag 1 when the column has memorial-order documents, visible as the
     // column says by default, read-only until RefreshColumnsReadOnly decides.
@@ -274,10 +282,34 @@ public:
     void CheckColumnVisible(ril::TNColumn* Column, bool& Vis);
     // Selects the line named by key values among the parameters, when they name one.
     void CheckIfNeedToSelect(const rtl::TStrings& Params);
-    // Posts a pending edit of cds; pending changes that this form has not recorded need no question.
+    // Change tracking (StdBudgetEditor_Tracking.h).
+    // Posts a pending edit of cds; with changes pending asks Msg ("Сохранить изменения?" when
+    // empty): Yes saves, No gives them up, Cancel raises rtl::EAbort.
     void SaveChangesPrompt(const String& Msg);
+    // Tracking on (the backup taken, no lines provider) or off (changes given up, lines reloaded).
     void SetBudgetLinesChanged(bool Value);
     bool BudgetLinesChanged() const { return FBudgetLinesChanged; }
+    // Changes of any kind are pending.
+    bool HasPendingChanges() const;
+    void ClearOriginalValues();
+    // rtl::EAbort when the editor is read-only.
+    void CheckReadOnly();
+    // The bookkeeping of one cell of the row (row id of cds / strLines) that went from Before to
+    // After: its first change records Before as the original, a change back to it drops the record.
+    void NoteCellChange(Integer RowID, const String& FieldName, const String& Before, const String& After);
+    bool IsCellChanged(Integer RowID, const String& FieldName) const;
+    // The cell's text before its first change; empty when it has none recorded.
+    String CellOriginal(Integer RowID, const String& FieldName) const;
+    static String CellKey(Integer RowID, const String& FieldName);
+    // Removes the line of that ID: an inserted line at once, a forecast line's amounts set to 0, a
+    // plan line marked deleted (hidden).
+    void DeleteRow(Int64 ID);
+    void RestoreDeletedRow(const String& ID);
+    bool IsDeletedRecord(const String& ID) const;
+    bool IsInsertedRecord(const String& ID) const;
+    const rtl::TStringList& DeletedRecords() const { return *FDeletedRecords; }
+    const rtl::TStringList& InsertedRecords() const { return *FInsertedRecords; }
+    const qv::TStringValueList& OriginalValues() const { return *FOriginalValues; }
 
     // Loading (StdBudgetEditor_Load.cpp).
     rtl::TStringList& GetFilter();
@@ -325,6 +357,51 @@ public:
     void FilterActionExecute(rtl::TObject* Sender);
     void ClearFilterActionExecute(rtl::TObject* Sender);
     void ChangeModeActionExecute(rtl::TObject* Sender);
+    void TermsSelectorClick(rtl::TObject* Sender);
+    // Change tracking's handlers (StdBudgetEditor_Tracking.cpp).
+    void cdsSetEditedFieldText(vcl::TField* Sender, const String& Text);
+    void cdsQ_AMTSetText(vcl::TField* Sender, const String& Text);
+    void cdsAfterPost(vcl::TDataSet* DataSet);
+    void cdsFilterRecord(vcl::TDataSet* DataSet, bool& Accept);
+    void DeleteActionExecute(rtl::TObject* Sender);
+    void CancelActionExecute(rtl::TObject* Sender);
+    void actCancelExecute(rtl::TObject* Sender);
+    void SaveActionUpdate(rtl::TObject* Sender);
+    void CancelActionUpdate(rtl::TObject* Sender);
+    void NewActionUpdate(rtl::TObject* Sender);
+    void DeleteActionUpdate(rtl::TObject* Sender);
+    void EditActionUpdate(rtl::TObject* Sender);
+    // The save task (StdBudgetEditor_Save.h).
+    void SaveActionExecute(rtl::TObject* Sender);
+    // The request of the save; Flag goes to every GetXMLRowForDataStore.
+    xml::TXMLElement GetSaveTask(bool Flag);
+    // Turns a line element into its wire form (keys, inserted/deleted/BUDGETLINE_ID, deltas); OldRow
+    // and NewRow carry every field of the backup copy and of the line (empty ROW elements when there
+    // is none). False: the line is not sent (no mode).
+    virtual bool SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow,
+                                   const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
+                                   bool NewLine, bool DeletedLine);
+    // BUDGET_ID, CHANGE_DATE, action (and TERM for forecasts) of the document element.
+    virtual void SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLElement& Element);
+
+    // ---- Answers of host objects (StdBudgetEditor_Answers.h) ----
+    void NotifyEvent(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
+                     const rtl::Variant& Data, bool& Processed) override;
+    // The line editors and the code changer that the form opened or found for itself: only their
+    // answers are taken.
+    void RegisterLineEditor(const hostapi::IClientObjectPtr& Obj);
+    bool IsLineEditor(const hostapi::IClientObjectPtr& Obj) const;
+    void RegisterCodeChanger(const hostapi::IClientObjectPtr& Obj);
+    bool IsCodeChanger(const hostapi::IClientObjectPtr& Obj) const;
+    // A key field differs between the elements (missing and present differ, two missing are equal).
+    bool KeyChanged(const xml::TXMLElement& NewElement, const xml::TXMLElement& OldElement);
+    // The element's values of the key fields, in FKeyFields' order (missing: empty).
+    rtl::TStringDynArray GetRowKeyFromXML(const xml::TXMLElement& Element);
+    // In change mode moves each amount between its plain name and its "D" name (towards "D" when
+    // ToChangeMode); nothing otherwise.
+    void MoveAttrMode(const xml::TXMLElement& Element, bool ToChangeMode);
+    void CategoryTreeVisibleActionExecute(rtl::TObject* Sender);
+    void CategoryTreeVisibleActionUpdate(rtl::TObject* Sender);
     void SetupActionExecute(rtl::TObject* Sender);
     void GridColEnter(rtl::TObject* Sender);
     // Code fields: the code formatted by the mask of the code type the field names.
@@ -383,6 +460,17 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // Answers: the steps of NotifyEvent.
+    bool IsListenedTo(const hostapi::IClientObjectPtr& Obj) const;
+    void ApplyEditAnswer(const String& SenderName, const xml::TXMLElement& Answered);
+    void InsertAnsweredLine(const xml::TXMLElement& Answered);
+    void ShowAnsweredLine(const xml::TXMLElement& Answered);
+    std::vector<std::weak_ptr<hostapi::IClientObject>> FLineEditors;
+    std::weak_ptr<hostapi::IClientObject> FCodeChanger;
+    // PerformTerms: the stores', data set's, grid's and setup dialog's fields of one term.
+    void AddTermFields(const TTermRec& Term);
+    // The index fields of the lines (strLines, strBudget, the grid, cds).
+    void SetIndexFieldsOfLines(const String& Fields);
     // The field names of a ";"-list without the empty ones, joined by ";".
     static String NonEmptyFieldsText(const rtl::TStrings& Names);
     // The lines' merge key: the grouping fields in group mode, else the key fields.

@@ -501,6 +501,15 @@ void SetValues(const String& Fields, const String& Value, vcl::TDataSet* DataSet
 void SetValues(const rtl::TStrings& Fields, const String& Value, vcl::TDataSet* DataSet);
 
 // ---------------------------------------------------------------------------------------------
+// The classification of a line (BudgetClassification.cpp): the texts of the current record's
+// coordinates through the value lookuper of a line module, joined by ";" (TValueLookuper::Lookup
+// over every coordinate that has a lookuper, the record read through a TDataSetValueAccessor).
+// Kind 1: IncomeDM's IncomeLineLookuper (INCOME_LINE); 2: ExpenseDM's ExpenseLineLookuper
+// (EXPENSE_LINE); 3: SourceDM's SourceLineLookuper (SOURCE_LINE). Any other Kind, a module that is
+// not there, or one whose CacheLoaded has not built its lookuper yet, gives an empty text.
+String GetBudgetClassificationString(Int64 Kind, vcl::TDataSet* DataSet);
+
+// ---------------------------------------------------------------------------------------------
 // The unit's load and unload work: Int64FieldFormat is made and freed.
 void Budget_DM_Initialize();
 void Budget_DM_Finalize();

@@ -78,12 +78,20 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
         vcl::Method(&Self, &TStdBudgetEditorForm::SetupActionExecute);
     Self.SetupAction->SetImageIndex(36);
     action(Self.Setup, "NewAction", &Self.NewAction, "", "Новая строка", Key(VK_F9));
+    Self.NewAction->OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::NewActionUpdate);
     action(Self.Setup, "NewCopyAction", &Self.NewCopyAction, "Создать с копированием",
            "Создать с копированием текущей строки", Key(VK_F9, {vcl::ssCtrl}));
     action(Self.Setup, "EditAction", &Self.EditAction, "", "Редактирование", Key(VK_F4));
+    Self.EditAction->OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::EditActionUpdate);
     action(Self.Setup, "DeleteAction", &Self.DeleteAction, "", "Удаление", Key(VK_F8));
+    Self.DeleteAction->OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::DeleteActionExecute);
+    Self.DeleteAction->OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::DeleteActionUpdate);
     action(Self.Setup, "CancelAction", &Self.CancelAction, "", "Отмена изменений", Key('Z', {vcl::ssCtrl}));
+    Self.CancelAction->OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::CancelActionExecute);
+    Self.CancelAction->OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::CancelActionUpdate);
     action(Self.Setup, "SaveAction", &Self.SaveAction, "", "Сохранить изменения", Key('S', {vcl::ssCtrl}));
+    Self.SaveAction->OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::SaveActionExecute);
+    Self.SaveAction->OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::SaveActionUpdate);
     action(Self.Setup, "ShowOneBLineDocAction", &Self.ShowOneBLineDocAction, "Документы по строке", "");
     action(Self.Setup, "ShowOneBLineMemAction", &Self.ShowOneBLineMemAction, "Проводки по строке", "");
     action(Self.Setup, "ShowAllDocumentsAction", &Self.ShowAllDocumentsAction, "Документы по всем строкам",
@@ -95,6 +103,7 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
         vcl::Method(&Self, &TStdBudgetEditorForm::FilterActionExecute);
     action(Self.Setup, "actReferenceSelect", &Self.actReferenceSelect, "Выбрать", "");
     action(Self.Setup, "actCancel", &Self.actCancel, "Отмена", "");
+    Self.actCancel->OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::actCancelExecute);
     action(Self.Setup, "actRefresh", &Self.actRefresh, "", "Обновить").OnExecute =
         vcl::Method(&Self, &TStdBudgetEditorForm::RefreshClick);
     action(Self.Setup, "actClose", &Self.actClose, "Закрыть окно", "").SetImageIndex(5);
@@ -103,7 +112,10 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     action(Self.Setup, "ChangeModeAction", &Self.ChangeModeAction, "Режим редактирования изменений", "")
         .OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::ChangeModeActionExecute);
     action(Self.Setup, "PrintSetupAction", &Self.PrintSetupAction, "&Печать", "Печать").SetVisible(false);
-    action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
+    TAction& treeVisible =
+        action(Self.Setup, "CategoryTreeVisibleAction", &Self.CategoryTreeVisibleAction, "", "");
+    treeVisible.OnExecute = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionExecute);
+    treeVisible.OnUpdate = vcl::Method(&Self, &TStdBudgetEditorForm::CategoryTreeVisibleActionUpdate);
 
     // ---- Tool bar ----
     b.Create<vcl::TToolBar>(&Self, &Self, "EditorBar", &Self.EditorBar, [](vcl::TToolBar& c) {
@@ -151,9 +163,10 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
         c.SetCaption("Период:");
     });
     b.Create<vcl::TComboBox>(&Self, Self.TermPanel, "TermsSelector", &Self.TermsSelector,
-                             [](vcl::TComboBox& c) {
+                             [&](vcl::TComboBox& c) {
                                  c.SetBounds(56, 0, 200, 24);
                                  c.SetStyle(vcl::csDropDownList);
+                                 c.OnClick = vcl::Method(&Self, &TStdBudgetEditorForm::TermsSelectorClick);
                              });
 
     // ---- Panels ----
@@ -209,6 +222,8 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
         d.SetIndexFields("ID");
         d.SetValidateRequiredFields(true);
         d.SetFiltered(true);
+        d.OnFilterRecord = vcl::Method(&Self, &TStdBudgetEditorForm::cdsFilterRecord);
+        d.AfterPost = vcl::Method(&Self, &TStdBudgetEditorForm::cdsAfterPost);
     });
     auto largeint = [&](TNDataSet* DataSet, const char* Name, const char* FieldName,
                         vcl::TLargeintField** Field) -> vcl::TLargeintField& {

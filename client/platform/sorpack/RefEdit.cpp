@@ -27,6 +27,17 @@ void RegisterReferenceEditProps() {
     vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
         "EditMask", [](TCustomReferenceEdit& e) { return e.EditMask(); },
         [](TCustomReferenceEdit& e, const String& v) { e.SetEditMask(v); }));
+    vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
+        "KeyFieldName", [](TCustomReferenceEdit& e) { return e.KeyFieldName(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetKeyFieldName(v); }));
+    vcl::RegisterPropInfo(vcl::StringProp<TCustomReferenceEdit>(
+        "ResultFieldName", [](TCustomReferenceEdit& e) { return e.ResultFieldName(); },
+        [](TCustomReferenceEdit& e, const String& v) { e.SetResultFieldName(v); }));
+}
+
+// The value of the reference's current row in FieldName; Null for no name.
+Variant RowValue(hostapi::IReference& Reference, const String& FieldName) {
+    return FieldName.empty() ? rtl::Null() : Reference.GetFieldValue(FieldName);
 }
 
 void RegisterDBReferenceEditProps() {
@@ -73,6 +84,25 @@ void TCustomReferenceEdit::DoRefToEdit(Variant& Value, bool ToReference) {
     if (OnRefToEdit) OnRefToEdit(this, Value, ToReference);
 }
 
+void TCustomReferenceEdit::ButtonClick() {
+    if (ReadOnly() || !FButtonEnabled) return;
+    if (OnButtonClick) OnButtonClick(this);
+    const hostapi::IClientObjectPtr obj = Obj();
+    hostapi::ILocalKernelPtr kernel = obj ? obj->GetLocalKernel() : nullptr;
+    if (!kernel) kernel = hostapi::LocalKernel;
+    if (!kernel) throw rtl::Exception("Справочник " + FRefName + " не открыть: нет ядра хоста");
+    FReference = kernel->OpenReference(FRefName, obj, Name(), FRefParams);
+    if (!FReference) return;
+    if (!FValue.IsNull() && !FKeyFieldName.empty()) FReference->Locate(FKeyFieldName, FValue);
+    if (FReference->ShowModal() != 1) return;
+    TakeRow(*FReference);
+    if (OnCloseOK) OnCloseOK(this);
+}
+
+void TCustomReferenceEdit::TakeRow(hostapi::IReference& Reference) {
+    Pick(RowValue(Reference, FKeyFieldName), RowValue(Reference, FResultFieldName));
+}
+
 // ---- TDBReferenceEdit ----
 
 TDBReferenceEdit::TDBReferenceEdit(vcl::TComponent* AOwner) : TCustomReferenceEdit(AOwner) {
@@ -109,6 +139,12 @@ void TDBReferenceEdit::Clear() {
     }
 }
 
+void TDBReferenceEdit::TakeRow(hostapi::IReference& Reference) {
+    const Variant key = RowValue(Reference, KeyFieldName());
+    TCustomReferenceEdit::TakeRow(Reference);
+    if (vcl::TField* field = Field(); field && FDataLink.Edit()) field->SetValue(key);
+}
+
 void TDBReferenceEdit::DataChange() {
     if (IsDestroying()) return;
     const vcl::TField* field = Field();
@@ -141,6 +177,15 @@ void TExDBReferenceEdit::SetAlterDataField(const String& Value) {
 vcl::TField* TExDBReferenceEdit::AlterField() const {
     const vcl::TDataSource* source = FAlterLink.DataSource() ? FAlterLink.DataSource() : DataSource();
     return FieldOf(source, FAlterDataField);
+}
+
+void TExDBReferenceEdit::TakeRow(hostapi::IReference& Reference) {
+    const Variant text = RowValue(Reference, ResultFieldName());
+    TDBReferenceEdit::TakeRow(Reference);
+    vcl::TField* field = AlterField();
+    if (!field) return;
+    TRefDataLink& link = FAlterLink.DataSource() ? FAlterLink : FDataLink;
+    if (link.Edit()) field->SetValue(text);
 }
 
 String TExDBReferenceEdit::FieldText() const {

@@ -17,11 +17,25 @@
 // typed (what it shows is what it means); the other values are edits of picked values. EditMask is
 // the input mask of the edit's text (the form of vcl edit masks: "99.99;0;_").
 //
+// Choosing through the host reference. ButtonClick is the user pressing the edit's button: it runs
+// OnButtonClick first (which may set RefParams), then opens the host reference RefName through the
+// host's kernel (the local kernel of the edit's client object, else hostapi::LocalKernel) under the
+// edit's client object, named after the edit, with RefParams, places it on the edit's value (its
+// KeyFieldName, when the value is not Null) and shows it modally. When the user confirms a row (the
+// modal result 1), the edit takes the row (TakeRow: the KeyFieldName value becomes the value, the
+// ResultFieldName value the text, as Pick does) and then OnCloseOK runs. The reference opened last stays
+// with the edit (Reference), its current row the one picked, so that handlers read further fields
+// of it. Nothing happens on a read-only edit; without a kernel the button raises rtl::Exception
+// "Справочник <RefName> не открыть: нет ядра хоста". The data-aware edits also write what they take
+// into their fields (the key into DataField, the text into AlterDataField), putting the data set
+// into edit through the data source.
+//
 // Clear empties an edit: the value becomes Null and the text empty. A data-aware edit also empties its
 // field (putting the data set into edit through its data source when the source allows it), and a
 // read-only one is left as it is, as it may not write its field.
 //
-// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask; DataSource,
+// Published properties (vcl/TypInfo.h): RefName, RefParams, RefOnly, EditMode, EditMask, KeyFieldName,
+// ResultFieldName; DataSource,
 // DataField;
 // AlterDataSource, AlterDataField.
 #pragma once
@@ -77,6 +91,29 @@ public:
 
     TRefToEditEvent OnRefToEdit;
 
+    // The field of the reference's rows that is the value ("ID" by default), and the one that is
+    // shown (empty by default: none).
+    const String& KeyFieldName() const { return FKeyFieldName; }
+    void SetKeyFieldName(const String& Value) { FKeyFieldName = Value; }
+    const String& ResultFieldName() const { return FResultFieldName; }
+    void SetResultFieldName(const String& Value) { FResultFieldName = Value; }
+
+    // The user presses the button (see above); nothing while the button is disabled.
+    void ButtonClick();
+    // The host reference the button opened last (or that the edit was given); none before.
+    const hostapi::IReferencePtr& Reference() const { return FReference; }
+    void SetReference(const hostapi::IReferencePtr& Value) { FReference = Value; }
+    // The edit's button; enabled by default.
+    bool ButtonEnabled() const { return FButtonEnabled; }
+    void SetButtonEnabled(bool Value) { FButtonEnabled = Value; }
+    // A 64-bit number the edit keeps for its owner (the organisation frames keep the last looked-up
+    // id in it); 0 by default.
+    rtl::Int64 LargeValue() const { return FLargeValue; }
+    void SetLargeValue(rtl::Int64 Value) { FLargeValue = Value; }
+
+    vcl::TNotifyEvent OnButtonClick;
+    vcl::TNotifyEvent OnCloseOK;
+
     // The host's client object the edit opens its reference for, held without keeping it alive:
     // none before it is given and once the host object has gone.
     hostapi::IClientObjectPtr Obj() const { return FObj.lock(); }
@@ -84,6 +121,10 @@ public:
 
     // Empties the edit (see above). Hides vcl::TCustomEdit::Clear, which empties the text only.
     virtual void Clear();
+
+protected:
+    // Takes the current row of the reference the user confirmed: Pick(KeyFieldName, ResultFieldName).
+    virtual void TakeRow(hostapi::IReference& Reference);
 
 private:
     String FRefName;
@@ -93,6 +134,11 @@ private:
     String FEditMask;
     Variant FValue = rtl::Null();
     std::weak_ptr<hostapi::IClientObject> FObj;
+    String FKeyFieldName = "ID";
+    String FResultFieldName;
+    hostapi::IReferencePtr FReference;
+    bool FButtonEnabled = true;
+    rtl::Int64 FLargeValue = 0;
 };
 
 class TReferenceEdit : public TCustomReferenceEdit {
@@ -115,6 +161,8 @@ public:
     void Clear() override;
 
 protected:
+    // The row's key is also written into the field.
+    void TakeRow(hostapi::IReference& Reference) override;
     // The record changed: the value and the text are shown anew.
     void DataChange();
     // The text shown for the current record: the field's display text.
@@ -152,6 +200,8 @@ public:
     vcl::TField* AlterField() const;
 
 protected:
+    // The row's key and text are written into the field and the alternative field.
+    void TakeRow(hostapi::IReference& Reference) override;
     // The alternative field's display text, the data field's when there is no alternative field.
     String FieldText() const override;
 

@@ -113,4 +113,21 @@ String TStdDM::GetOrgCaption(Int64 OrgID) {
     return LookupText(cds_Org_, OrgID, "CAPTION");
 }
 
+String TStdDM::GetOrgTAXCODE(Int64 OrgID) {
+    return LookupText(cds_Org_, OrgID, "TAXCODE");
+}
+
+String TStdDM::GetOrgKPP(Int64 OrgID) {
+    return LookupText(cds_Org_, OrgID, "KPP");
+}
+
+String TStdDM::GetOrgKADMD(Int64 OrgID) {
+    return LookupText(cds_Org_, OrgID, "KADM_CODE");
+}
+
+String TStdDM::GetBankFieldByBIC(const String& BIC, const String& FieldName) {
+    if (BIC.empty() || !cds_Bank_ || !cds_Bank_->Active()) return {};
+    return rtl::VarToStr(cds_Bank_->Lookup("BIC", rtl::Variant(BIC), FieldName));
+}
+
 }  // namespace sor

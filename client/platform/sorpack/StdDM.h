@@ -114,6 +114,13 @@ public:
     // DESCRIPTION and CAPTION of the organisation; empty when none.
     String GetOrgDescription(Int64 OrgID);
     String GetOrgCaption(Int64 OrgID);
+    // TAXCODE, KPP and KADM_CODE of the organisation, looked up; empty when none.
+    String GetOrgTAXCODE(Int64 OrgID);
+    String GetOrgKPP(Int64 OrgID);
+    String GetOrgKADMD(Int64 OrgID);
+    // A field of the bank of that BIC in cds_Bank_ (the first such bank), looked up: its text,
+    // empty when there is none or the BIC is empty.
+    String GetBankFieldByBIC(const String& BIC, const String& FieldName);
 
 protected:
     void ReadResource() override;

@@ -70,8 +70,19 @@ void TRadioGroup::SetItemIndex(Integer Value) {
 }
 
 void TRadioGroup::SelectItem(Integer Index) {
-    if (!CanInteract() || Index < 0 || Index >= FItems.Count()) return;
+    if (!CanInteract() || Index < 0 || Index >= FItems.Count() || !ItemEnabled(Index)) return;
     SetItemIndex(Index);
+}
+
+bool TRadioGroup::ItemEnabled(Integer Index) const {
+    return std::find(FDisabledItems.begin(), FDisabledItems.end(), Index) == FDisabledItems.end();
+}
+
+void TRadioGroup::SetItemEnabled(Integer Index, bool Value) {
+    if (Index < 0 || Index >= FItems.Count()) EListError::IndexError(Index);
+    const auto it = std::find(FDisabledItems.begin(), FDisabledItems.end(), Index);
+    if (Value && it != FDisabledItems.end()) FDisabledItems.erase(it);
+    if (!Value && it == FDisabledItems.end()) FDisabledItems.push_back(Index);
 }
 
 // ---- Timers ----

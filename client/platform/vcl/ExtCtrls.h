@@ -95,13 +95,20 @@ public:
     Integer Columns() const { return FColumns; }
     void SetColumns(Integer Value) { FColumns = Value; }
 
-    // The user picks item Index: as SetItemIndex.
-    void SelectItem(Integer Index);
+    // The user picks item Index: as SetItemIndex; nothing for an item that is disabled, or when the
+    // group cannot be reached.
+    virtual void SelectItem(Integer Index);
+
+    // Whether the user can pick item Index (its radio button is enabled); True for every item until
+    // set. Indexes past the items are True and cannot be set (EListError).
+    bool ItemEnabled(Integer Index) const;
+    void SetItemEnabled(Integer Index, bool Value);
 
 private:
     rtl::TStringList FItems;
     Integer FItemIndex = -1;
     Integer FColumns = 1;
+    std::vector<Integer> FDisabledItems;
 };
 
 // The colours a colour box lists: the 16 standard colours, the 4 extended ones (money green, sky

@@ -1,0 +1,246 @@
+// The save task of the budget-line editor over the scripted server: the exact request (attribute
+// order, deltas against the backup, inserted lines, deleted lines last, escaping), the lines sent in
+// each mode, the answer's processing, and a failing save that keeps every change for a repeated one.
+#include "EditorTrackingKit.h"
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
+#include "Mub2SorPack/core/Mub2Client_Params.h"
+#include "rilpack/Utils.h"
+#include "rtl/DateUtils.h"
+
+namespace editortest {
+namespace {
+
+class EditorSaveTest : public EditingTest {
+protected:
+    void SetUp() override {
+        EditingTest::SetUp();
+        Kernel().SetCurrentDate(rtl::EncodeDate(2024, 3, 15));
+        mub2::Mub2ClientParams->SetBudgetEditorLog(false);
+    }
+    // The TASK answered with a changed document.
+    void AcceptTasks() {
+        Server().On("TASK", "",
+                    "<TASK><CHANGED_DOCS><DOC DOCUMENTCLASS_ID=\"160\" DOC_ID=\"5\"/></CHANGED_DOCS></TASK>");
+    }
+    static void SetAmount(mub2::TStdBudgetEditorForm& E, Int64 Id, const String& Field, const String& Text) {
+        Go(E, Id);
+        E.cds->FieldByName(Field)->SetText(Text);
+        E.cds->Post();
+    }
+    static String Keys(const String& Estimate, const String& Kfsr, const String& Kvr) {
+        return "ESTIMATE_ID=\"" + Estimate + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" + Kfsr + "\" KVR_CODE=\"" +
+               Kvr + "\"";
+    }
+    static String PlanTask(const String& Lines) {
+        return "<TASK changed_docs_in_res=\"\"><BUDGETPLANCHANGE BUDGET_ID=\"77\" CHANGE_DATE=\"" +
+               ril::DateTimeToNString(rtl::EncodeDate(2024, 3, 15)) +
+               "\" action=\"change_doc_lines\"><BUDGETPLANCHANGELINE>" + Lines +
+               "</BUDGETPLANCHANGELINE></BUDGETPLANCHANGE></TASK>";
+    }
+};
+
+TEST_F(EditorSaveTest, ThePlanTaskCarriesKeysFlagsAndDeltasWithTheDeletedLinesLast) {
+    AcceptTasks();
+    TTestEditor* e = Open();
+    e->DeleteRow(1);                     // deleted: sent last
+    SetAmount(*e, 2, "Q1_AMT", "150");   // 7 -> 150
+    SetAmount(*e, 3, "Q2_AMT", "0.05");  // none -> 0.05
+    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert",
+                          LineXML(3, "0801", "611", "Q1_AMT=\"5\" Q2_AMT=\"-1.5\"")));
+    const xml::TXMLElement task = e->GetSaveTask(true);
+    EXPECT_EQ(task.XML(),
+              PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
+                       " Q1_DELTA=\"143\" Q2_DELTA=\"0\"/>"
+                       "<BUDGETPLANCHANGELINE " +
+                       Keys("3", "0702", "611") +
+                       " Q1_DELTA=\"0\" Q2_DELTA=\"0.05\"/>"
+                       "<BUDGETPLANCHANGELINE " +
+                       Keys("3", "0801", "611") +
+                       " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"-1.5\"/>"
+                       "<BUDGETPLANCHANGELINE " +
+                       Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"));
+
+    const Integer fetches = Server().FetchCount("EXPBUDGETLINES");
+    e->SaveActionExecute(e->SaveAction);
+    EXPECT_EQ(Server().RequestsOf("TASK", "").size(), 1u);
+    EXPECT_EQ(Server().RequestsOf("TASK", "").back(), task.XML());
+    EXPECT_FALSE(e->BudgetLinesChanged());
+    EXPECT_EQ(e->strBudget->ProviderName(), "EXPBUDGETLINES");
+    EXPECT_EQ(e->InsertedRecords().Count(), 0);
+    EXPECT_GT(Server().FetchCount("EXPBUDGETLINES"), fetches) << "the lines come again from the server";
+}
+
+TEST_F(EditorSaveTest, AnUntouchedLineOfDocumentsIsNotSentAndAnEditedOneGoesAsNewNeverWithItsTemporaryId) {
+    AcceptTasks();
+    TTestEditor* e = Open();
+    e->SetBudgetLinesChanged(true);
+    EXPECT_EQ(e->GetSaveTask(true).XML(), "<TASK changed_docs_in_res=\"\"/>")
+        << "nothing changed: sent empty";
+    e->cds->First();
+    const Int64 temporary = e->GetID();
+    ASSERT_LT(temporary, 0);
+    SetAmount(*e, temporary, "Q2_AMT", "10");
+    const String xml = e->GetSaveTask(true).XML();
+    EXPECT_EQ(xml, PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0113", "244") +
+                            " inserted=\"True\" Q1_DELTA=\"0\" Q2_DELTA=\"10\"/>"))
+        << "the delta is the user's change, the documents' amounts stay theirs";
+    EXPECT_EQ(rtl::Pos(rtl::IntToStr(temporary), xml), 0);
+}
+
+TEST_F(EditorSaveTest, AmountTextThatIsNoChangeSendsNoLineAndValuesAreEscaped) {
+    TTestEditor* e = Open();
+    SetAmount(*e, 2, "Q2_AMT", "0");  // none before: the same amount
+    EXPECT_EQ(e->GetSaveTask(true).XML(), "<TASK changed_docs_in_res=\"\"/>");
+    // A key text with XML's own characters travels escaped.
+    Go(*e, 2);
+    e->cds->Edit();
+    e->cds->FieldByName("KVR_CODE")->SetAsString("<&\"");
+    e->cds->Post();
+    EXPECT_NE(rtl::Pos("KVR_CODE=\"&lt;&amp;&quot;\"", e->GetSaveTask(true).XML()), 0);
+}
+
+TEST_F(EditorSaveTest, InChangeModeTheDeltasComeFromTheChangeFields) {
+    TTestEditor* e = MakeEditing("MODE=PLAN");
+    e->ChangeModeButton->SetDown(true);
+    e->ChangeModeActionExecute(e->ChangeModeButton);
+    e->Show();
+    Answer(*e, LineEditor(*e, EditName(*e, 2), LineXML(2, "0104", "244", "Q1_AMT=\"25\"")));
+    EXPECT_EQ(e->GetSaveTask(true).XML(), PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
+                                                   " Q1_DELTA=\"25\" Q2_DELTA=\"0\"/>"));
+}
+
+TEST_F(EditorSaveTest, TheForecastTaskSendsTheLinesIdTheTermsDeltaAndTheTerm) {
+    Lines().AddRow({{"ID", "5"},
+                    {"VERSION", "1"},
+                    {"BUDGET_ID", "77"},
+                    {"ESTIMATE_ID", "3"},
+                    {"RECIPIENT_ID", "0"},
+                    {"KFSR_CODE", "0801"},
+                    {"KVR_CODE", "611"},
+                    {"Q1_AMT", "1"},
+                    {"PLAN_AMT2", "400"}});
+    ril::TNDataStore& terms = *DM->PlanTerm;
+    ril::TNRowItems items(static_cast<std::size_t>(terms.FieldCount()), rtl::Null());
+    items[static_cast<std::size_t>(terms.FieldIndexByName("ID"))] = rtl::Variant(Int64(1));
+    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM"))] = rtl::Variant(Int64(2));
+    items[static_cast<std::size_t>(terms.FieldIndexByName("CAPTION"))] = rtl::Variant(String("2025 год"));
+    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM_START"))] =
+        rtl::VarFromDateTime(rtl::EncodeDate(2025, 1, 1));
+    terms.AddRow(items);
+    TTestEditor* e = Open("MODE=PROG");
+    ASSERT_EQ(e->CurrTerm(), 2);
+    SetAmount(*e, 3, "Q1_AMT", "1");         // a plan amount only: not sent
+    SetAmount(*e, 5, "PLAN_AMT2", "450.5");  // 400 -> 450.5
+    EXPECT_EQ(e->GetSaveTask(true).XML(),
+              "<TASK changed_docs_in_res=\"\"><BUDGETPROGCHANGE BUDGET_ID=\"77\" CHANGE_DATE=\"" +
+                  ril::DateTimeToNString(rtl::EncodeDate(2024, 3, 15)) +
+                  "\" action=\"change_doc_lines\" TERM=\"2\"><BUDGETPROGCHANGELINE><BUDGETPROGCHANGELINE " +
+                  Keys("3", "0801", "611") +
+                  " BUDGETLINE_ID=\"5\" DELTA_AMT2=\"50.5\" BUDGCARRY_ID=\"1\"/>"
+                  "</BUDGETPROGCHANGELINE></BUDGETPROGCHANGE></TASK>");
+}
+
+TEST_F(EditorSaveTest, AForecastSaveWithoutATermIsRefusedBeforeAnythingIsSent) {
+    TTestEditor* e = Open("MODE=PROG");  // no terms
+    e->DeleteRow(1);
+    const std::size_t requests = Server().Requests().size();
+    try {
+        e->SaveActionExecute(e->SaveAction);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& error) {
+        EXPECT_EQ(error.Message(), "Не выбран текущий период планирования: сохранение невозможно.");
+    }
+    EXPECT_EQ(Server().Requests().size(), requests);
+    EXPECT_TRUE(e->BudgetLinesChanged());
+}
+
+TEST_F(EditorSaveTest, AFailingSaveKeepsEveryChangeAndARepeatedSaveSucceeds) {
+    Server().OnError("TASK", "", 9001, "Строка заблокирована другим пользователем", 1);
+    AcceptTasks();
+    Server().OnError("TASK", "", 9001, "Строка заблокирована другим пользователем", 1);  // the latest first
+    TTestEditor* e = Open();
+    e->DeleteRow(1);
+    SetAmount(*e, 2, "Q1_AMT", "150");
+    const String task = e->GetSaveTask(true).XML();
+    try {
+        e->SaveActionExecute(e->SaveAction);
+        ADD_FAILURE() << "no error";
+    } catch (const ril::ENError& error) {
+        EXPECT_EQ(error.Message(), "Строка заблокирована другим пользователем");
+    }
+    EXPECT_TRUE(e->BudgetLinesChanged());
+    EXPECT_TRUE(e->IsDeletedRecord("1"));
+    EXPECT_EQ(Text(*e, 2, "Q1_AMT"), "150");
+    EXPECT_EQ(e->strBudget->ProviderName(), "") << "still nothing fetches over the changes";
+    e->UpdateActions();
+    EXPECT_TRUE(e->SaveAction->Enabled());
+    // A documents-changed notice is handled again (not locked by the failed save).
+    UI().Answer(vcl::IDCANCEL);
+    bool processed = false;
+    EXPECT_THROW(e->NotifyEvent(nullptr, 8, rtl::Variant(String("0")), processed), rtl::EAbort);
+
+    // The same task again, accepted now.
+    UI().Answer(vcl::IDYES);
+    e->SaveChangesPrompt(String());
+    const auto tasks = Server().RequestsOf("TASK", "");
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0], task);
+    EXPECT_EQ(tasks[1], task);
+    EXPECT_FALSE(e->BudgetLinesChanged());
+}
+
+TEST_F(EditorSaveTest, DocumentsChangedByTheEditorsOwnSaveAreNotAskedAbout) {
+    TTestEditor* e = Open();
+    Server().On("TASK", "", [&](const xml::TXMLElement&) {
+        bool processed = false;
+        e->NotifyEvent(nullptr, 8, rtl::Variant(String("0")), processed);  // nothing: the save runs
+        return String("<TASK/>");
+    });
+    SetAmount(*e, 2, "Q1_AMT", "150");
+    e->SaveActionExecute(e->SaveAction);
+    EXPECT_TRUE(UI().Questions().empty());
+    EXPECT_FALSE(e->BudgetLinesChanged());
+}
+
+TEST_F(EditorSaveTest, AMissingFieldIsReportedBeforeAnythingIsSent) {
+    class TMissing : public TTestEditor {
+    public:
+        using TTestEditor::TTestEditor;
+        void AddKey() { FKeyFields->Add("NO_SUCH"); }
+    };
+    auto* e = vcl::Create<TMissing>(vcl::Application);
+    e->InitEditor(Host, "MODE=PLAN");
+    e->Show();
+    e->AddKey();
+    e->DeleteRow(1);
+    try {
+        e->GetSaveTask(true);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& error) {
+        EXPECT_EQ(error.Message(), "Field \"NO_SUCH\" was not found in DataStore \"strLines\".");
+    }
+}
+
+TEST(SaveTaskNamesTest, DeltaNamesAndTheComparison) {
+    EXPECT_EQ(mub2::PlanDeltaName("Q1_AMT"), "Q1_DELTA");
+    EXPECT_EQ(mub2::PlanDeltaName("M_AMT_AMT"), "M_DELTA_AMT");
+    EXPECT_EQ(mub2::PlanDeltaName("QX"), "QX");
+    EXPECT_EQ(mub2::ProgDeltaName("PLAN_AMT3"), "DELTA_AMT3");
+    xml::TXMLDocument doc;
+    doc.LoadXML(
+        "<R><ROW Q1_AMT=\"\" PLAN_AMT1=\"5\" KVR_CODE=\"121\"/><ROW Q1_AMT=\"0.00\" PLAN_AMT1=\"5\" "
+        "KVR_CODE=\"121\"/></R>");
+    const auto rows = doc.DocumentElement().ChildElements();
+    rtl::TStringList amounts;
+    amounts.SetCommaText("Q1_AMT");
+    EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Empty())
+        << "empty and 0 are one amount";
+    rows[1].SetAttribute("PLAN_AMT1", "6");
+    EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Contains(mub2::miLimits));
+    EXPECT_FALSE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Contains(mub2::miBudgetLine));
+    rows[1].SetAttribute("KVR_CODE", "129");
+    EXPECT_TRUE(mub2::CompareLineWithBackUp(rows[0], rows[1], amounts).Contains(mub2::miBudgetLine));
+}
+
+}  // namespace
+}  // namespace editortest

@@ -1,0 +1,94 @@
+// The budget-line editor with lines loaded, for the tests of change tracking, line-editor answers
+// and the save task: the host's expense editor over the scripted server with three lines of budget 77
+// and one line made only of documents' amounts, the save task's element names of the host's editor,
+// and line-editor objects as the form would open them.
+#pragma once
+
+#include "EditorTestKit.h"
+
+namespace editortest {
+
+// The kit's lines provider has the quarters Q1 and Q2 only: a plan editor of it names them as its
+// amount fields.
+class TQuarterEditor : public TTestEditor {
+public:
+    explicit TQuarterEditor(vcl::TComponent* AOwner) : TTestEditor(AOwner) {
+        FCustomAmtFields = "Q1_AMT,Q2_AMT";
+    }
+};
+
+class EditingTest : public EditorTest {
+public:
+    // An editor made as the host makes it; a plan editor with the amounts Q1_AMT and Q2_AMT.
+    TTestEditor* MakeEditing(const String& Params, const std::function<void(TTestEditor&)>& Prepare = {}) {
+        TTestEditor* editor = rtl::Pos("MODE=PLAN", Params) > 0
+                                  ? vcl::Create<TQuarterEditor>(vcl::Application)
+                                  : vcl::Create<TTestEditor>(vcl::Application);
+        if (Prepare) Prepare(*editor);
+        editor->InitEditor(Host, Params);
+        return editor;
+    }
+    void SetUp() override {
+        EditorTest::SetUp();
+        ServeTree();
+        Lines().AddRow(Line(1, 2, "0102", "121", "100", "5"));
+        Lines().AddRow(Line(2, 2, "0104", "244", "7"));
+        Lines().AddRow(Line(3, 3, "0702", "611", "1000"));
+        Docs().AddRow(Line(12, 2, "0113", "244", "30000"));
+    }
+    // An editor shown with its lines loaded; the amount fields have the amount text setter, as the
+    // grid gives them to editable amount columns.
+    TTestEditor* Open(const String& Params = "MODE=PLAN",
+                      const std::function<void(TTestEditor&)>& Prepare = {}) {
+        TTestEditor* e = MakeEditing(Params, Prepare);
+        e->Show();
+        EXPECT_TRUE(e->GetIsOpen());
+        for (Integer i = 0; i < e->cds->FieldCount(); ++i) {
+            vcl::TField* f = e->cds->Fields()[i];
+            if (rtl::Pos("_AMT", f->FieldName()) > 0)
+                f->OnSetText = vcl::Method(static_cast<mub2::TStdBudgetEditorForm*>(e),
+                                           &mub2::TStdBudgetEditorForm::cdsQ_AMTSetText);
+        }
+        return e;
+    }
+    // Positions the editor on the line with that ID.
+    static void Go(mub2::TStdBudgetEditorForm& E, Int64 Id) {
+        ASSERT_TRUE(E.cds->Locate("ID", rtl::Variant(Id), {})) << "no line " << Id;
+    }
+    // The shown lines' IDs (temporary ones as "new").
+    static std::vector<String> Ids(mub2::TStdBudgetEditorForm& E) {
+        std::vector<String> ids;
+        for (E.cds->First(); !E.cds->Eof(); E.cds->Next()) {
+            const Int64 id = E.cds->FieldByName("ID")->AsLargeInt();
+            ids.push_back(id < 0 ? String("new") : rtl::IntToStr(id));
+        }
+        return ids;
+    }
+    static String Text(mub2::TStdBudgetEditorForm& E, Int64 Id, const String& Field) {
+        Go(E, Id);
+        return E.cds->FieldByName(Field)->AsString();
+    }
+    // A line-editor object of the editor, registered as one the form opened.
+    std::shared_ptr<testkit::FakeClientObject> LineEditor(mub2::TStdBudgetEditorForm& E, const String& Name,
+                                                          const String& XML) {
+        auto obj = Kernel().Register("\\EXPBUDGETEDITOR\\" + Name, "LineEditor");
+        obj->SetXMLData(XML);
+        E.RegisterLineEditor(obj);
+        return obj;
+    }
+    static String EditName(mub2::TStdBudgetEditorForm& E, Int64 Id) {
+        EXPECT_TRUE(E.cds->Locate("ID", rtl::Variant(Id), {}));
+        return E.ObjName() + "_Edit_" + rtl::IntToStr(E.cds->GetRowID());
+    }
+    static void Answer(mub2::TStdBudgetEditorForm& E, const hostapi::IClientObjectPtr& Sender) {
+        bool processed = false;
+        E.NotifyEvent(Sender, 0, rtl::Variant(Sender->GetXMLData()), processed);
+    }
+    // The key attributes of a line of budget 77 as a line editor answers them.
+    static String LineXML(Int64 Estimate, const String& Kfsr, const String& Kvr, const String& Amounts) {
+        return "<LINE ESTIMATE_ID=\"" + rtl::IntToStr(Estimate) + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" +
+               Kfsr + "\" KVR_CODE=\"" + Kvr + "\" " + Amounts + "/>";
+    }
+};
+
+}  // namespace editortest
