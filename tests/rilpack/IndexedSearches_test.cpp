@@ -38,7 +38,8 @@ protected:
     static std::vector<String> Column(TNDataSet* d, const String& field) {
         std::vector<String> values;
         for (d->First(); !d->Eof(); d->Next())
-            values.push_back(d->FieldByName(field)->IsNull() ? String("(null)") : d->FieldByName(field)->AsString());
+            values.push_back(d->FieldByName(field)->IsNull() ? String("(null)")
+                                                             : d->FieldByName(field)->AsString());
         return values;
     }
     std::unique_ptr<vcl::TComponent> owner;
@@ -66,7 +67,8 @@ TEST_F(IndexedSearchesTest, ATextOrderComparesWholeTextsByteByByteEqualTextsInRo
     d->FieldByName("CODE")->SetAsString("A");
     d->Post();
     Add(11, "ABCDEFGHIJKLMNOPQRS0", "k");
-    EXPECT_EQ(Column(d, "NAME"), (std::vector<String>{"d", "j", "f", "i", "h", "c", "k", "b", "g", "a", "e"}));
+    EXPECT_EQ(Column(d, "NAME"),
+              (std::vector<String>{"d", "j", "f", "i", "h", "c", "k", "b", "g", "a", "e"}));
 }
 
 TEST_F(IndexedSearchesTest, LocateOnTheOwnKeySeesRowsChangedWhileTheStoresEventsAreHeldBack) {
