@@ -17,9 +17,11 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/DocListScenario.h"
 #include "mub2host/EditorScenario.h"
 #include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/FilterScenario.h"
@@ -765,6 +767,9 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
         {WriteEditorSettingsStep,
          "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
+        {WriteNoticeListStep, "список уведомлений по бланку расходов с подведомственными бланками и без"},
+        {WriteBudgetLineUtilities,
+         "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
