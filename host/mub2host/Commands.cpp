@@ -60,18 +60,23 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
-        // The arguments are the options --budget, --mode and --path (CheckEditorOptions).
-        {"editor", 3,
+        // The arguments are the options --budget, --mode, --path, --set, --delete and --save
+        // (CheckEditorOptions).
+        {"editor", 6,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              TEditorOptions options;
              options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
+             options.Set = args[3];
+             options.Delete = args[4];
+             options.Save = args[5] == "1";
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode plan|prog] [--path КАТЕГОРИЯ=ЗНАЧЕНИЕ,...]",
+         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] [--set ПРАВКИ] [--delete ИДЫ] [--save]",
          "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
-         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов"},
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов; правка сумм строк, удаление строк и "
+         "сохранение на сервере"},
     };
     return commands;
 }
@@ -124,9 +129,10 @@ void CheckRichTextForm(THostCommandLine& Line) {
 // The editor's options: checked, and handed to the editor command as its three arguments; on
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
-    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
+    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() || !Line.Set.empty() ||
+                       !Line.Delete.empty() || Line.Save;
     if (Line.Command != "editor") {
-        if (given) throw EUsageError("--budget, --mode и --path: только для команды editor");
+        if (given) throw EUsageError("--budget, --mode, --path, --set, --delete и --save: только для команды editor");
         return;
     }
     Int64 budget = 0;
@@ -134,7 +140,7 @@ void CheckEditorOptions(THostCommandLine& Line) {
         throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
         throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
-    Line.Arguments = {Line.Budget, Line.Mode, Line.Path};
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path, Line.Set, Line.Delete, Line.Save ? "1" : ""};
 }
 
 }  // namespace
@@ -152,10 +158,16 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
-        } else if (arg == "--budget" || arg == "--mode" || arg == "--path") {
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--set" || arg == "--delete") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
-            (arg == "--budget" ? line.Budget : arg == "--mode" ? line.Mode : line.Path) = Args[++i];
+            (arg == "--budget"   ? line.Budget
+             : arg == "--mode"   ? line.Mode
+             : arg == "--path"   ? line.Path
+             : arg == "--set"    ? line.Set
+                                 : line.Delete) = Args[++i];
+        } else if (arg == "--save") {
+            line.Save = true;
         } else if (arg == "--to") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
@@ -177,7 +189,8 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
     if (line.Command == "editor" && !line.Arguments.empty())
         throw EUsageError(
-            "команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
+            "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path, --set, "
+            "--delete и --save");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -239,6 +252,15 @@ String HostUsage() {
     text += HangingText("  --path ПУТЬ",
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",
+                        cDoes);
+    text += HangingText("  --set ПРАВКИ",
+                        "команда editor: суммы строк узла как ИД:ПОЛЕ=СУММА через запятую (3:Q2_AMT=4200000); "
+                        "каждую правку вносит редактор строки",
+                        cDoes);
+    text += HangingText("  --delete ИДЫ", "команда editor: удалить строки узла с этими ИД (через запятую)", cDoes);
+    text += HangingText("  --save",
+                        "команда editor: сохранить правки на сервере примера (без него редактор закрывается без "
+                        "них)",
                         cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";
