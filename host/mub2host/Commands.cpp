@@ -129,10 +129,12 @@ void CheckRichTextForm(THostCommandLine& Line) {
 // The editor's options: checked, and handed to the editor command as its three arguments; on
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
-    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() || !Line.Set.empty() ||
-                       !Line.Delete.empty() || Line.Save;
+    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() ||
+                       !Line.Set.empty() || !Line.Delete.empty() || Line.Save;
     if (Line.Command != "editor") {
-        if (given) throw EUsageError("--budget, --mode, --path, --set, --delete и --save: только для команды editor");
+        if (given)
+            throw EUsageError(
+                "--budget, --mode, --path, --set, --delete и --save: только для команды editor");
         return;
     }
     Int64 budget = 0;
@@ -158,14 +160,15 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
-        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--set" || arg == "--delete") {
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--set" ||
+                   arg == "--delete") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
-            (arg == "--budget"   ? line.Budget
-             : arg == "--mode"   ? line.Mode
-             : arg == "--path"   ? line.Path
-             : arg == "--set"    ? line.Set
-                                 : line.Delete) = Args[++i];
+            (arg == "--budget" ? line.Budget
+             : arg == "--mode" ? line.Mode
+             : arg == "--path" ? line.Path
+             : arg == "--set"  ? line.Set
+                               : line.Delete) = Args[++i];
         } else if (arg == "--save") {
             line.Save = true;
         } else if (arg == "--to") {
@@ -253,15 +256,18 @@ String HostUsage() {
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",
                         cDoes);
-    text += HangingText("  --set ПРАВКИ",
-                        "команда editor: суммы строк узла как ИД:ПОЛЕ=СУММА через запятую (3:Q2_AMT=4200000); "
-                        "каждую правку вносит редактор строки",
+    text +=
+        HangingText("  --set ПРАВКИ",
+                    "команда editor: суммы строк узла как ИД:ПОЛЕ=СУММА через запятую (3:Q2_AMT=4200000); "
+                    "каждую правку вносит редактор строки",
+                    cDoes);
+    text += HangingText("  --delete ИДЫ", "команда editor: удалить строки узла с этими ИД (через запятую)",
                         cDoes);
-    text += HangingText("  --delete ИДЫ", "команда editor: удалить строки узла с этими ИД (через запятую)", cDoes);
-    text += HangingText("  --save",
-                        "команда editor: сохранить правки на сервере примера (без него редактор закрывается без "
-                        "них)",
-                        cDoes);
+    text +=
+        HangingText("  --save",
+                    "команда editor: сохранить правки на сервере примера (без него редактор закрывается без "
+                    "них)",
+                    cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";
     text += Wrapped(

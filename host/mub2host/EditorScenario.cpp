@@ -168,11 +168,15 @@ void ApplyEdits(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, const TEd
         const String name = entries.Names(i);
         const Integer colon = rtl::Pos(":", name);
         TSet set{colon > 0 ? name.substr(0, static_cast<std::size_t>(colon - 1)) : name,
-                 colon > 0 ? name.substr(static_cast<std::size_t>(colon)) : String(), entries.ValueFromIndex(i)};
+                 colon > 0 ? name.substr(static_cast<std::size_t>(colon)) : String(),
+                 entries.ValueFromIndex(i)};
         LineRow(Editor, set.Id);
         bool known = false;
-        for (Integer a = 0; a < amounts.Count(); ++a) known = known || Editor.GetPureAmtName(amounts[a]) == set.Field;
-        if (!known) throw rtl::Exception("«" + set.Field + "» — не сумма, которую правит редактор (--set " + entries[i] + ")");
+        for (Integer a = 0; a < amounts.Count(); ++a)
+            known = known || Editor.GetPureAmtName(amounts[a]) == set.Field;
+        if (!known)
+            throw rtl::Exception("«" + set.Field + "» — не сумма, которую правит редактор (--set " +
+                                 entries[i] + ")");
         rtl::Currency amount;
         if (!rtl::TryStrToCurr(set.Amount, amount))
             throw rtl::Exception("«" + set.Amount + "» — не сумма (--set " + entries[i] + ")");
@@ -193,7 +197,8 @@ void ApplyEdits(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, const TEd
             Editor.ObjName() + "_Edit_" + rtl::IntToStr(Editor.strLines->GetRowID(row)), line.XML());
         Editor.RegisterLineEditor(editor);
         editor->Answer(Editor);
-        WriteParagraph(Out, "Строка " + set.Id + ": " + set.Field + " = " + set.Amount + " (ответ редактора строки).");
+        WriteParagraph(
+            Out, "Строка " + set.Id + ": " + set.Field + " = " + set.Amount + " (ответ редактора строки).");
     }
     for (Integer i = 0; i < deletes.Count(); ++i) {
         Editor.DeleteRow(rtl::StrToInt64(deletes[i]));
@@ -205,15 +210,14 @@ void ApplyEdits(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, const TEd
 void WriteEditorAndTree(TExpBudgetEditorForm& Editor, std::ostream& Out, const TEditorOptions& Options) {
     WriteHeading(Out, "Редактор бюджетных строк: " + Editor.Caption());
     TConsoleTable about({{"Свойство", caLeft}, {"Значение", caLeft, 70}});
-    about.AddRow(
-        {"бюджет", Editor.GroupTree->FirstNode() ? Editor.GroupTree->FirstNode()->Caption() : ""});
+    about.AddRow({"бюджет", Editor.GroupTree->FirstNode() ? Editor.GroupTree->FirstNode()->Caption() : ""});
     about.AddRow({"режим", ModeText(Editor.EditorMode())});
     if (Editor.EditorMode() == mub2::semProgs) {
         String terms;
         for (const TTermRec& t : Editor.Terms()) terms += (terms.empty() ? "" : ", ") + t.Caption;
         about.AddRow({"периоды планирования", terms.empty() ? String("нет") : terms});
         about.AddRow({"текущий период", Editor.CurrTerm() < 0 ? String("не выбран")
-                                                               : Editor.GetTermCaption(Editor.CurrTerm())});
+                                                              : Editor.GetTermCaption(Editor.CurrTerm())});
     }
     about.AddRow({"имя объектов строк", Editor.ObjName()});
     about.AddRow({"ключ настроек", Editor.GetFormRegistryKey()});

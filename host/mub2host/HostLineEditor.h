@@ -23,7 +23,8 @@ public:
     void SetXMLData(const String& XML) override { FXML = XML; }
     void Show() override {}
     void SetCaller(const hostapi::IClientObjectPtr&) override {}
-    void Notify(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const String&, rtl::Word& Result) override {
+    void Notify(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const String&,
+                rtl::Word& Result) override {
         Result = 0;
     }
     hostapi::IClientObjectPtr FindChild(const String&) override { return nullptr; }

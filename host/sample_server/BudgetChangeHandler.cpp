@@ -22,7 +22,8 @@ constexpr Int64 cProgChangeClass = 164;
 }
 
 bool IsIntegerField(const String& Name) {
-    return Name == "BUDGET_ID" || Name == "ESTIMATE_ID" || Name == "RECIPIENT_ID" || Name == "PURPOSEFULGRANT_ID";
+    return Name == "BUDGET_ID" || Name == "ESTIMATE_ID" || Name == "RECIPIENT_ID" ||
+           Name == "PURPOSEFULGRANT_ID";
 }
 
 // Recipient and purposeful grant: 0 is none.
@@ -34,14 +35,16 @@ Int64 IntegerOf(const String& Element, const String& Name, const String& Value) 
     Int64 v = 0;
     const bool decimal = !Value.empty() && Value.find_first_not_of("-0123456789") == String::npos;
     if (!decimal || !rtl::TryStrToInt64(Value, v))
-        Bad("Атрибут " + Name + " элемента " + Element + " должен быть целым числом, а не «" + EchoText(Value) + "»");
+        Bad("Атрибут " + Name + " элемента " + Element + " должен быть целым числом, а не «" +
+            EchoText(Value) + "»");
     return v;
 }
 
 rtl::Currency AmountOf(const String& Element, const String& Name, const String& Value) {
     rtl::Currency amount;
     if (!rtl::TryStrToCurr(Value, amount))
-        Bad("Атрибут " + Name + " элемента " + Element + " должен быть суммой, а не «" + EchoText(Value) + "»");
+        Bad("Атрибут " + Name + " элемента " + Element + " должен быть суммой, а не «" + EchoText(Value) +
+            "»");
     return amount;
 }
 
@@ -54,7 +57,7 @@ struct TChangeLine {
     std::vector<std::pair<String, String>> Key;  // field, value (empty: none)
     bool Inserted = false;
     bool Deleted = false;
-    Int64 LineID = 0;                                     // BUDGETLINE_ID, 0 when not given
+    Int64 LineID = 0;                                      // BUDGETLINE_ID, 0 when not given
     std::vector<std::pair<String, rtl::Currency>> Deltas;  // amount column, delta
 };
 
@@ -77,13 +80,13 @@ TChangeLine ReadLine(const xml::TXMLElement& Line, const String& Budget, bool Pl
         } else if (!Plan && a.Name == "BUDGCARRY_ID") {
             IntegerOf(element, a.Name, a.Value);
         } else if (Plan && std::any_of(std::begin(cQuarters), std::end(cQuarters),
-                               [&](const char* q) { return a.Name == String(q) + "_DELTA"; })) {
+                                       [&](const char* q) { return a.Name == String(q) + "_DELTA"; })) {
             line.Deltas.emplace_back(a.Name.substr(0, 2) + "_AMT", AmountOf(element, a.Name, a.Value));
         } else if (!Plan && a.Name == "DELTA_AMT" + rtl::IntToStr(Term)) {
             line.Deltas.emplace_back("PLAN_AMT", AmountOf(element, a.Name, a.Value));
         } else {
-            throw ESampleServerError(seMalformedRequest, "Сервер примера не знает атрибута " + EchoText(a.Name) +
-                                                             " строки " + element);
+            throw ESampleServerError(seMalformedRequest, "Сервер примера не знает атрибута " +
+                                                             EchoText(a.Name) + " строки " + element);
         }
     }
     if (!hasBudget) line.Key.insert(line.Key.begin(), {"BUDGET_ID", Budget});
@@ -109,7 +112,8 @@ Int64 FindLine(TSampleDatabase& Database, const TChangeLine& Line) {
                  (IsZeroNone(name) ? "COALESCE(" + column + ", 0) = COALESCE(:" + name + ", 0)"
                                    : column + " IS :" + name);
     }
-    TSqlStatement find(Database, "SELECT \"ID\" FROM \"BUDGETLINE\" WHERE " + where + " ORDER BY \"ID\" LIMIT 1");
+    TSqlStatement find(Database,
+                       "SELECT \"ID\" FROM \"BUDGETLINE\" WHERE " + where + " ORDER BY \"ID\" LIMIT 1");
     for (const auto& [name, value] : Line.Key) Bind(find, name, value);
     return find.Step() ? find.ColumnInt64(0) : 0;
 }
@@ -149,14 +153,16 @@ void AddToQuarter(TSampleDatabase& Database, Int64 LineID, const String& Column,
 }
 
 void AddToTerm(TSampleDatabase& Database, Int64 LineID, Int64 Term, rtl::Currency Delta) {
-    TSqlStatement read(Database, "SELECT \"PLAN_AMT\" FROM \"BUDGETLINE_TERMAMOUNT\" WHERE \"BUDGETLINE_ID\" = :ID "
-                                 "AND \"TERM\" = :TERM");
+    TSqlStatement read(Database,
+                       "SELECT \"PLAN_AMT\" FROM \"BUDGETLINE_TERMAMOUNT\" WHERE \"BUDGETLINE_ID\" = :ID "
+                       "AND \"TERM\" = :TERM");
     read.BindInt64("ID", LineID);
     read.BindInt64("TERM", Term);
     const rtl::Currency now = read.Step() ? StoredAmount(read.ColumnText(0)) : rtl::Currency();
-    TSqlStatement write(Database, "INSERT INTO \"BUDGETLINE_TERMAMOUNT\" (\"BUDGETLINE_ID\", \"TERM\", \"PLAN_AMT\") "
-                                  "VALUES (:ID, :TERM, :AMOUNT) ON CONFLICT (\"BUDGETLINE_ID\", \"TERM\") DO UPDATE "
-                                  "SET \"PLAN_AMT\" = excluded.\"PLAN_AMT\"");
+    TSqlStatement write(Database,
+                        "INSERT INTO \"BUDGETLINE_TERMAMOUNT\" (\"BUDGETLINE_ID\", \"TERM\", \"PLAN_AMT\") "
+                        "VALUES (:ID, :TERM, :AMOUNT) ON CONFLICT (\"BUDGETLINE_ID\", \"TERM\") DO UPDATE "
+                        "SET \"PLAN_AMT\" = excluded.\"PLAN_AMT\"");
     write.BindInt64("ID", LineID);
     write.BindInt64("TERM", Term);
     write.BindText("AMOUNT", rtl::CurrToStr(now + Delta));
@@ -182,8 +188,9 @@ String KeyText(const TChangeLine& Line) {
 Integer ApplyDocument(const xml::TXMLElement& Document, TSampleDatabase& Database, bool Plan) {
     const String name = Document.TagName();
     if (ril::GetStrAttr(Document, "action") != "change_doc_lines")
-        throw ESampleServerError(seUnknownRequest, "Неизвестное действие «" +
-                                                       EchoText(ril::GetStrAttr(Document, "action")) + "» " + name);
+        throw ESampleServerError(
+            seUnknownRequest,
+            "Неизвестное действие «" + EchoText(ril::GetStrAttr(Document, "action")) + "» " + name);
     const String budget = ril::GetStrAttr(Document, "BUDGET_ID");
     IntegerOf(name, "BUDGET_ID", budget);
     rtl::TDateTime date = 0;
@@ -199,10 +206,12 @@ Integer ApplyDocument(const xml::TXMLElement& Document, TSampleDatabase& Databas
                                                              EchoText(container.TagName()) + " в " + name);
         for (const xml::TXMLElement& element : container.ChildElements()) {
             if (element.TagName() != lineName)
-                throw ESampleServerError(seMalformedRequest, "Сервер примера не ждёт элемента " +
-                                                                 EchoText(element.TagName()) + " в " + lineName);
+                throw ESampleServerError(
+                    seMalformedRequest,
+                    "Сервер примера не ждёт элемента " + EchoText(element.TagName()) + " в " + lineName);
             const TChangeLine line = ReadLine(element, budget, Plan, term);
-            Int64 id = line.LineID > 0 ? (LineExists(Database, line.LineID) ? line.LineID : 0) : FindLine(Database, line);
+            Int64 id = line.LineID > 0 ? (LineExists(Database, line.LineID) ? line.LineID : 0)
+                                       : FindLine(Database, line);
             if (line.Deleted) {
                 if (id != 0) DeleteLine(Database, id);
                 ++changed;
@@ -227,8 +236,8 @@ Integer ApplyDocument(const xml::TXMLElement& Document, TSampleDatabase& Databas
 String ChangeDocLines(const xml::TXMLElement& Request, TSampleDatabase& Database) {
     for (const xml::TXMLAttribute& a : Request.Attributes())
         if (a.Name != "changed_docs_in_res" && a.Name != "work_description_in_res")
-            throw ESampleServerError(seMalformedRequest, "Сервер примера не знает атрибута " + EchoText(a.Name) +
-                                                             " задания TASK");
+            throw ESampleServerError(
+                seMalformedRequest, "Сервер примера не знает атрибута " + EchoText(a.Name) + " задания TASK");
     xml::TXMLDocument answer;
     const xml::TXMLElement root = answer.AppendChild(answer.CreateElement("TASK"));
     const xml::TXMLElement docs = root.AppendElement("CHANGED_DOCS");
@@ -239,8 +248,9 @@ String ChangeDocLines(const xml::TXMLElement& Request, TSampleDatabase& Database
         if (!plan && name != cExpBudgetProgDoc)
             throw ESampleServerError(seUnknownRequest, "Сервер примера не знает документа " + EchoText(name));
         changed += ApplyDocument(document, Database, plan);
-        TSqlStatement record(Database, "INSERT INTO \"BUDGETCHANGE_DOC\" (\"DOCUMENTCLASS_ID\", \"BUDGET_ID\", "
-                                       "\"CHANGE_DATE\") VALUES (:CLASS, :BUDGET, :DATE)");
+        TSqlStatement record(Database,
+                             "INSERT INTO \"BUDGETCHANGE_DOC\" (\"DOCUMENTCLASS_ID\", \"BUDGET_ID\", "
+                             "\"CHANGE_DATE\") VALUES (:CLASS, :BUDGET, :DATE)");
         record.BindInt64("CLASS", plan ? cPlanChangeClass : cProgChangeClass);
         record.BindInt64("BUDGET", rtl::StrToInt64(ril::GetStrAttr(document, "BUDGET_ID")));
         record.BindText("DATE", ril::GetStrAttr(document, "CHANGE_DATE"));

@@ -30,8 +30,9 @@ String PlanTask(const String& Lines, const String& Result = "changed_docs_in_res
 class BudgetChangeTest : public SampleServerTest {
 protected:
     String Quarters(rtl::Int64 Id) const {
-        return QueryText("SELECT Q1_AMT || ' ' || Q2_AMT || ' ' || Q3_AMT || ' ' || Q4_AMT FROM BUDGETLINE WHERE ID = " +
-                         rtl::IntToStr(Id));
+        return QueryText(
+            "SELECT Q1_AMT || ' ' || Q2_AMT || ' ' || Q3_AMT || ' ' || Q4_AMT FROM BUDGETLINE WHERE ID = " +
+            rtl::IntToStr(Id));
     }
     rtl::Int64 Lines() const { return QueryInt("SELECT COUNT(*) FROM BUDGETLINE"); }
 };
@@ -39,8 +40,9 @@ protected:
 TEST_F(BudgetChangeTest, DeltasNewLinesAndDeletedLinesGoInOneTaskAndTheChangeDocumentIsAnswered) {
     const rtl::Int64 lines = Lines();
     const String answer = ril::Servintf->ExecXML(PlanTask(
-        String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( Q1_DELTA="0" Q2_DELTA="-5000.5" Q3_DELTA="5000" Q4_DELTA="0"/>)" +
-        "<BUDGETPLANCHANGELINE " + cNewKey + R"( inserted="True" Q1_DELTA="100" Q2_DELTA="0" Q3_DELTA="0" Q4_DELTA="0"/>)" +
+        String("<BUDGETPLANCHANGELINE ") + cLine4Key +
+        R"( Q1_DELTA="0" Q2_DELTA="-5000.5" Q3_DELTA="5000" Q4_DELTA="0"/>)" + "<BUDGETPLANCHANGELINE " +
+        cNewKey + R"( inserted="True" Q1_DELTA="100" Q2_DELTA="0" Q3_DELTA="0" Q4_DELTA="0"/>)" +
         R"(<BUDGETPLANCHANGELINE ESTIMATE_ID="2" RECIPIENT_ID="0" KFSR_CODE="0104" KCSR_CODE="9910000190" KVR_CODE="247" )"
         R"(KESR_CODE="223" KADMR_CODE="901" KDF_CODE="000" KDE_CODE="101" KDR_CODE="01001" PURPOSEFULGRANT_ID="0" )"
         R"(deleted="True" Q1_DELTA="-310000" Q2_DELTA="-150000" Q3_DELTA="-120000" Q4_DELTA="-280000"/>)"));
@@ -54,9 +56,10 @@ TEST_F(BudgetChangeTest, DeltasNewLinesAndDeletedLinesGoInOneTaskAndTheChangeDoc
 }
 
 TEST_F(BudgetChangeTest, TheWorkLogIsAnsweredWhenAskedFor) {
-    const String answer = ril::Servintf->ExecXML(
-        PlanTask(String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( Q1_DELTA="1"/>)", "work_description_in_res=\"\""));
-    EXPECT_NE(answer.find("<WORK_DESCRIPTION>Изменено строк росписи: 1</WORK_DESCRIPTION>"), String::npos) << answer;
+    const String answer = ril::Servintf->ExecXML(PlanTask(
+        String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( Q1_DELTA="1"/>)", "work_description_in_res=\"\""));
+    EXPECT_NE(answer.find("<WORK_DESCRIPTION>Изменено строк росписи: 1</WORK_DESCRIPTION>"), String::npos)
+        << answer;
     EXPECT_EQ(ril::Servintf->ExecXML("<TASK changed_docs_in_res=\"\"/>"), "<TASK><CHANGED_DOCS/></TASK>")
         << "an empty task changes nothing";
 }
@@ -68,8 +71,10 @@ TEST_F(BudgetChangeTest, AForecastDeltaGoesToTheTermOfTheDocument) {
         R"(<BUDGETPROGCHANGELINE ESTIMATE_ID="2" BUDGETLINE_ID="4" DELTA_AMT2="7.5" BUDGCARRY_ID="1"/>)"
         R"(</BUDGETPROGCHANGELINE></BUDGETPROGCHANGE></TASK>)";
     const String answer = ril::Servintf->ExecXML(task);
-    EXPECT_EQ(QueryText("SELECT PLAN_AMT FROM BUDGETLINE_TERMAMOUNT WHERE BUDGETLINE_ID = 1 AND TERM = 2"), "2550000");
-    EXPECT_EQ(QueryText("SELECT PLAN_AMT FROM BUDGETLINE_TERMAMOUNT WHERE BUDGETLINE_ID = 4 AND TERM = 2"), "7.5");
+    EXPECT_EQ(QueryText("SELECT PLAN_AMT FROM BUDGETLINE_TERMAMOUNT WHERE BUDGETLINE_ID = 1 AND TERM = 2"),
+              "2550000");
+    EXPECT_EQ(QueryText("SELECT PLAN_AMT FROM BUDGETLINE_TERMAMOUNT WHERE BUDGETLINE_ID = 4 AND TERM = 2"),
+              "7.5");
     EXPECT_NE(answer.find("DOCUMENTCLASS_ID=\"164\""), String::npos);
 }
 
@@ -81,8 +86,10 @@ TEST_F(BudgetChangeTest, AFailingTaskChangesNothing) {
         const char* Name;
         String Line;
     } cases[] = {
-        {"a line not there and not inserted", String("<BUDGETPLANCHANGELINE ") + cNewKey + R"( Q1_DELTA="1"/>)"},
-        {"an amount that is no number", String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( Q1_DELTA="1,5"/>)"},
+        {"a line not there and not inserted",
+         String("<BUDGETPLANCHANGELINE ") + cNewKey + R"( Q1_DELTA="1"/>)"},
+        {"an amount that is no number",
+         String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( Q1_DELTA="1,5"/>)"},
         {"an estimate that is no number", R"(<BUDGETPLANCHANGELINE ESTIMATE_ID="2 OR 1=1" Q1_DELTA="1"/>)"},
         {"an unknown field", String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( "X;DROP"="1"/>)"},
         {"an unknown attribute", String("<BUDGETPLANCHANGELINE ") + cLine4Key + R"( NAME="1"/>)"},

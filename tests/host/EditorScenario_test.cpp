@@ -67,8 +67,8 @@ TEST_F(EditorScenarioTest, TheStepShowsTheTreeAndTheLinesOfANodeWithTheDocuments
     EXPECT_THAT(lines, HasSubstr("Строк: 3, из них новых по документам: 0"));
     // One line edited, saved and shown as the server keeps it; then the edit undone.
     const String saved = Section(out, "Строки узла после сохранения");
-    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00",
-                                       "50\u00a0000,00"})
+    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
                   .size(),
               1u)
         << saved;
@@ -96,13 +96,14 @@ TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
 }
 
 TEST_F(EditorScenarioTest, AnEditSavedByOneRunIsThereForTheNext) {
-    const TRun run = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:Q3_AMT=50000,3:Q1_AMT=1.5",
-                          "--delete", "5", "--save"});
+    const TRun run = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set",
+                          "4:Q3_AMT=50000,3:Q1_AMT=1.5", "--delete", "5", "--save"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_THAT(Section(run.Out, "Правка строк"), HasSubstr("Строка 4: Q3_AMT = 50000 (ответ редактора строки)."));
+    EXPECT_THAT(Section(run.Out, "Правка строк"),
+                HasSubstr("Строка 4: Q3_AMT = 50000 (ответ редактора строки)."));
     const String saved = Section(run.Out, "Строки узла после сохранения");
-    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00",
-                                       "50\u00a0000,00"})
+    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
                   .size(),
               1u)
         << saved;
@@ -112,8 +113,8 @@ TEST_F(EditorScenarioTest, AnEditSavedByOneRunIsThereForTheNext) {
     const TRun next = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104"});
     ASSERT_EQ(next.Status, 0) << next.Err;
     const String lines = Section(next.Out, "Строки узла «01.04» (1 / 2 / 0104)");
-    EXPECT_EQ(RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00",
-                                       "50\u00a0000,00"})
+    EXPECT_EQ(RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
                   .size(),
               1u)
         << lines;
@@ -142,15 +143,20 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
         {{"editor", "--path"}, 2, "--path: нужно значение"},
         {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
-        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode, --path, --set, --delete и --save: только для команды editor"},
+        {{"codetypes", "--path", "A=1"},
+         2,
+         "--budget, --mode, --path, --set, --delete и --save: только для команды editor"},
         {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
         {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
         {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},
-        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "99:Q1_AMT=1"}, 1,
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "99:Q1_AMT=1"},
+         1,
          "Среди строк узла нет строки с ID 99"},
-        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:KVR_CODE=1"}, 1,
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:KVR_CODE=1"},
+         1,
          "«KVR_CODE» — не сумма, которую правит редактор"},
-        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--delete", "x"}, 1,
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--delete", "x"},
+         1,
          "Строка редактора называется своим ID, а не «x»"},
         {{"editor", "--set"}, 2, "--set: нужно значение"},
     };
