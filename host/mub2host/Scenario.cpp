@@ -17,10 +17,13 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/EditorSettingsScenario.h"
+#include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/IncomeScenario.h"
 #include "mub2host/OrganisationScenario.h"
@@ -757,8 +760,14 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
+        {WriteExpenseFilter,
+         "панель фильтра по кодам расходов: строки, параметры, FILTER и отобранные строки"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteEditorSettingsStep,
+         "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
+        {WriteBudgetLineUtilities,
+         "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
