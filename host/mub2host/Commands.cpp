@@ -61,9 +61,9 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
-        // The arguments are the options --budget, --mode, --path, --settings, --set, --delete and
-        // --save (CheckEditorOptions).
-        {"editor", 7,
+        // The arguments are the options --budget, --mode, --path, --settings, --drill, --set,
+        // --delete and --save (CheckEditorOptions).
+        {"editor", 8,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              if (!args[3].empty()) {
                  WriteEditorSettings(s, out, args[3]);
@@ -73,17 +73,19 @@ const std::vector<TCommand>& Commands() {
              options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
-             options.Set = args[4];
-             options.Delete = args[5];
-             options.Save = args[6] == "1";
+             options.Drill = args[4];
+             options.Set = args[5];
+             options.Delete = args[6];
+             options.Save = args[7] == "1";
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode РЕЖИМ] [--path ПУТЬ] [--set ПРАВКИ] [--delete ИДЫ] [--save]",
-         "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
-         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов; правка сумм строк, удаление строк и "
-         "сохранение на сервере; editor --settings ДЕЙСТВИЯ — его настройки, настройки его диалога и профили "
-         "настроек "
-         "пользователя, которые действия меняют"},
+         "editor [--budget ИД] [--mode РЕЖИМ] [--path ПУТЬ] [--drill СТРОКА] [--set ПРАВКИ] [--delete ИДЫ]",
+         "редактор бюджетных строк примера (роспись расходов): дерево категорий, строки узла пути "
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов, таблица редактора с итогами; с --drill — "
+         "документы строки, которые открывает «Документы по строке»; правка сумм строк, удаление строк и "
+         "с --save сохранение на сервере; editor --settings ДЕЙСТВИЯ — его настройки, настройки его диалога "
+         "и "
+         "профили настроек пользователя, которые действия меняют"},
     };
     return commands;
 }
@@ -137,23 +139,24 @@ void CheckRichTextForm(THostCommandLine& Line) {
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
     const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() ||
-                       !Line.Set.empty() || !Line.Delete.empty() || Line.Save;
+                       !Line.Drill.empty() || !Line.Set.empty() || !Line.Delete.empty() || Line.Save;
     if (Line.Command != "editor") {
         if (given)
             throw EUsageError(
-                "--budget, --mode, --path, --set, --delete и --save: только для команды editor");
+                "--budget, --mode, --path, --drill, --set, --delete и --save: только для команды editor");
         if (!Line.Settings.empty()) throw EUsageError("--settings: только для команды editor");
         return;
     }
     if (given && !Line.Settings.empty())
-        throw EUsageError("--settings не сочетается с --budget, --mode, --path, --set, --delete и --save");
+        throw EUsageError(
+            "--settings не сочетается с --budget, --mode, --path, --drill, --set, --delete и --save");
     Int64 budget = 0;
     if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
         throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
         throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
-    Line.Arguments = {Line.Budget, Line.Mode,   Line.Path,           Line.Settings,
-                      Line.Set,    Line.Delete, Line.Save ? "1" : ""};
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path,   Line.Settings,
+                      Line.Drill,  Line.Set,  Line.Delete, Line.Save ? "1" : ""};
 }
 
 }  // namespace
@@ -172,12 +175,13 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
         } else if (arg == "--reset") {
             line.Reset = true;
         } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--settings" ||
-                   arg == "--set" || arg == "--delete") {
+                   arg == "--drill" || arg == "--set" || arg == "--delete") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
             (arg == "--budget"     ? line.Budget
              : arg == "--mode"     ? line.Mode
              : arg == "--path"     ? line.Path
+             : arg == "--drill"    ? line.Drill
              : arg == "--settings" ? line.Settings
              : arg == "--set"      ? line.Set
                                    : line.Delete) = Args[++i];
@@ -205,7 +209,7 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     if (line.Command == "editor" && !line.Arguments.empty())
         throw EUsageError(
             "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path, "
-            "--settings, --set, --delete и --save");
+            "--drill, --settings, --set, --delete и --save");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -268,6 +272,11 @@ String HostUsage() {
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",
                         cDoes);
+    text +=
+        HangingText("  --drill СТРОКА[:ПОЛЕ]",
+                    "команда editor: документы, которые открывает «Документы по строке» для строки с этим ID "
+                    "в колонке ПОЛЕ (по умолчанию первый квартал с суммой)",
+                    cDoes);
     text += HangingText("  --settings ДЕЙСТВИЯ",
                         "команда editor: действия с настройками редактора планов через запятую, по порядку: "
                         "show (только показать), apply=ПРОФИЛЬ, add=ПРОФИЛЬ (профиль из настроек диалога), "
