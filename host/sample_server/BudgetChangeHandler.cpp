@@ -169,7 +169,12 @@ void AddToTerm(TSampleDatabase& Database, Int64 LineID, Int64 Term, rtl::Currenc
     write.Execute();
 }
 
+// Removes the line unless documents stand behind it (BUDGETLINE_DOCUMENT); such a line keeps its
+// place with the amounts its deltas left.
 void DeleteLine(TSampleDatabase& Database, Int64 LineID) {
+    TSqlStatement documents(Database, "SELECT 1 FROM \"BUDGETLINE_DOCUMENT\" WHERE \"BUDGETLINE_ID\" = :ID");
+    documents.BindInt64("ID", LineID);
+    if (documents.Step()) return;
     for (const char* sql : {"DELETE FROM \"BUDGETLINE_TERMAMOUNT\" WHERE \"BUDGETLINE_ID\" = :ID",
                             "DELETE FROM \"BUDGETLINE\" WHERE \"ID\" = :ID"}) {
         TSqlStatement statement(Database, sql);
@@ -213,7 +218,11 @@ Integer ApplyDocument(const xml::TXMLElement& Document, TSampleDatabase& Databas
             Int64 id = line.LineID > 0 ? (LineExists(Database, line.LineID) ? line.LineID : 0)
                                        : FindLine(Database, line);
             if (line.Deleted) {
-                if (id != 0) DeleteLine(Database, id);
+                if (id != 0) {
+                    for (const auto& [column, delta] : line.Deltas)
+                        if (Plan) AddToQuarter(Database, id, column, delta);
+                    DeleteLine(Database, id);
+                }
                 ++changed;
                 continue;
             }

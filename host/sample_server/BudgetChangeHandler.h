@@ -13,8 +13,10 @@
 // A line is found by its key: the budget (the line's BUDGET_ID, else the document's), the estimate
 // and the other fields of the line profile EXPENSE_LINE that the element carries (a recipient or
 // purposeful grant of 0 is none). Plans: the quarter deltas are added to the line's quarters; an
-// inserted line that is not there yet is made with the deltas as its amounts; a deleted line is
-// removed with its forecast amounts (one that is not there changes nothing). Forecasts: the delta of
+// inserted line that is not there yet is made with the deltas as its amounts; a deleted line gets its
+// deltas and is removed with its forecast amounts, unless documents stand behind it
+// (BUDGETLINE_DOCUMENT), when it stays with the amounts the deltas left (one that is not there
+// changes nothing). Forecasts: the delta of
 // the document's TERM is added to the line's forecast amount of that term (BUDGETLINE_ID names the
 // line, else an inserted line is found or made by its key). Every change document is recorded
 // (BUDGETCHANGE_DOC) and answered as a changed document:

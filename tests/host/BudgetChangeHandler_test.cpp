@@ -47,12 +47,22 @@ TEST_F(BudgetChangeTest, DeltasNewLinesAndDeletedLinesGoInOneTaskAndTheChangeDoc
         R"(KESR_CODE="223" KADMR_CODE="901" KDF_CODE="000" KDE_CODE="101" KDR_CODE="01001" PURPOSEFULGRANT_ID="0" )"
         R"(deleted="True" Q1_DELTA="-310000" Q2_DELTA="-150000" Q3_DELTA="-120000" Q4_DELTA="-280000"/>)"));
     EXPECT_EQ(Quarters(4), "45000 39999.5 50000 45000");
-    EXPECT_EQ(Lines(), lines) << "one line more, one less";
-    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM BUDGETLINE WHERE ID = 5"), 0);
+    EXPECT_EQ(Lines(), lines + 1) << "one line more; the deleted one has documents behind it";
+    EXPECT_EQ(Quarters(5), "0 0 0 0") << "it keeps its place without its amounts";
     EXPECT_EQ(QueryText("SELECT Q1_AMT FROM BUDGETLINE WHERE KVR_CODE = '853'"), "100");
     const rtl::Int64 doc = QueryInt("SELECT MAX(ID) FROM BUDGETCHANGE_DOC");
     EXPECT_EQ(answer, "<TASK><CHANGED_DOCS><DOC DOCUMENTCLASS_ID=\"160\" DOC_ID=\"" + rtl::IntToStr(doc) +
                           "\" kind=\"0\"/></CHANGED_DOCS></TASK>");
+}
+
+TEST_F(BudgetChangeTest, ADeletedLineWithoutDocumentsIsRemoved) {
+    const rtl::Int64 lines = Lines();
+    ril::Servintf->ExecXML(
+        PlanTask("<BUDGETPLANCHANGELINE " + String(cNewKey) + R"( inserted="True" Q1_DELTA="100"/>)"));
+    ril::Servintf->ExecXML(
+        PlanTask("<BUDGETPLANCHANGELINE " + String(cNewKey) + R"( deleted="True" Q1_DELTA="-100"/>)"));
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM BUDGETLINE WHERE KVR_CODE = '853'"), 0);
 }
 
 TEST_F(BudgetChangeTest, TheWorkLogIsAnsweredWhenAskedFor) {

@@ -107,7 +107,10 @@ TEST_F(EditorScenarioTest, AnEditSavedByOneRunIsThereForTheNext) {
                   .size(),
               1u)
         << saved;
-    EXPECT_EQ(RowsStartingWith(saved, {"5"}).size(), 0u) << "deleted";
+    EXPECT_EQ(RowsStartingWith(saved, {"5", "01.04", "99.1.00.00190", "247", "0,00", "0,00", "0,00", "0,00"})
+                  .size(),
+              1u)
+        << "documents stand behind line 5: it stays without its amounts";
 
     // Another run (a process of its own: a new session over the same database) reads what was saved.
     const TRun next = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104"});
@@ -119,7 +122,7 @@ TEST_F(EditorScenarioTest, AnEditSavedByOneRunIsThereForTheNext) {
               1u)
         << lines;
     EXPECT_EQ(RowsStartingWith(lines, {"3", "01.04", "99.1.00.00190", "121", "1,50"}).size(), 1u) << lines;
-    EXPECT_EQ(RowsStartingWith(lines, {"5"}).size(), 0u);
+    EXPECT_EQ(RowsStartingWith(lines, {"5", "01.04", "99.1.00.00190", "247", "0,00"}).size(), 1u);
 
     // Without --save nothing reaches the server.
     const TRun unsaved = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:Q3_AMT=1"});
