@@ -13,8 +13,8 @@ using rtl::Integer;
 
 TEST(LocateByKeyFieldsTest, EachCallSearchesTheFieldsOfItsOwnKeyList) {
     auto owner = std::make_unique<vcl::TComponent>(nullptr);
-    ril::TNDataStore* lines = testkit::NewStore(owner.get(), {"A", "AB", "B"},
-                                                {{"1", "x", "p"}, {"2", "y", "q"}, {"2", "x", "r"}, {"3", "z", "q"}});
+    ril::TNDataStore* lines = testkit::NewStore(
+        owner.get(), {"A", "AB", "B"}, {{"1", "x", "p"}, {"2", "y", "q"}, {"2", "x", "r"}, {"3", "z", "q"}});
     struct TCase {
         const char* Name;
         std::vector<const char*> Keys;
