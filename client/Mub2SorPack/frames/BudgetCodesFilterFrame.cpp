@@ -107,8 +107,7 @@ void Tfr_ExpBudgetCodesFilter::actBudgetRefExecute(rtl::TObject* Sender) {
     String params;
     const hostapi::IReferencePtr ref = FBudgetRef.Open(GetObj(), *this, request, params);
     if (!params.empty())
-        LocateBudgetLine(
-            *ref, FFields, [this](Integer i) { return FieldUnlessPurposeCode(i); }, false);
+        LocateBudgetLine(*ref, FFields, [this](Integer i) { return FieldUnlessPurposeCode(i); });
     ref->Show();
 }
 

@@ -42,23 +42,13 @@ sor::TReferenceEdit* FieldEdit(const rtl::TStrings& Fields, Integer Index) {
 
 }  // namespace
 
-void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName,
-                      bool KeepPlaces) {
+void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName) {
     String keyFields;
     std::vector<Variant> values;
-    const Integer last = Fields.Count() - 1;
-    for (Integer i = 0; i <= last; ++i) {
+    for (Integer i = 0; i < Fields.Count(); ++i) {
         const String name = KeyName(i);
-        if (name.empty()) {
-            if (KeepPlaces) values.emplace_back(String());
-            continue;
-        }
-        if (KeepPlaces) {
-            keyFields += name + (i < last ? ";" : "");
-        } else {
-            if (!keyFields.empty()) keyFields += ";";
-            keyFields += name;
-        }
+        if (name.empty()) continue;
+        keyFields += (keyFields.empty() ? "" : ";") + name;
         sor::TReferenceEdit* edit = FieldEdit(Fields, i);
         values.emplace_back(edit ? rtl::VarToStr(edit->Value()) : String());
     }

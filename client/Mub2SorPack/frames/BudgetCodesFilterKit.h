@@ -13,8 +13,7 @@
 // LocateBudgetLine positions the reference on the frame's values: the key-field text of the
 // registered fields' names as KeyName gives them (an empty name leaves the field out), joined by
 // ";", and a variant array of the texts of their edits' values (empty for an edit that is no
-// reference edit). With KeepPlaces a left-out field keeps its place in the array with an empty
-// element, and every name but one at the last place is followed by ";".
+// reference edit), one per name.
 // TakeOverLine gives every registered field whose RefField name is not empty the value of the
 // reference's field of that name (shown as its text); an edit that is read-only (locked by a forced
 // filter) keeps its value.
@@ -57,8 +56,7 @@ void CodesFilterRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool
 
 // The name under which a registered field (by index) is read or sent; empty: left out.
 using TFieldNameMap = std::function<String(Integer Index)>;
-void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName,
-                      bool KeepPlaces);
+void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName);
 void TakeOverLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& RefField);
 // Runs Body, then Last, also when Body fails (whose failure then passes on).
 void RunThenAlways(const std::function<void()>& Body, const std::function<void()>& Last);

@@ -96,9 +96,7 @@ void TLineCodesFilterFrame::OpenBudgetLineRef(const String& ChildName) {
     TBudgetLineRef::TRequest request{ChildName, FSetup.ClassName, String(), FExtraRefParams, 1};
     String params;
     const hostapi::IReferencePtr ref = FBudgetRef.Open(GetObj(), *this, request, params);
-    if (!params.empty())
-        LocateBudgetLine(
-            *ref, FFields, [this](Integer i) { return RefFieldName(i); }, true);
+    if (!params.empty()) LocateBudgetLine(*ref, FFields, [this](Integer i) { return RefFieldName(i); });
     ref->Show();
 }
 

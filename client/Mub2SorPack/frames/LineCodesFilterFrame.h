@@ -19,8 +19,9 @@
 // - The budget-line reference (TBudgetLineRef): a child of the client object created with the
 //   frame's class, asked for once, opened with the extra parameters alone (so a frame with extra
 //   parameters releases the child at every press after the first, one without never) and positioned
-//   only when it has parameters: the fields in order, the purpose code left out at its place, the
-//   purpose identifier sent as <P'>_ID (the frame's letter) when OldPurposefulGrantName.
+//   only when it has parameters: the fields in order but the purpose code, with as many values,
+//   the purpose identifier sent as <P'>_ID (the frame's letter) when OldPurposefulGrantName. (No
+//   empty key name stands for the purpose code: a reference refuses to position on one.)
 // - A pick of that reference (and only of that object) gives every field but the purpose code the
 //   line's field of its name (the purpose identifier read as <P'>_ID); a frame may keep some edits
 //   as they were before the pick (KeptByPick). Then one change cycle and OnReference; the base's
