@@ -6,6 +6,7 @@
 
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/Providers.h"
 #include "mub2host/RTFScenario.h"
 #include "mub2host/Scenario.h"
@@ -60,18 +61,23 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
-        // The arguments are the options --budget, --mode and --path (CheckEditorOptions).
-        {"editor", 3,
+        // The arguments are the options --budget, --mode, --path and --settings (CheckEditorOptions).
+        {"editor", 4,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
+             if (!args[3].empty()) {
+                 WriteEditorSettings(s, out, args[3]);
+                 return;
+             }
              TEditorOptions options;
              options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode plan|prog] [--path КАТЕГОРИЯ=ЗНАЧЕНИЕ,...]",
+         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] | editor --settings ДЕЙСТВИЯ",
          "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
-         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов"},
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов; с --settings — его настройки, настройки "
+         "его диалога и профили настроек пользователя, которые действия меняют"},
     };
     return commands;
 }
@@ -127,14 +133,17 @@ void CheckEditorOptions(THostCommandLine& Line) {
     const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
     if (Line.Command != "editor") {
         if (given) throw EUsageError("--budget, --mode и --path: только для команды editor");
+        if (!Line.Settings.empty()) throw EUsageError("--settings: только для команды editor");
         return;
     }
+    if (given && !Line.Settings.empty())
+        throw EUsageError("--settings не сочетается с --budget, --mode и --path");
     Int64 budget = 0;
     if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
         throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
         throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
-    Line.Arguments = {Line.Budget, Line.Mode, Line.Path};
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path, Line.Settings};
 }
 
 }  // namespace
@@ -152,10 +161,13 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
-        } else if (arg == "--budget" || arg == "--mode" || arg == "--path") {
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--settings") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
-            (arg == "--budget" ? line.Budget : arg == "--mode" ? line.Mode : line.Path) = Args[++i];
+            (arg == "--budget" ? line.Budget
+             : arg == "--mode" ? line.Mode
+             : arg == "--path" ? line.Path
+                               : line.Settings) = Args[++i];
         } else if (arg == "--to") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
@@ -177,7 +189,8 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
     if (line.Command == "editor" && !line.Arguments.empty())
         throw EUsageError(
-            "команда «editor» не принимает аргументов, только параметры --budget, --mode и --path");
+            "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path и "
+            "--settings");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -199,7 +212,7 @@ String HostUsage() {
         "Запускает пакет Mub2SorPack без окон над встроенным сервером приложений примера, как его "
         "запускает настольный хост: ставит хранилище настроек, консольный интерфейс пользователя и "
         "сервер примера, загружает пакет и его модули данных, выполняет команду и снимает всё обратно. "
-        "Настройки пользователя команды только читают.");
+        "Настройки пользователя команды только читают; пишет их только editor --settings.");
     text += "\nКоманды:\n";
     for (const TCommand& c : Commands()) {
         text += HangingText(String("  ") + c.Usage, c.Does, cDoes);
@@ -239,6 +252,13 @@ String HostUsage() {
     text += HangingText("  --path ПУТЬ",
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",
+                        cDoes);
+    text += HangingText("  --settings ДЕЙСТВИЯ",
+                        "команда editor: действия с настройками редактора планов через запятую, по порядку: "
+                        "show (только показать), apply=ПРОФИЛЬ, add=ПРОФИЛЬ (профиль из настроек диалога), "
+                        "delete=ПРОФИЛЬ, КЛЮЧ=ЗНАЧЕНИЕ (LeftPanelWidth, ChangeMode, ShowCategoryTree, "
+                        "AutoLoadLevel, Columns, Categories, GroupFields, NegativeAmtColor, GroupMode); "
+                        "настройки сохраняются, профили записываются на сервер",
                         cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";

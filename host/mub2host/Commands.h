@@ -19,8 +19,12 @@
 //   editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]
 //                 the sample's expense budget editor: its tree and the lines of a node
 //                 (EditorScenario.h); these options belong to this command only
+//   editor --settings ACTIONS
+//                 the editor's settings, its setup dialog's and the user's setting profiles, changed
+//                 by the actions (EditorSettingsScenario.h); not with the options above
 // Every command runs in a started session (HostSession.h): the package loaded and its data modules
-// loaded from the sample server, then taken down again. No command writes the user's settings.
+// loaded from the sample server, then taken down again. No command writes the user's settings but
+// editor --settings.
 //
 // Everything the host writes is Russian, as its users read it; --help lists every command, the
 // sections of the standard scenario and an example of a request.
@@ -58,6 +62,7 @@ struct THostCommandLine {
     String Budget;
     String Mode;
     String Path;
+    String Settings;  // editor: --settings
 };
 
 // Reads the arguments (without the program name). EUsageError for an unknown option or command,

@@ -86,6 +86,7 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FServer = sample::TSampleServer::Open(Config.DatabasePath, Config.Reset);
     // The user logs in to the sample's budget.
     FServer->SetSessionBudgetID(cSampleBudgetID);
+    FServer->SetSessionUserID(cSampleUserID);
     FPreviousTransport = ril::Servintf->SetTransport(FServer);
     FTransportInstalled = true;
 

@@ -21,6 +21,7 @@
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/EditorScenario.h"
+#include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/IncomeScenario.h"
@@ -762,6 +763,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "панель фильтра по кодам расходов: строки, параметры, FILTER и отобранные строки"},
         {WriteBudgetEditorStep,
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
+        {WriteEditorSettingsStep,
+         "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},

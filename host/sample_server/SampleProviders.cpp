@@ -101,7 +101,8 @@ std::vector<TProviderDef> MakeProviders() {
         Common("BUDGET.ALTERPROFILECOORDINATE", "BUDGET_ALTERPROFILECOORDINATE"),
 
         // The system module: parameters, users, abilities and access modes, domains.
-        {"SYSPARAMS", "SYSPARAMS", {}, "\"NAME\""},
+        // The parameters of every user and those of the session's user (USER_SYSPARAMS).
+        {"SYSPARAMS", "SYSPARAMS_OF_USERS", {}, "\"NAME\""},
         {"USERABILITY", "USERABILITY", {Filter("USER_ID")}, "\"NAME\", \"ID\""},
         {"ACCESSMODE", "ACCESSMODE", {Filter("USER_ID")}, "\"REF_NAME\", \"ID\""},
         {"PROVIDER", "PROVIDER", {}, "\"NAME\""},
@@ -301,6 +302,10 @@ void TParamConditions::Add(const TProviderParam& Def, Integer Type, const String
     FConditions.push_back(QuoteIdent(column) + (exclude ? " NOT IN (" : " IN (") + placeholders + ")");
 }
 
+String SessionCondition(const TProviderDef& Provider) {
+    return Provider.Name == "SYSPARAMS" ? String("\"USER_ID\" IN (0, :_SESSION_USER_ID)") : String();
+}
+
 String TParamConditions::Where() const {
     String where;
     for (const String& condition : FConditions)
@@ -383,7 +388,10 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
         for (const String& column : columns.Names) fields.push_back({column, column, false});
 
     // The statements: the conditions are the provider's own text, the values are bound.
-    const String source = " FROM " + QuoteIdent(provider->Source) + conditions.Where();
+    String where = conditions.Where();
+    const String session = SessionCondition(*provider);
+    if (!session.empty()) where += (where.empty() ? " WHERE (" : " AND (") + session + ")";
+    const String source = " FROM " + QuoteIdent(provider->Source) + where;
     String select;
     for (const TRequestedField& f : fields) select += (select.empty() ? "" : ", ") + QuoteIdent(f.Column);
 
@@ -392,6 +400,10 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
                                       " LIMIT :_PACKET OFFSET :_FROM");
     conditions.Bind(count);
     conditions.Bind(rows);
+    if (!session.empty()) {
+        count.BindInt64("_SESSION_USER_ID", FSessionUserID);
+        rows.BindInt64("_SESSION_USER_ID", FSessionUserID);
+    }
     rows.BindInt64("_PACKET", packet);
     rows.BindInt64("_FROM", from);
 

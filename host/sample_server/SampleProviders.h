@@ -61,6 +61,12 @@ struct TProviderDef {
     String OrderBy = "\"ID\"";
 };
 
+// The condition that every fetch of the provider puts on its rows, naming the session's user as
+// :_SESSION_USER_ID (the user the server knows, TSampleFetcher::SetSessionUserID); empty for a
+// provider whose rows are the same for every user. SYSPARAMS gives the parameters of every user and
+// those of the session's user.
+String SessionCondition(const TProviderDef& Provider);
+
 // The parameter of the provider of that name (ASCII case ignored); nullptr when it has none.
 const TProviderParam* FindProviderParam(const TProviderDef& Provider, const String& Name);
 
@@ -103,6 +109,10 @@ public:
     // ESampleServerError for anything it cannot answer.
     String Fetch(const xml::TXMLElement& Request);
 
+    // The user of the session, whom a provider's SessionCondition names; 0 (none) until set.
+    Int64 SessionUserID() const { return FSessionUserID; }
+    void SetSessionUserID(Int64 Value) { FSessionUserID = Value; }
+
 private:
     struct TRelationColumns {
         std::vector<String> Names;             // in the relation's order
@@ -113,6 +123,7 @@ private:
 
     TSampleDatabase& FDatabase;
     std::map<String, TRelationColumns> FColumns;
+    Int64 FSessionUserID = 0;
 };
 
 }  // namespace sample

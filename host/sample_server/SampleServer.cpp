@@ -21,6 +21,7 @@
 #include "sample_server/EchoText.h"
 #include "sample_server/EstimateTreeHandler.h"
 #include "sample_server/OrganisationRequests.h"
+#include "sample_server/ProfileRequests.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -283,6 +284,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterClientRequests(*this);
     RegisterClarificationRequests(*this);
     RegisterOrganisationRequests(*this);
+    RegisterProfileRequests(*this);
 }
 
 TSampleServer::~TSampleServer() = default;

@@ -101,6 +101,10 @@ public:
     // knows its user's session): set by the host as the user logs in; 0 (none) until then.
     Int64 SessionBudgetID() const { return FSessionBudgetID; }
     void SetSessionBudgetID(Int64 Value) { FSessionBudgetID = Value; }
+    // The user of the session (set by the host as the user logs in; 0 until then): the requests
+    // that keep a user's own values (ProfileRequests.h) and the SYSPARAMS fetches are about them.
+    Int64 SessionUserID() const { return FFetcher.SessionUserID(); }
+    void SetSessionUserID(Int64 Value) { FFetcher.SetSessionUserID(Value); }
 
 private:
     TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Created);

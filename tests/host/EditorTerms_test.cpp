@@ -199,6 +199,7 @@ TEST_F(EditorTermsTest, GroupModeKeysTheLinesByTheGroupingFieldsAndIsReadOnly) {
     TTestEditor* e = Make("MODE=PLAN", [](TTestEditor& E) { E.SetViewer(true); });
     e->Show();
     e->EditorSetup()->GroupFields().SetCommaText("KFSR_CODE,KVR_CODE");
+    e->EditorSetup()->Restore();  // the grouping page shows them, as the dialog applies its pages
     e->SetGroupMode(true);
     EXPECT_TRUE(e->GetGroupMode());
     EXPECT_TRUE(e->GroupButton->Down());

@@ -98,6 +98,8 @@ void TStdBudgetEditorForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Ac
     Action = vcl::caNone;
     SaveChangesPrompt(String());
     Action = vcl::caHide;
+    // The setting profiles go to the server now, not when the form is freed.
+    FEditorSetup->fr_ProfileSetup->Release();
     sor::TStdCustomForm::FormClose(Sender, Action);
 }
 
@@ -256,6 +258,8 @@ void TStdBudgetEditorForm::Init(const hostapi::IClientObjectPtr& AObj, const Str
     SetIsOpen(false);
     CheckIfNeedToSelect(*FParamList);
     ChangeModeActionExecute(this);
+    // A group mode the dialog kept from the user's last session groups the lines again.
+    if (FEditorSetup->GroupMode()) ReapplyGroupMode();
     if (EditParams().Values("FILTERED") == "1") {
         FilterButton->SetDown(true);
         FilterActionExecute(FilterButton);

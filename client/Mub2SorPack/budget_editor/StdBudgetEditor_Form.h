@@ -164,6 +164,28 @@ public:
 
     // ---- Overrides of the base form ----
     String GetFormRegistryKey() override;
+    // Settings (StdBudgetEditor_Settings.cpp): after the base form's, "LeftPanelWidth" (the tree
+    // panel's width; a value that is no number keeps the width), "ChangeMode" ("1" in change mode,
+    // else "0"; read back, the change-mode button is down exactly for "1"), "ShowCategoryTree"
+    // ("True" while the tree-visibility button is down, that is while the tree is hidden; read back,
+    // the button is down exactly for "True" and its action runs), and the filter frame's controls
+    // under "Filter." keys.
+    void GetFormParams(rtl::TStrings& Params) override;
+    void SetFormParams(const rtl::TStrings& Params) override;
+    // Asks about pending changes first (a Cancel leaves everything as it was), then closes the
+    // lines, restores the setup dialog's defaults and applies them, loads the terms again in
+    // forecast mode and opens the lines as the selected node allows; the grid's position and controls
+    // are kept across it.
+    void RestoreParams() override;
+    // The setup: asks about pending changes (Cancel aborts silently), runs the dialog and, when the
+    // user confirms, closes the lines, applies the dialog, applies the group mode again with the
+    // dialog's grouping, then the filter, and opens the lines as the selected node allows.
+    void CallSetup() override;
+    // What confirming the setup does after the dialog closed with OK: the lines closed, the dialog
+    // applied, the group mode applied again with the dialog's grouping (the dialog's group mode is
+    // the one that holds: a profile or a stored setting may have changed it), then the filter, and the
+    // lines opened as the selected node allows.
+    void ApplySetup();
 
     // ---- Virtual operations, in slot order ----
     // Makes exactly the current amount columns editable: a column whose field name contains one of
@@ -479,6 +501,8 @@ private:
     void AddCategories();
     // The filter list emptied and filled again (FillFilter), as one change of the list.
     void RefillFilter();
+    // The dialog's group mode applied to the editor in full (StdBudgetEditor_Settings.cpp).
+    void ReapplyGroupMode();
     // Places the link over the grid, centred.
     void PlaceRefreshLink();
 };

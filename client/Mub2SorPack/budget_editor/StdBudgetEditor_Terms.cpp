@@ -247,6 +247,7 @@ void TStdBudgetEditorForm::SetGroupMode(bool Value) {
         SaveChangesPrompt(String());
         SetIsOpen(false);
         FEditorSetup->SetGroupMode(Value);
+        FEditorSetup->Apply();
         GroupButton->SetDown(Value);
         SetReadOnly(IsEditorReadOnly() || Value);
         SetModeFromParams();

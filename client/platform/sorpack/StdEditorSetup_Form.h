@@ -19,6 +19,31 @@
 // CanVisibleChanged is the editor's notice that these answers may have changed (its mode did):
 // every column of the grid then shows as its own visibility flag (ril::TNColumn::ColumnVisible) and
 // OnCheckColumnVisible say.
+//
+// Settings and controls. The dialog holds its settings (the auto-load level the user chose, the
+// grid's visible columns, the tree's shown categories, the grouping fields, the group mode) apart
+// from its controls (the level's edit and the check lists of its three pages), and apart from the
+// editor's grid and tree, which take the settings only when they are applied:
+//  - InternalLoadFromControls(Value): the columns and categories settings from the editor's grid
+//    (the columns whose own visibility flag is on) and tree (its categories); with Value they
+//    become the defaults too. Init runs it with Value on, before it loads the stored settings;
+//  - Restore: the controls from the settings (the level's edit, then Change of each page, which
+//    fills its check list from the settings);
+//  - Apply: the settings from the controls (a column the grid page may not show or hide keeps its
+//    state), then the settings to the grid (ColumnVisible and Visible of every column) and the tree
+//    (the available categories that are shown, in their order; the tree refreshes when the editor
+//    says), and the settings are saved;
+//  - RestoreDefaults: the columns and categories of the defaults, no level of the user's, then
+//    Restore; the grouping stays;
+//  - Execute: Restore, then the dialog modally; true when the user confirmed (mrOk). Nothing is
+//    applied: the caller applies;
+//  - GetFormParams / SetFormParams: the settings as name=value entries AutoLoadLevel (the user's
+//    level, -1 none), Columns, Categories and GroupFields (";"-lists); SetFormParams reads what the
+//    list has and keeps the rest; a level that is no number counts as none;
+//  - SaveParams / LoadParams: GetFormParams / SetFormParams under RegistryKey() + "\Setup" in the
+//    settings store (ril::SettingsStore); Init loads them (with a registry key) and applies what it
+//    found, Apply saves them.
+// Descendants add their own settings in GetFormParams / SetFormParams (base first).
 #pragma once
 
 #include <functional>
@@ -27,6 +52,7 @@
 #include "mub_lib_rt/QvCategoryTree.h"
 #include "rilpack/NDBGrid.h"
 #include "rtl/Classes.h"
+#include "vcl/CheckLst.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -50,9 +76,33 @@ using TEditorSetupModes = vcl::TSet<TEditorSetupMode>;
 using TColumnTestEvent = std::function<bool(ril::TNColumn* Column)>;
 using TColumnCheckEvent = std::function<void(ril::TNColumn* Column, bool& Vis)>;
 
-class Tfr_GridSetupList : public vcl::TFrame {
+class Tfrm_StdEditorSetup;
+
+// The base of the dialog's pages: a check list that Change fills from the dialog's settings (the
+// dialog is the page's owner) and that the dialog reads back when it applies.
+class TSetupListFrame : public vcl::TFrame {
 public:
-    explicit Tfr_GridSetupList(vcl::TComponent* AOwner) : vcl::TFrame(AOwner) {}
+    explicit TSetupListFrame(vcl::TComponent* AOwner) : vcl::TFrame(AOwner) {}
+
+    vcl::TCheckListBox* List = nullptr;
+
+    // The check list again from the dialog's settings.
+    virtual void Change() = 0;
+    // The names of the checked items, in order.
+    std::vector<String> CheckedNames() const;
+
+protected:
+    void ReadResource() override;
+    Tfrm_StdEditorSetup* Setup() const;
+    // The list: one item per name, checked as Checked says.
+    void Fill(const std::vector<String>& Names, const std::function<bool(const String&)>& Checked);
+};
+
+// The columns page: the grid's columns by field name, checked when visible.
+class Tfr_GridSetupList : public TSetupListFrame {
+public:
+    explicit Tfr_GridSetupList(vcl::TComponent* AOwner) : TSetupListFrame(AOwner) {}
+    void Change() override;
 
     ril::TNDBGrid* Grid() const { return FGrid; }
     void SetGrid(ril::TNDBGrid* Value);
@@ -74,6 +124,20 @@ private:
     ril::TNDBGrid* FGrid = nullptr;
 };
 
+// The categories page: the available categories by key, checked when the tree shows them.
+class Tfr_TreeSetupList : public TSetupListFrame {
+public:
+    explicit Tfr_TreeSetupList(vcl::TComponent* AOwner) : TSetupListFrame(AOwner) {}
+    void Change() override;
+};
+
+// The grouping page: the available categories by key, checked when lines are grouped by them.
+class Tfr_GrouppingSetup : public TSetupListFrame {
+public:
+    explicit Tfr_GrouppingSetup(vcl::TComponent* AOwner) : TSetupListFrame(AOwner) {}
+    void Change() override;
+};
+
 class Tfrm_StdEditorSetup : public vcl::TForm {
 public:
     explicit Tfrm_StdEditorSetup(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {}
@@ -88,6 +152,8 @@ public:
     vcl::TLabel* lblAutoLoadLevel = nullptr;
     vcl::TEdit* edtAutoLoadLevel = nullptr;
     Tfr_GridSetupList* fr_GridSetupList = nullptr;
+    Tfr_TreeSetupList* fr_TreeSetupList = nullptr;
+    Tfr_GrouppingSetup* fr_GrouppingSetup = nullptr;
     vcl::TButton* OKButton = nullptr;
     vcl::TButton* btnCancel = nullptr;
 
@@ -112,6 +178,26 @@ public:
     rtl::TStringList& FieldList() { return FFieldList; }
     const rtl::TStringList& FieldList() const { return FFieldList; }
 
+    // ---- Settings (see above) ----
+    virtual bool Execute();
+    virtual void Apply();
+    virtual void Restore();
+    virtual void RestoreDefaults();
+    virtual void InternalLoadFromControls(bool Value);
+    virtual void GetFormParams(rtl::TStrings& Params);
+    virtual void SetFormParams(const rtl::TStrings& Params);
+    void SaveParams();
+    // False when nothing is stored (the settings stay as they are).
+    bool LoadParams();
+    // The visible columns (field names, in grid order) and the shown categories (keys) as set.
+    const std::vector<String>& VisibleColumns() const { return FVisibleColumns; }
+    const std::vector<String>& ShownCategories() const { return FShownCategories; }
+    // The user's level; -1 when none was chosen.
+    Integer UserAutoLoadLevel() const { return FAutoLoadLevel; }
+
+    // The handler of OnShow.
+    virtual void FormShow(rtl::TObject* Sender);
+
     // What Init was given.
     qv::TQvCategoryTree* Tree() const { return FTree; }
     ril::TNDBGrid* Grid() const { return FGrid; }
@@ -135,6 +221,10 @@ private:
     bool FGroupMode = false;
     rtl::TStringList FGroupFields;
     rtl::TStringList FFieldList;
+    std::vector<String> FVisibleColumns;
+    std::vector<String> FShownCategories;
+    std::vector<String> FDefaultColumns;
+    std::vector<String> FDefaultCategories;
 };
 
 // The resource of Tfrm_StdEditorSetup; descendants' resources call it first.

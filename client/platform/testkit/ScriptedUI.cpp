@@ -43,4 +43,16 @@ bool ScriptedUI::ExecuteFontDialog(vcl::TFont& Font) {
     return script(Font);
 }
 
+bool ScriptedUI::InputQuery(const String& Caption, const String& Prompt, String& Value) {
+    FInputLog.push_back(Caption + "|" + Prompt + "|" + Value);
+    if (FInputs.empty()) {
+        FUnexpected.push_back("input: " + Caption);
+        throw EUnexpectedQuestion("ScriptedUI: no answer for the input box " + Caption);
+    }
+    const auto [ok, text] = FInputs.front();
+    FInputs.pop_front();
+    if (ok) Value = text;
+    return ok;
+}
+
 }  // namespace testkit

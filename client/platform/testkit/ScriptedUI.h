@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "vcl/Dialogs.h"
@@ -41,10 +42,14 @@ public:
     void AnswerModal(TModalScript Script) { FModals.push_back(std::move(Script)); }
     // The next font dialog is answered by Script.
     void AnswerFont(TFontScript Script) { FFonts.push_back(std::move(Script)); }
+    // The next input box is confirmed with Text / cancelled.
+    void AnswerInput(const String& Text) { FInputs.push_back({true, Text}); }
+    void CancelInput() { FInputs.push_back({false, String()}); }
 
     Integer MessageBox(const String& Text, const String& Caption, Integer Flags) override;
     vcl::TModalResult ShowModal(vcl::TCustomForm& Form) override;
     bool ExecuteFontDialog(vcl::TFont& Font) override;
+    bool InputQuery(const String& Caption, const String& Prompt, String& Value) override;
 
     // Every message box shown, in order.
     const std::vector<TQuestion>& Questions() const { return FQuestions; }
@@ -52,18 +57,22 @@ public:
     const std::vector<String>& ModalForms() const { return FModalForms; }
     // The fonts the font dialogs started from (name and size, "Arial 12"), in order.
     const std::vector<String>& FontDialogs() const { return FFontDialogs; }
+    // The input boxes shown, as "caption|prompt|starting text", in order.
+    const std::vector<String>& Inputs() const { return FInputLog; }
     // Questions, modal forms and font dialogs that found no answer, as "message: <text>",
-    // "modal: <class>" / "font: <name size>".
+    // "modal: <class>" / "font: <name size>" / "input: <caption>".
     const std::vector<String>& Unexpected() const { return FUnexpected; }
     // Answers queued and not yet used.
     Integer PendingAnswers() const {
-        return static_cast<Integer>(FAnswers.size() + FModals.size() + FFonts.size());
+        return static_cast<Integer>(FAnswers.size() + FModals.size() + FFonts.size() + FInputs.size());
     }
 
 private:
     std::deque<Integer> FAnswers;
     std::deque<TModalScript> FModals;
     std::deque<TFontScript> FFonts;
+    std::deque<std::pair<bool, String>> FInputs;
+    std::vector<String> FInputLog;
     std::vector<String> FFontDialogs;
     std::vector<TQuestion> FQuestions;
     std::vector<String> FModalForms;

@@ -49,6 +49,19 @@ bool IUserInterface::ExecuteFontDialog(TFont&) {
     return false;
 }
 
+bool IUserInterface::InputQuery(const String&, const String&, String&) {
+    return false;
+}
+
+bool THeadlessUserInterface::InputQuery(const String& Caption, const String& Prompt, String& Value) {
+    *FOut << "[input] " << Caption << ": " << Prompt << " " << Value << '\n';
+    return false;
+}
+
+bool InputQuery(const String& Caption, const String& Prompt, String& Value) {
+    return UserInterface().InputQuery(Caption, Prompt, Value);
+}
+
 bool TFontDialog::Execute() {
     return UserInterface().ExecuteFontDialog(FFont);
 }

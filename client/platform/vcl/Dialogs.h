@@ -1,9 +1,11 @@
 // The user-interface service: everything the user is asked or shown goes through the one installed
 // IUserInterface. Tests install a scripted one; the headless host's default writes what it is
 // shown to a stream (standard error) and answers as a user who declines: the OK of a box that has
-// only OK, otherwise Cancel, No or Abort; mrCancel for a modal form; Cancel in a font dialog.
+// only OK, otherwise Cancel, No or Abort; mrCancel for a modal form; Cancel in a font dialog and in
+// an input box.
 //
-// The common dialogs (TFontDialog) are components whose Execute asks the service.
+// The common dialogs (TFontDialog) are components whose Execute asks the service; the input box
+// (InputQuery) is a routine that asks it.
 #pragma once
 
 #include <iosfwd>
@@ -48,6 +50,10 @@ public:
     // Shows the font dialog starting from Font; on OK the user's choice is in Font and the answer
     // is true. The base answers false (Cancel), leaving Font as it was.
     virtual bool ExecuteFontDialog(TFont& Font);
+    // The input box: one line of text under Caption, asked with Prompt and starting as Value; on OK
+    // the user's text is in Value and the answer is true. The base answers false (Cancel), leaving
+    // Value as it was.
+    virtual bool InputQuery(const String& Caption, const String& Prompt, String& Value);
 };
 
 class THeadlessUserInterface : public IUserInterface {
@@ -61,6 +67,8 @@ public:
     TModalResult ShowModal(TCustomForm& Form) override;
     // Cancel.
     bool ExecuteFontDialog(TFont& Font) override;
+    // Cancel.
+    bool InputQuery(const String& Caption, const String& Prompt, String& Value) override;
 
 private:
     std::ostream* FOut;
@@ -77,6 +85,9 @@ public:
 private:
     TFont FFont;
 };
+
+// The input box of the user-interface service (IUserInterface::InputQuery).
+bool InputQuery(const String& Caption, const String& Prompt, String& Value);
 
 // Installs UI and answers the one it replaces; nullptr installs a new headless default.
 std::shared_ptr<IUserInterface> SetUserInterface(std::shared_ptr<IUserInterface> UI);
