@@ -17,14 +17,17 @@
 #include "Mub2SorPack/core/MubConst.h"
 #include "Mub2SorPack/core/ValueLookuper.h"
 #include "hostapi/HostIntf.h"
+#include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/DocListScenario.h"
 #include "mub2host/EditorScenario.h"
 #include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/IncomeScenario.h"
+#include "mub2host/OrgFrameScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
 #include "mub2host/TaxPeriodScenario.h"
@@ -757,6 +760,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteGrantsPricesAndRequirements,
          "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
+        {WriteOrganisationFrame,
+         "рамка плательщика: организация, смена счёта и казначейские реквизиты, проверка"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
         {WriteExpenseFilter,
@@ -765,6 +770,9 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "редактор бюджетных строк: дерево категорий и строки узла с суммами документов"},
         {WriteEditorSettingsStep,
          "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
+        {WriteNoticeListStep, "список уведомлений по бланку расходов с подведомственными бланками и без"},
+        {WriteBudgetLineUtilities,
+         "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},

@@ -71,6 +71,8 @@
 //                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
 //                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
+//   WriteBudgetLineUtilities the widths of code columns, code-field labels and texts, account and
+//                         estimate facts, and the code lines share (BudgetLineUtilsScenario.h);
 //   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,
 //                         and the classification texts of an income and a source line through the
 //                         line lookupers (IncomeScenario.h);

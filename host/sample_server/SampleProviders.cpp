@@ -7,6 +7,7 @@
 #include "rtl/Currency.h"
 #include "rtl/SysUtils.h"
 #include "sample_server/BudgetEditorProviders.h"
+#include "sample_server/DocListProviders.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/IncomeProviders.h"
 #include "sample_server/SampleClientProviders.h"
@@ -136,6 +137,8 @@ std::vector<TProviderDef> MakeProviders() {
     for (TProviderDef& def : ClientProviders()) providers.push_back(std::move(def));
     // The expense budget editor's line stores.
     for (TProviderDef& def : BudgetEditorProviders()) providers.push_back(std::move(def));
+    // The document lists.
+    for (TProviderDef& def : DocListProviders()) providers.push_back(std::move(def));
     // The income module's catalogues.
     for (TProviderDef& def : IncomeProviders()) providers.push_back(std::move(def));
     return providers;

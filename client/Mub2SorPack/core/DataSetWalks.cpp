@@ -1,5 +1,7 @@
 #include "Mub2SorPack/core/DataSetWalks.h"
 
+#include <utility>
+
 namespace mub2 {
 
 namespace {
@@ -20,22 +22,44 @@ void WithRestore(W&& Walk, R&& Restore) {
     Restore();
 }
 
+// Runs Walk with the data set's controls disabled, then goes back to the record it was on (when that
+// is still shown) and enables the controls again.
+template <class W>
+void KeepingPosition(vcl::TDataSet& DataSet, W&& Walk) {
+    DataSet.DisableControls();
+    const vcl::TBookmark bookmark = DataSet.GetBookmark();
+    WithRestore(std::forward<W>(Walk), [&] {
+        WithRestore(
+            [&] {
+                if (DataSet.BookmarkValid(bookmark)) DataSet.GotoBookmark(bookmark);
+            },
+            [&] { DataSet.EnableControls(); });
+    });
+}
+
 }  // namespace
 
 void WalkDataSet(vcl::TDataSet& DataSet, const std::function<void()>& Visit) {
-    DataSet.DisableControls();
-    const vcl::TBookmark bookmark = DataSet.GetBookmark();
-    WithRestore(
-        [&] {
-            for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) Visit();
-        },
-        [&] {
-            WithRestore(
-                [&] {
-                    if (DataSet.BookmarkValid(bookmark)) DataSet.GotoBookmark(bookmark);
-                },
-                [&] { DataSet.EnableControls(); });
-        });
+    KeepingPosition(DataSet, [&] {
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) Visit();
+    });
+}
+
+void WalkDataSetWhile(vcl::TDataSet& DataSet, const std::function<bool()>& Visit) {
+    KeepingPosition(DataSet, [&] {
+        for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+            if (!Visit()) break;
+    });
+}
+
+void WalkBookmarks(vcl::TDataSet& DataSet, const std::vector<vcl::TBookmark>& Bookmarks,
+                   const std::function<bool()>& Visit) {
+    KeepingPosition(DataSet, [&] {
+        for (const vcl::TBookmark& bookmark : Bookmarks) {
+            DataSet.GotoBookmark(bookmark);
+            if (!Visit()) break;
+        }
+    });
 }
 
 void WalkRange(ril::TNDataSet& DataSet, const rtl::String& IndexFields, const rtl::Variant& Key,

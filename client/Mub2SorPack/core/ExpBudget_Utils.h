@@ -1,6 +1,7 @@
 // ExpBudget_Utils: routines around expense budget lines: the budget-line key and the lines tree
-// (ExpBudgetLines.h), the budget-line server checks (BudgetLineChecks.h) and the change results
-// below.
+// (ExpBudgetLines.h), the budget-line server checks (BudgetLineChecks.h), the openers of the host's
+// expense-budget windows (ExpBudgetEditors.h), the code, account and selection routines of forms
+// over lines (BudgetLineUtils.h) and the change results below.
 //
 // Change results. A request that changes documents on the server (the budget-line editor's save
 // task, the code-change request) asks the server to say in its answer what the change did: the work
@@ -12,6 +13,8 @@
 #pragma once
 
 #include "Mub2SorPack/core/BudgetLineChecks.h"
+#include "Mub2SorPack/core/BudgetLineUtils.h"
+#include "Mub2SorPack/core/ExpBudgetEditors.h"
 #include "Mub2SorPack/core/ExpBudgetLines.h"
 #include "hostapi/HostIntf.h"
 #include "sorpack/DocProc.h"

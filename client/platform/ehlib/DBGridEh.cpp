@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/SysUtils.h"
 #include "vcl/TypInfo.h"
 
 namespace ehlib {
@@ -177,6 +178,18 @@ String TDBGridEh::DataHint(Integer X, Integer Y) {
 
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
     return std::make_unique<TColumnEh>(FColumns);
+}
+
+const vcl::TBookmark& TBookmarkListEh::Items(Integer Index) const {
+    if (Index < 0 || Index >= Count())
+        throw vcl::EListError(rtl::Format("List index out of bounds (%d)", Index));
+    return FItems[static_cast<std::size_t>(Index)];
+}
+
+void TBookmarkListEh::Add(const vcl::TBookmark& Bookmark) {
+    for (const vcl::TBookmark& item : FItems)
+        if (item == Bookmark) return;
+    FItems.push_back(Bookmark);
 }
 
 Integer TDBGridEh::SelectedIndex() const {

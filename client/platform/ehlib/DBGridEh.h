@@ -200,6 +200,22 @@ enum TDBGridEhOption {
 };
 using TDBGridEhOptions = vcl::TSet<TDBGridEhOption>;
 
+// The rows selected in a grid (several at once with dgMultiSelect), as bookmarks of the grid's data
+// set, in the order they were selected; a row is in the list once.
+class TBookmarkListEh {
+public:
+    Integer Count() const { return static_cast<Integer>(FItems.size()); }
+    // vcl::EListError outside 0 .. Count() - 1.
+    const vcl::TBookmark& Items(Integer Index) const;
+    // Adds the row at the end; nothing when it is selected already.
+    void Add(const vcl::TBookmark& Bookmark);
+    void Clear() { FItems.clear(); }
+    const std::vector<vcl::TBookmark>& List() const { return FItems; }
+
+private:
+    std::vector<vcl::TBookmark> FItems;
+};
+
 class TDBGridEh : public vcl::TCustomControl {
 public:
     explicit TDBGridEh(vcl::TComponent* AOwner);
@@ -225,6 +241,9 @@ public:
     void SetSelectedIndex(Integer Value) { FSelectedIndex = Value; }
     // The column the cursor is in; nullptr without columns.
     TColumnEh* SelectedColumn() const;
+    // The selected rows.
+    TBookmarkListEh& SelectedRows() { return FSelectedRows; }
+    const TBookmarkListEh& SelectedRows() const { return FSelectedRows; }
     // Rows of the footer under the columns (0: no footer).
     Integer FooterRowCount() const { return FFooterRowCount; }
     void SetFooterRowCount(Integer Value) { FFooterRowCount = Value; }
@@ -262,6 +281,7 @@ private:
     Integer FFooterRowCount = 0;
     bool FUseMultiTitle = false;
     Integer FSelectedIndex = 0;
+    TBookmarkListEh FSelectedRows;
 };
 
 }  // namespace ehlib
