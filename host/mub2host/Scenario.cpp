@@ -19,6 +19,7 @@
 #include "hostapi/HostIntf.h"
 #include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
+#include "mub2host/ChequeScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/DocListScenario.h"
@@ -764,6 +765,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "рамка плательщика: организация, смена счёта и казначейские реквизиты, проверка"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
+        {WriteChequeAndRespPersons, "чек, карта и ответственные лица на строке кассового документа"},
         {WriteExpenseFilter,
          "панель фильтра по кодам расходов: строки, параметры, FILTER и отобранные строки"},
         {WriteBudgetEditorStep,

@@ -120,10 +120,10 @@ protected:
              {"OKATO", "4500000" + rtl::IntToStr(ID)},
              {"KADM_CODE", rtl::IntToStr(ID)}});
     }
-    void Account(Int64 ID, int Type, Int64 Org, orgtest::TRow Fields) {
-        Fields.push_back({"ORGACCTYPE_ID", rtl::IntToStr(Type)});
-        Fields.push_back({"ORG_ID", rtl::IntToStr(Org)});
-        Add("ORGACCOUNT", ID, std::move(Fields));
+    void Account(Int64 ID, int Type, Int64 Org, orgtest::TRow Row) {
+        Row.push_back({"ORGACCTYPE_ID", rtl::IntToStr(Type)});
+        Row.push_back({"ORG_ID", rtl::IntToStr(Org)});
+        Add("ORGACCOUNT", ID, std::move(Row));
     }
 
     // Loads the module and makes the document (one empty row, in edit) on the form.
