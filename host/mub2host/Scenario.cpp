@@ -19,6 +19,7 @@
 #include "hostapi/HostIntf.h"
 #include "mub2host/BudgetLineUtilsScenario.h"
 #include "mub2host/BudgetScenario.h"
+#include "mub2host/ChequeScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
 #include "mub2host/CoordinateScenario.h"
@@ -28,6 +29,7 @@
 #include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
 #include "mub2host/IncomeScenario.h"
+#include "mub2host/OrgFrameScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
 #include "mub2host/TaxPeriodScenario.h"
@@ -760,8 +762,11 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteGrantsPricesAndRequirements,
          "целевые средства кодов доходов и пар кодов расходов, цены товаров, требования к ИНН и КПП"},
         {WriteOrganisations, "модуль организаций: организация, счета, маски, банки, ответственные лица"},
+        {WriteOrganisationFrame,
+         "рамка плательщика: организация, смена счёта и казначейские реквизиты, проверка"},
         {WriteFormattedText, "форматированный текст в рамке RTF и его формы: XML, простой XML, RTF, текст"},
         {WriteTaxPeriods, "налоговые периоды и даты, набранные в поля: верные и неверные"},
+        {WriteChequeAndRespPersons, "чек, карта и ответственные лица на строке кассового документа"},
         {WriteExpenseFilter,
          "панель фильтра по кодам расходов: строки, параметры, FILTER и отобранные строки"},
         {WriteBudgetEditorStep,

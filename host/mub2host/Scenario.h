@@ -71,6 +71,9 @@
 //                         responsible persons and the module's requests (OrganisationScenario.h);
 //   WriteFormattedText    a short formatted order in the rich-text frame: its runs, and the text
 //                         as FORMATEDTEXT XML, plain XML, RTF and plain text (RTFScenario.h);
+//   WriteTaxPeriods       typed tax periods and dates, valid and invalid (TaxPeriodScenario.h);
+//   WriteChequeAndRespPersons a cheque, a debit card and the responsible persons filled on a new cash
+//                         document in their frames (ChequeScenario.h);
 //   WriteBudgetLineUtilities the widths of code columns, code-field labels and texts, account and
 //                         estimate facts, and the code lines share (BudgetLineUtilsScenario.h);
 //   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,

@@ -40,7 +40,7 @@ using rtl::String;
 inline const std::vector<String> cDocTextFields = {"TAXCODE",     "NAME",          "KPP",        "ORG_CODE",
                                                    "ACC_NUMBER",  "BIC",           "CORACCOUNT", "BANK_NAME",
                                                    "FILIAL_NAME", "FILIAL_CODE",   "OFK_CODE",   "OFK_NAME",
-                                                   "UFK_NAME",    "UFKACC_NUMBER", "OKATO"};
+                                                   "UFK_NAME",    "UFKACC_NUMBER", "OKATO",      "KADM"};
 inline const std::vector<String> cDocIdFields = {"ORG_ID", "ACC_ID", "UFKACC_ID", "REC_FACE_ACC_ID"};
 
 class OrgFrameTest : public orgtest::OrgModuleTest {
@@ -117,12 +117,13 @@ protected:
              {"KPP", Kpp},
              {"DESCRIPTION", Description},
              {"CAPTION", Caption},
-             {"OKATO", "4500000" + rtl::IntToStr(ID)}});
+             {"OKATO", "4500000" + rtl::IntToStr(ID)},
+             {"KADM_CODE", rtl::IntToStr(ID)}});
     }
-    void Account(Int64 ID, int Type, Int64 Org, orgtest::TRow Fields) {
-        Fields.push_back({"ORGACCTYPE_ID", rtl::IntToStr(Type)});
-        Fields.push_back({"ORG_ID", rtl::IntToStr(Org)});
-        Add("ORGACCOUNT", ID, std::move(Fields));
+    void Account(Int64 ID, int Type, Int64 Org, orgtest::TRow Row) {
+        Row.push_back({"ORGACCTYPE_ID", rtl::IntToStr(Type)});
+        Row.push_back({"ORG_ID", rtl::IntToStr(Org)});
+        Add("ORGACCOUNT", ID, std::move(Row));
     }
 
     // Loads the module and makes the document (one empty row, in edit) on the form.
@@ -148,13 +149,16 @@ protected:
 
     vcl::TField* F(const String& Name) { return Fields.at(Name); }
     String Text(const String& Name) { return F(Name)->AsString(); }
-    // The user chooses the account (or clears it: 0).
+    // The user chooses the account (or clears it: 0): as a pick in the account edit, its number
+    // shown first, then the document's account id.
     void SetAccount(Int64 ID, const String& Field = "ACC_ID") {
         if (Doc->State() != vcl::dsEdit) Doc->Edit();
-        if (ID == 0)
+        if (ID == 0) {
             F(Field)->Clear();
-        else
-            F(Field)->SetAsLargeInt(ID);
+            return;
+        }
+        if (Field == "ACC_ID") F("ACC_NUMBER")->SetAsString(DM->GetOrgAccountCaption(ID));
+        F(Field)->SetAsLargeInt(ID);
     }
 
     // A frame of class T on the form, bound by the full Init (treasury mode with the OFK shown, no

@@ -159,7 +159,7 @@ void Tfr_OrgEditUFK::edtUFKAccChange(rtl::TObject* Sender) {
         TMUB2StdDM& dm = OrgDM();
         const Int64 account = KeyID(cmb_Account);
         const bool calc = KeyID(cmb_Account) != 0 || FCalcBicForEmptyAccount;
-        const Int64 ufk = KeyID(edtUFKAcc);
+        const Int64 ufk = ValueID(edtUFKAcc);
         if (calc && ufk != 0) {
             SetFieldText(FFldBIC, dm.GetBICFromOrgAccountID(ufk));
             if (cmb_Filial->Field()) SetFieldText(FFldFilialCode, dm.GetFilialCodeFromOrgAccountID(ufk));
@@ -231,11 +231,20 @@ bool Tfr_OrgEditUFK::isAccountEmpty() {
 
 bool Tfr_OrgEditUFK::isManualEnter() {
     const hostapi::IReferencePtr reference = cmb_TaxCode->Reference();
+    return ManualEnter([&] {
+        const vcl::TField* kpp = edt_KPP->Field();
+        return kpp &&
+               kpp->AsString() != (reference ? rtl::VarToStr(reference->GetFieldValue("KPP")) : String());
+    });
+}
+
+bool Tfr_OrgEditUFK::ManualEnter(const std::function<bool()>& KppTyped) {
+    const hostapi::IReferencePtr reference = cmb_TaxCode->Reference();
     const auto record = [&](const char* Name) {
         return reference ? rtl::VarToStr(reference->GetFieldValue(Name)) : String();
     };
     if (TypedWithoutPick(cmb_TaxCode)) return true;
-    if (const vcl::TField* kpp = edt_KPP->Field(); kpp && kpp->AsString() != record("KPP")) return true;
+    if (KppTyped()) return true;
     if (const vcl::TField* name = cmb_Name->AlterField();
         name &&
         name->AsString() != record(OrgNameBinding() == sor::onbDescription ? "DESCRIPTION" : "CAPTION"))

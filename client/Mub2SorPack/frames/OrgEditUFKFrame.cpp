@@ -254,9 +254,10 @@ void Tfr_OrgEditUFK::ClearUFKAccount() {
 }
 
 void Tfr_OrgEditUFK::SetUFKAccValue(Int64 AccountID) {
+    // The id first: the edit's change (at the number's) then sees the new account.
     EditDocument();
-    if (FFldUFKAccNumber) SetFieldText(FFldUFKAccNumber, OrgDM().GetOrgAccountCaption(AccountID));
     if (FFldUFKAccID && FieldID(FFldUFKAccID) != AccountID) FFldUFKAccID->SetAsLargeInt(AccountID);
+    if (FFldUFKAccNumber) SetFieldText(FFldUFKAccNumber, OrgDM().GetOrgAccountCaption(AccountID));
 }
 
 void Tfr_OrgEditUFK::cdsAccountIDChange(vcl::TField* Sender) {

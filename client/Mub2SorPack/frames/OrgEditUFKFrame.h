@@ -205,6 +205,8 @@ protected:
     void ReadResource() override;
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
+    // isManualEnter with the KPP test given: the first of the manual-entry tests that holds.
+    bool ManualEnter(const std::function<bool()>& KppTyped);
     // The organisation module; rtl::EAssertionFailed when there is none.
     static TMUB2StdDM& OrgDM();
     // A 64-bit column of the account's row, looked up (0 when none or Null).

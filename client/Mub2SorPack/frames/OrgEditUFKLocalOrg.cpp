@@ -149,10 +149,12 @@ void Tfr_OrgEditUFK::LocalOrgPicked(const hostapi::IReferencePtr& Reference) {
     if (cmb_Account->RefOnly()) return;
 
     TMUB2StdDM& dm = OrgDM();
-    FLocalOrgAccID = dm.GetOrgAccountIfLOrgHasOneAccount(FLocalOrgID, false, nullptr);
+    // Set last: showing the account number (an account without an organisation account's id) is a
+    // change of the account edit, which forgets the local account.
+    const Int64 localAccount = dm.GetOrgAccountIfLOrgHasOneAccount(FLocalOrgID, false, nullptr);
     ril::TNDataSet* accounts = dm.cds_LocalOrgAccount;
-    if (FFldAccountName && FLocalOrgAccID > 0 && accounts && accounts->Active() &&
-        accounts->Locate("ID", rtl::Variant(FLocalOrgAccID), {})) {
+    if (FFldAccountName && localAccount > 0 && accounts && accounts->Active() &&
+        accounts->Locate("ID", rtl::Variant(localAccount), {})) {
         const Int64 bank = accounts->FieldByName("BANK_ID")->AsLargeInt();
         const Int64 filial = accounts->FieldByName("FILIAL_ID")->AsLargeInt();
         const String number = accounts->FieldByName("ACCOUNT_NUMBER")->AsString();
@@ -160,6 +162,7 @@ void Tfr_OrgEditUFK::LocalOrgPicked(const hostapi::IReferencePtr& Reference) {
         SetFieldText(FFldAccountName, number);
         cmb_Account->SetText(number);
     }
+    FLocalOrgAccID = localAccount;
 }
 
 void Tfr_OrgEditUFK::LocalAccountPicked(const hostapi::IReferencePtr& Reference) {

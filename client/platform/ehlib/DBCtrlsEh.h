@@ -54,7 +54,10 @@ private:
 
     protected:
         void ActiveChanged() override { FCombo.DataChange(); }
-        void RecordChanged(vcl::TField*) override { FCombo.DataChange(); }
+        // The whole record or the control's field; other fields' changes leave it as it is.
+        void RecordChanged(vcl::TField* Field) override {
+            if (!Field || Field == FCombo.Field()) FCombo.DataChange();
+        }
 
     private:
         TDBComboBoxEh& FCombo;

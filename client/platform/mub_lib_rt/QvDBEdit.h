@@ -35,7 +35,10 @@ private:
 
     protected:
         void ActiveChanged() override { FEdit.DataChange(); }
-        void RecordChanged(vcl::TField*) override { FEdit.DataChange(); }
+        // The whole record or the control's field; other fields' changes leave it as it is.
+        void RecordChanged(vcl::TField* Field) override {
+            if (!Field || Field == FEdit.Field()) FEdit.DataChange();
+        }
 
     private:
         TQvDBEdit& FEdit;

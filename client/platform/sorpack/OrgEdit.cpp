@@ -138,11 +138,15 @@ Int64 Tfr_OrgEdit::FieldID(const vcl::TField* Field) {
     return rtl::StrToInt64Def(Field->AsString(), 0);
 }
 
+Int64 Tfr_OrgEdit::ValueID(const TCustomReferenceEdit* Edit) {
+    if (!Edit || Edit->Value().IsNull()) return 0;
+    return rtl::StrToInt64Def(rtl::VarToStr(Edit->Value()), 0);
+}
+
 Int64 Tfr_OrgEdit::KeyID(const TDBReferenceEdit* Edit) {
     if (!Edit) return 0;
     if (const vcl::TField* key = Edit->Field()) return FieldID(key);
-    if (Edit->Value().IsNull()) return 0;
-    return rtl::StrToInt64Def(rtl::VarToStr(Edit->Value()), 0);
+    return ValueID(Edit);
 }
 
 // ---- Account types and masks ----
@@ -217,8 +221,8 @@ void Tfr_OrgEdit::cdsAccountIDChange(vcl::TField* Sender) {
 
 void Tfr_OrgEdit::cdsBICChange(vcl::TField* Sender) {
     const String bic = Sender ? Sender->AsString() : String();
-    if (!StdDM || StdDM->GetBankFieldByBIC(bic, "BIC").empty()) return;
-    if (FFldCorAccount) SetFieldText(FFldCorAccount, StdDM->GetBankFieldByBIC(bic, "CORACCOUNT"));
+    const bool known = StdDM && !StdDM->GetBankFieldByBIC(bic, "BIC").empty();
+    if (known && FFldCorAccount) SetFieldText(FFldCorAccount, StdDM->GetBankFieldByBIC(bic, "CORACCOUNT"));
     CalcBankName();
 }
 

@@ -29,8 +29,8 @@
 //    chosen one writes its BIC and filial code and the bank's name and correspondent account, and
 //    cmb_BIC and cmb_Filial are read-only while they hold what the account gave; then the account-
 //    change event OnAccountChange runs with the field;
-//  - a BIC (cdsBICChange): the bank name and correspondent account of that BIC (CalcBankName),
-//    when the organisation module knows the bank.
+//  - a BIC (cdsBICChange): the bank name of that BIC (CalcBankName, empty for a bank the
+//    organisation module does not know) and, for a known bank, its correspondent account.
 // The account reference's parameters (SetRefParams) are the comma text of ORG_ID=<organisation id,
 // 0 for none> and ACC_Types=<the allowed account types joined by ","> (one quoted item).
 //
@@ -170,7 +170,11 @@ protected:
     // The key value of a reference edit as a 64-bit id (0 when Null or no number): that of its key
     // field when it is bound (which is current also while the field's change is being handled),
     // else the edit's value.
+    // Field changes are heard before the edits show them: their handlers read KeyID.
     static Int64 KeyID(const TDBReferenceEdit* Edit);
+    // The edit's own value as a 64-bit id (0 when Null or no number): what the edit shows now, which
+    // its change handlers read (a pick changes the value before the edit writes its field).
+    static Int64 ValueID(const TCustomReferenceEdit* Edit);
 
     // The bound fields (none when not given or freed since).
     vcl::TField* FFldOrgID = nullptr;

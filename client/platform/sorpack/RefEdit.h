@@ -167,6 +167,11 @@ protected:
     void DataChange();
     // The text shown for the current record: the field's display text.
     virtual String FieldText() const;
+    // The field is one the edit shows besides its data field (TExDBReferenceEdit's alternative).
+    virtual bool IsOwnField(const vcl::TField* Field) const {
+        (void)Field;
+        return false;
+    }
 
 private:
     class TRefDataLink : public vcl::TDataLink {
@@ -175,7 +180,12 @@ private:
 
     protected:
         void ActiveChanged() override { FEdit.DataChange(); }
-        void RecordChanged(vcl::TField*) override { FEdit.DataChange(); }
+        // The whole record, or one of the edit's own fields: a change of another field of the
+        // record leaves the edit as it is (so that what a handler writes elsewhere does not bring
+        // back a value the edit is leaving).
+        void RecordChanged(vcl::TField* Field) override {
+            if (!Field || Field == FEdit.Field() || FEdit.IsOwnField(Field)) FEdit.DataChange();
+        }
 
     private:
         TDBReferenceEdit& FEdit;
@@ -204,6 +214,7 @@ protected:
     void TakeRow(hostapi::IReference& Reference) override;
     // The alternative field's display text, the data field's when there is no alternative field.
     String FieldText() const override;
+    bool IsOwnField(const vcl::TField* Field) const override { return Field == AlterField(); }
 
 private:
     String FAlterDataField;
