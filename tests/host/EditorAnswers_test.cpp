@@ -228,11 +228,12 @@ TEST_F(EditorAnswersTest, ASelectionRequestSelectsTheNamedLineFromTheEditorsOwnO
     e->cds->First();
     bool processed = false;
     auto stranger = Kernel().Register("\\OTHER\\X", "X");
-    const String params = "ESTIMATE_ID=3,RECIPIENT_ID=0,KFSR_CODE=0702,KVR_CODE=611";
+    // A line the tree has a node for: the selection moves the tree there first.
+    const String params = "ESTIMATE_ID=2,RECIPIENT_ID=0,KFSR_CODE=0104,KVR_CODE=244";
     e->NotifyEvent(stranger, 5, rtl::Variant(params), processed);
-    EXPECT_NE(e->GetID(), 3);
+    EXPECT_NE(e->GetID(), 2);
     e->NotifyEvent(Host, 5, rtl::Variant(params), processed);
-    EXPECT_EQ(e->GetID(), 3);
+    EXPECT_EQ(e->GetID(), 2);
 }
 
 }  // namespace

@@ -236,4 +236,31 @@ TEST(QvCategoriesTest, KeysAreUniqueIgnoringCase) {
     EXPECT_THROW(list.Delete(1), vcl::EListError);
 }
 
+TEST_F(QvCategoryTreeTest, LocateSelectsTheNodeOfAPathOfKeysThroughGroupsAndOnlyWhenEveryKeyIsThere) {
+    Tree->Refresh();
+    struct TCase {
+        const char* What;
+        rtl::TStringDynArray Path;
+        bool Found;
+        const char* Selected;  // the full key selected afterwards
+    };
+    const TCase cases[] = {
+        {"through a dummy group", {"7", "0104"}, true, "7/0104"},
+        {"three levels", {"7", "0102", "9910000110"}, true, "7/0102/9910000110"},
+        {"a dummy is no value", {"7", "0100"}, false, "7/0102/9910000110"},
+        {"a key the tree has not", {"7", "0999"}, false, "7/0102/9910000110"},
+        {"longer than the categories", {"7", "0102", "9910000110", "x"}, false, "7/0102/9910000110"},
+        {"the top alone", {"7"}, true, "7"},
+        {"an empty path selects nothing", {}, true, "7"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Tree->Locate(c.Path), c.Found);
+        String selected;
+        for (const String& key : Tree->GetNodeFullKey(Tree->SelectedNode()))
+            selected += (selected.empty() ? "" : "/") + key;
+        EXPECT_EQ(selected, c.Selected);
+    }
+}
+
 }  // namespace

@@ -14,29 +14,6 @@ namespace mub2 {
 
 namespace {
 
-// The base names of amount columns when the descendant names none.
-constexpr const char* cBaseAmtNames = "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,PLAN_AMT";
-// The columns whose amounts may have documents behind them, besides the plain amounts.
-const char* const cDocumentedAmounts[] = {"PLAN_AMT",
-                                          "FACT_AMT",
-                                          "RASPR_AMT",
-                                          "ENROLMENT_AMT",
-                                          "TRANSFER_AMT",
-                                          "FINANCE_AMT",
-                                          "REST_AMT",
-                                          "CHARGE_AMT",
-                                          "REST_YEAR_AMT",
-                                          "EXPENSE_AMT",
-                                          "CASH_AMT",
-                                          "FUTURE_AMT",
-                                          "SOURCE_AMT",
-                                          "INCOME_AMT",
-                                          "ASSIGN_SBR_25N",
-                                          "ASSIGN_25N",
-                                          "NOEXP_AMT",
-                                          "UNKNOWN_EARNINGS_LY_AMT",
-                                          "INCOME_ACCOUNTING_AMT"};
-
 // A ";"-list with an empty name kept where it stands (";X" is "", "X").
 std::unique_ptr<rtl::TStringList> FieldNameList() {
     auto list = std::make_unique<rtl::TStringList>();
@@ -104,6 +81,7 @@ void TStdBudgetEditorForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Ac
 }
 
 void TStdBudgetEditorForm::FormDestroy(rtl::TObject* Sender) {
+    ReleaseDocumentLists();
     vcl::FreeAndNil(FEditorSetup);
     FTerms.clear();
     FAmtFields.reset();
@@ -335,92 +313,6 @@ String TStdBudgetEditorForm::CodeChangeObjectName() {
     throw rtl::EAbstractError();
 }
 
-// ---- Columns ----
-
-void TStdBudgetEditorForm::AddColumn(const TProviderColumn& AColumn) {
-    for (ril::TNDataStore* store : {strBudget, strLines, strDocs, BackUp})
-        store->AddCurrencyFieldDef(AColumn.FieldName, false);
-    auto* field = vcl::NewField<vcl::TCurrencyField>(this, cds, AColumn.FieldName);
-    field->SetDisplayLabel(AColumn.Caption);
-    ril::TNColumn& column = ril::AddColumn(*Grid, AColumn.FieldName, ehlib::fvtSum, String());
-    if (AColumn.HasMemorderDocs) column.SetTag(1);
-    column.SetVisible(AColumn.DefVisible);
-    column.SetColumnVisible(AColumn.DefVisible);
-    SetColumnReadOnly(&column, true);
-}
-
-void TStdBudgetEditorForm::RefreshColumnsReadOnly() {
-    rtl::TStringList base;
-    base.SetCommaText(FCustomAmtFields.empty() ? String(cBaseAmtNames) : FCustomAmtFields);
-    const rtl::TStringList& current = *GetAmtFields();
-    for (Integer i = 0; i < Grid->Columns().Count(); ++i) {
-        ril::TNColumn* column = Grid->Column(i);
-        bool any = false;
-        for (Integer j = 0; j < base.Count(); ++j)
-            if (rtl::Pos(base[j], column->FieldName()) > 0) {
-                any = true;
-                SetColumnReadOnly(column, current.IndexOf(column->FieldName()) < 0);
-            }
-        if (!any) SetColumnReadOnly(column, true);
-    }
-}
-
-void TStdBudgetEditorForm::SetColumnReadOnly(ril::TNColumn* Column, bool Value) {
-    Column->SetReadOnly(Value);
-}
-
-bool TStdBudgetEditorForm::IsCanColEdit(const String& FName) {
-    return rtl::Pos(FName, GetAmtFields()->Text()) > 0;
-}
-
-bool TStdBudgetEditorForm::IsEditedColumn(const String& Name) {
-    const ril::TNColumn* column = Grid->ColumnByNameWithoutException(Name);
-    return column && !column->ReadOnly();
-}
-
-bool TStdBudgetEditorForm::IsShowBLineDocAvailable(ehlib::TColumnEh* Column) {
-    if (!Column) return false;
-    const String text =
-        "Q1_AMT,Q2_AMT,Q3_AMT,Q4_AMT,YEAR_AMT,DQ1_AMT,DQ2_AMT,DQ3_AMT,DQ4_AMT," + FCustomAmtFields;
-    if (rtl::Pos(GetPureAmtName(Column->FieldName()), text) > 0) return true;
-    return std::any_of(std::begin(cDocumentedAmounts), std::end(cDocumentedAmounts),
-                       [&](const char* name) { return rtl::Pos(name, Column->FieldName()) > 0; });
-}
-
-void TStdBudgetEditorForm::RefreshGridColors() {
-    SetGridEditing(*Grid, !FReadOnly);
-    GridColEnter(Grid);
-}
-
-void TStdBudgetEditorForm::GridColEnter(rtl::TObject* Sender) {
-    (void)Sender;
-    // Typing edits an editable cell and searches elsewhere; a read-only editor edits no cell.
-    const ehlib::TColumnEh* column = Grid->SelectedColumn();
-    const bool editable = column && !column->ReadOnly() && !cds->IsEmpty() && !FReadOnly;
-    ehlib::TDBGridEhOptions options = Grid->OptionsEh();
-    if (editable)
-        options.Exclude(ehlib::dghPreferIncSearch);
-    else
-        options.Include(ehlib::dghPreferIncSearch);
-    Grid->SetOptionsEh(options);
-    SetGridEditing(*Grid, editable);
-}
-
-bool TStdBudgetEditorForm::CanColumnBeVisible(ril::TNColumn* Column) {
-    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
-    return mode == semNone || mode == FEditorMode;
-}
-
-bool TStdBudgetEditorForm::CanColumnBeInvisible(ril::TNColumn* Column) {
-    return IsChangeModeField(Column->FieldName()) == semNone && !IsCanColEdit(Column->FieldName());
-}
-
-void TStdBudgetEditorForm::CheckColumnVisible(ril::TNColumn* Column, bool& Vis) {
-    if (!Vis) return;
-    const TStdEditMode mode = IsChangeModeField(Column->FieldName());
-    Vis = mode == semNone || (mode == FEditorMode && FChangeMode);
-}
-
 void TStdBudgetEditorForm::GetXMLRowForDataStore(ril::TNDataStore* Store, Integer Row,
                                                  const xml::TXMLElement& Element, bool Flag) {
     (void)Flag;
@@ -468,35 +360,6 @@ void TStdBudgetEditorForm::SetChangeCodeParams(const xml::TXMLElement& Element) 
 
 // ---- Selection, changes and small handlers ----
 
-void TStdBudgetEditorForm::CheckIfNeedToSelect(const rtl::TStrings& Params) {
-    bool any = false;
-    std::vector<Variant> values;
-    for (Integer i = 0; i < FKeyFields->Count(); ++i) {
-        const String& name = (*FKeyFields)[i];
-        const String value = name.empty() ? String() : Params.Values(name);
-        any = any || !value.empty();
-        values.emplace_back(value);
-    }
-    if (!any) return;
-    Select(FKeyFields->DelimitedText(), rtl::VarArrayOf(values));
-}
-
-bool TStdBudgetEditorForm::Select(const String& KeyFields, const Variant& KeyValues) {
-    const rtl::TStringDynArray fields = hostapi::SplitKeyFields(KeyFields);
-    const std::vector<Variant> values = ril::TNDataStore::KeyValues(KeyValues);
-    if (values.size() < fields.size()) throw rtl::Exception("Insufficient field values array.");
-    if (!GetIsOpen() || !cds->Active()) return false;
-    String names;
-    std::vector<Variant> given;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (rtl::VarToStr(values[i]).empty()) continue;
-        names += (names.empty() ? "" : ";") + fields[i];
-        given.push_back(values[i]);
-    }
-    if (given.empty()) return false;
-    return cds->Locate(names, given.size() == 1 ? given.front() : rtl::VarArrayOf(given), {});
-}
-
 void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {
     (void)Sender;
     SavePosistion();
@@ -515,23 +378,6 @@ void TStdBudgetEditorForm::ChangeModeActionExecute(rtl::TObject* Sender) {
 void TStdBudgetEditorForm::SetupActionExecute(rtl::TObject* Sender) {
     (void)Sender;
     CallSetup();
-}
-
-void TStdBudgetEditorForm::FormResize(rtl::TObject* Sender) {
-    (void)Sender;
-    GroupTree->Constraints().SetMaxWidth(Width() - Splitter->MinSize());
-}
-
-void TStdBudgetEditorForm::cdsCODEGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
-    Text = FormatCodeFieldEx(Sender, DisplayText, U'0');
-}
-
-void TStdBudgetEditorForm::cdsBUDGET_IDGetText(vcl::TField* Sender, String& Text, bool DisplayText) {
-    Text.clear();
-    if (!DisplayText || Sender->IsNull() || !ExpenseDM || !ExpenseDM->cds_Budget_) return;
-    ril::TNDataSet& budgets = *ExpenseDM->cds_Budget_;
-    if (!budgets.Active()) budgets.Open();
-    Text = rtl::VarToStr(budgets.Lookup("ID", Sender->Value(), "CAPTION"));
 }
 
 }  // namespace mub2

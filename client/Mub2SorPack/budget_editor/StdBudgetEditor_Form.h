@@ -52,6 +52,7 @@
 #include "rilpack/NDBGrid.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
+#include "sorpack/Iclientobj.h"
 #include "sorpack/StdCustomForm.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBFields.h"
@@ -70,7 +71,7 @@ using rtl::Variant;
 enum TModifiedIndex { miBudgetLine, miLimits };
 using TModifiedIndexes = vcl::TSet<TModifiedIndex>;
 
-class TStdBudgetEditorForm : public sor::TStdCustomForm {
+class TStdBudgetEditorForm : public sor::TStdCustomForm, public sor::IReferenceHandler {
 public:
     explicit TStdBudgetEditorForm(vcl::TComponent* AOwner) : sor::TStdCustomForm(AOwner) {}
     ~TStdBudgetEditorForm() override;
@@ -266,11 +267,10 @@ public:
                       TCustomFilterFrame* FilterFrame, const String& AgregateFields);
     // Loads the lines of the selected node: SetIsOpen(true).
     virtual void LoadLines();
-    // Positions the grid on the loaded line whose key fields (";"-list) hold the values (one per
-    // key field, as a variant array, or one value); empty values are left out of the search. Fewer
-    // values than key fields raise rtl::Exception "Insufficient field values array.". False when
-    // the lines are not loaded or no line matches.
-    virtual bool Select(const String& KeyFields, const Variant& KeyValues);
+    // Reference mode and code change (StdBudgetEditor_Reference.h).
+    bool Select(const String& KeyFields, const Variant& KeyValues) override;
+    String GetFieldNames() override;
+    Variant GetFieldValues(const String& FieldNames) override;
     // semPlans for a plan change field (DQ1_AMT..DQ4_AMT, DYEAR_AMT; with custom amount fields any
     // name that begins with "D" and contains "_AMT"), semProgs for a name containing "DPLAN_AMT",
     // else semNone.
@@ -302,6 +302,64 @@ public:
     bool CanColumnBeVisible(ril::TNColumn* Column);
     bool CanColumnBeInvisible(ril::TNColumn* Column);
     void CheckColumnVisible(ril::TNColumn* Column, bool& Vis);
+    // ---- Opening line editors (StdBudgetEditor_LineEditors.h) ----
+    void NewActionExecute(rtl::TObject* Sender);
+    void NewRecord();
+    void EditActionExecute(rtl::TObject* Sender);
+    void EditRecord();
+    void GridDblClick(rtl::TObject* Sender);
+    void XMLLineActionExecute(rtl::TObject* Sender);
+    // The XML text handed to a new-line editor, built on the element of the template text.
+    String GetNewRecordXML(const String& Template);
+    // The XML text handed to the editor of the line at the row of strLines.
+    String GetEditRecordXML(Integer Row);
+
+    // ---- Grid presentation (StdBudgetEditor_Grid.h) ----
+    void GridGetFooterParams(rtl::TObject* Sender, Integer DataCol, Integer Row, ehlib::TColumnEh* Column,
+                             vcl::TFont& AFont, vcl::TColor& Background, vcl::TAlignment& Alignment,
+                             ehlib::TGridDrawState State, String& Text);
+    void GridGetCellParams(rtl::TObject* Sender, ehlib::TColumnEh* Column, vcl::TFont& AFont,
+                           vcl::TColor& Background, ehlib::TGridDrawState State);
+    void GridDrawColumnCell(rtl::TObject* Sender, const vcl::TRect& Rect, Integer DataCol,
+                            ehlib::TColumnEh* Column, ehlib::TGridDrawState State);
+    void GridKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift);
+    void GridGetSortField(rtl::TObject* Sender, vcl::TField*& Field);
+    // The base package's move to the next editable column, with IsEditedColumn as the test.
+    void GoNextEditCol(ehlib::TDBGridEh& AGrid);
+    void FormKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift) override;
+    void actCloseExecute(rtl::TObject* Sender);
+    void actCopyGridExecute(rtl::TObject* Sender);
+    void actCopyGridUpdate(rtl::TObject* Sender);
+    void GroupButtonClick(rtl::TObject* Sender);
+    void miRestoreClick(rtl::TObject* Sender);
+
+    // ---- Drill-down to documents (StdBudgetEditor_DrillDown.h) ----
+    void ShowOneBLineDoc(bool OneLine, bool Documents);
+    void ShowDocuments(rtl::TStringList& Params);
+    void ShowOneBLineDocActionExecute(rtl::TObject* Sender);
+    void ShowAllDocumentsActionExecute(rtl::TObject* Sender);
+    void ShowOneBLineMemActionExecute(rtl::TObject* Sender);
+    void ShowAllBLineMemActionExecute(rtl::TObject* Sender);
+    void ShowBLineDocActionUpdate(rtl::TObject* Sender);
+    void ShowOneBLineMemActionUpdate(rtl::TObject* Sender);
+    void GridContextPopup(rtl::TObject* Sender, vcl::TPoint MousePos, bool& Handled);
+    void mnuShowDocPopup(rtl::TObject* Sender);
+    // Releases the document lists this editor opened (the editor goes); a host that fails to
+    // release one is not asked again.
+    void ReleaseDocumentLists();
+
+    // ---- Reference mode and code change (StdBudgetEditor_Reference.h) ----
+    void SetRefReadOnly(bool Value) override;
+    void SetRefMultiSelect(bool Value) override;
+    bool GetIsRefReadOnly() const { return FIsReference && FIsRefReadOnly; }
+    bool GetIsRefMultiSelect() const { return FIsRefMultiSelect; }
+    void actReferenceSelectUpdate(rtl::TObject* Sender);
+    void actReferenceSelectExecute(rtl::TObject* Sender);
+    void actReferenceCancelUpdate(rtl::TObject* Sender);
+    void ChangeCodesActionUpdate(rtl::TObject* Sender);
+    void ChangeCodesActionExecute(rtl::TObject* Sender);
+    // Whether the current line's codes may be changed now (see StdBudgetEditor_Reference.h).
+    bool CanChangeCodes();
     // Selects the line named by key values among the parameters, when they name one.
     void CheckIfNeedToSelect(const rtl::TStrings& Params);
     // Change tracking (StdBudgetEditor_Tracking.h).
@@ -482,6 +540,23 @@ protected:
     String FCustomAmtFields;
 
 private:
+    // The open line editor of that name: at GetParentObjName + "\" + Name, or at the top when there
+    // is no object at GetParentObjName; none when it is not open.
+    hostapi::IClientObjectPtr FindLineEditor(const String& Name);
+    // A line editor made under the object at GetParentObjName (with no parent when there is none).
+    hostapi::IClientObjectPtr CreateLineEditor(const String& Name);
+    // Registered, shown and given the editor's client object as caller.
+    void ShowLineEditor(const hostapi::IClientObjectPtr& Editor);
+    // The current line's cell of the field counts as changed (drawn bold).
+    bool IsCellShownChanged(const vcl::TField& Field) const;
+    // The names of the document lists opened under the editor's client object, in order.
+    std::vector<String> FDocListObjects;
+    // The kernel of the editor's client object (the host's when the object has none); rtl::Exception
+    // when there is neither.
+    hostapi::ILocalKernelPtr HostKernel() const;
+    // The editor's client object; rtl::Exception when it has none.
+    hostapi::IClientObjectPtr HostObject() const;
+
     // Answers: the steps of NotifyEvent.
     bool IsListenedTo(const hostapi::IClientObjectPtr& Obj) const;
     void ApplyEditAnswer(const String& SenderName, const xml::TXMLElement& Answered);

@@ -6,6 +6,8 @@
 #include "ehlib/DBGridEh.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/XMLDocument_Form.h"
+#include "vcl/DB.h"
 #include "vcl/StdCtrls.h"
 
 namespace mub2 {
@@ -78,6 +80,23 @@ bool hasDifferents(const rtl::TStrings& A, const rtl::TStrings& B) {
 bool IsTitle(const ehlib::TDBGridEh& Grid, const vcl::TPoint& ScreenPoint) {
     const vcl::TPoint point = Grid.ScreenToClient(ScreenPoint);
     return point.Y >= 1 && Grid.MouseCoord(point.X, point.Y).Y == 0;
+}
+
+String LineXML(vcl::TDataSet& DataSet) {
+    if (!DataSet.Active() || DataSet.IsEmpty()) return String();
+    xml::TXMLDocument document;
+    const xml::TXMLElement line = document.CreateElement("LINE");
+    document.SetDocumentElement(line);
+    for (Integer i = 0; i < DataSet.FieldCount(); ++i) {
+        const vcl::TField* field = DataSet.Fields()[i];
+        line.SetAttribute(field->FieldName(), field->AsString());
+    }
+    return line.XML();
+}
+
+void ShowLine(vcl::TDataSet& DataSet) {
+    const String text = LineXML(DataSet);
+    if (!text.empty()) sor::ShowXMLDocument(text);
 }
 
 Integer GetSelectItem(const vcl::TListBox& ListBox) {

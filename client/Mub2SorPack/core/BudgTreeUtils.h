@@ -15,7 +15,8 @@ class TDBGridEh;
 }
 namespace vcl {
 class TListBox;
-}
+class TDataSet;
+}  // namespace vcl
 
 namespace mub2 {
 
@@ -72,6 +73,12 @@ bool hasDifferents(const rtl::TStrings& A, const rtl::TStrings& B);
 // The screen point, in the grid's client coordinates, lies at least 1 pixel down and on a cell of
 // the title row (row 0).
 bool IsTitle(const ehlib::TDBGridEh& Grid, const vcl::TPoint& ScreenPoint);
+// Shows the current record of the data set as XML, an element LINE with each field of the record as
+// an attribute (in field order, the field's text as AsString gives it), in the base package's modal
+// XML window (sor::ShowXMLDocument); nothing for a closed or empty data set.
+void ShowLine(vcl::TDataSet& DataSet);
+// The LINE element of ShowLine as text; empty for a closed or empty data set.
+String LineXML(vcl::TDataSet& DataSet);
 // The index of the first selected item; -1 when none is selected.
 Integer GetSelectItem(const vcl::TListBox& ListBox);
 

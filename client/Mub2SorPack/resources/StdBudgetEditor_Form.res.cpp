@@ -300,6 +300,42 @@ void TStdBudgetEditorForm_Resource(TStdBudgetEditorForm& Self) {
     item("MenuItem6", &Self.MenuItem6, nullptr);
     item("MenuItem7", &Self.MenuItem7, Self.ShowOneBLineMemAction);
     item("MenuItem8", &Self.MenuItem8, Self.ShowAllBLineMemAction);
+
+    // ---- Drill-down, reference and code-change handlers ----
+    using F = TStdBudgetEditorForm;
+    Self.ShowOneBLineDocAction->OnExecute = vcl::Method(&Self, &F::ShowOneBLineDocActionExecute);
+    Self.ShowOneBLineDocAction->OnUpdate = vcl::Method(&Self, &F::ShowBLineDocActionUpdate);
+    Self.ShowAllDocumentsAction->OnExecute = vcl::Method(&Self, &F::ShowAllDocumentsActionExecute);
+    Self.ShowAllDocumentsAction->OnUpdate = vcl::Method(&Self, &F::ShowBLineDocActionUpdate);
+    Self.ShowOneBLineMemAction->OnExecute = vcl::Method(&Self, &F::ShowOneBLineMemActionExecute);
+    Self.ShowOneBLineMemAction->OnUpdate = vcl::Method(&Self, &F::ShowOneBLineMemActionUpdate);
+    Self.ShowAllBLineMemAction->OnExecute = vcl::Method(&Self, &F::ShowAllBLineMemActionExecute);
+    Self.ShowAllBLineMemAction->OnUpdate = vcl::Method(&Self, &F::ShowOneBLineMemActionUpdate);
+    Self.mnuShowDoc->OnPopup = vcl::Method(&Self, &F::mnuShowDocPopup);
+    Self.Grid->OnContextPopup = vcl::Method(&Self, &F::GridContextPopup);
+    Self.actReferenceSelect->OnExecute = vcl::Method(&Self, &F::actReferenceSelectExecute);
+    Self.actReferenceSelect->OnUpdate = vcl::Method(&Self, &F::actReferenceSelectUpdate);
+    Self.ChangeCodesAction->OnExecute = vcl::Method(&Self, &F::ChangeCodesActionExecute);
+    Self.ChangeCodesAction->OnUpdate = vcl::Method(&Self, &F::ChangeCodesActionUpdate);
+    Self.ChangeCodesAction->SetImageIndex(35);
+    Self.Grid->OnColEnter = vcl::Method(&Self, &F::GridColEnter);
+    Self.Grid->OnGetFooterParams = vcl::Method(&Self, &F::GridGetFooterParams);
+    Self.Grid->OnGetCellParams = vcl::Method(&Self, &F::GridGetCellParams);
+    Self.Grid->OnDrawColumnCell = vcl::Method(&Self, &F::GridDrawColumnCell);
+    Self.Grid->OnKeyDown = vcl::Method(&Self, &F::GridKeyDown);
+    Self.Grid->OnGetSortField = vcl::Method(&Self, &F::GridGetSortField);
+    Self.actClose->OnExecute = vcl::Method(&Self, &F::actCloseExecute);
+    Self.actCopyGrid->OnExecute = vcl::Method(&Self, &F::actCopyGridExecute);
+    Self.actCopyGrid->OnUpdate = vcl::Method(&Self, &F::actCopyGridUpdate);
+    Self.GroupButton->OnClick = vcl::Method(&Self, &F::GroupButtonClick);
+    Self.miRestore->OnClick = vcl::Method(&Self, &F::miRestoreClick);
+    Self.NewAction->OnExecute = vcl::Method(&Self, &F::NewActionExecute);
+    Self.EditAction->OnExecute = vcl::Method(&Self, &F::EditActionExecute);
+    Self.XMLLineAction->OnExecute = vcl::Method(&Self, &F::XMLLineActionExecute);
+    Self.Grid->OnDblClick = vcl::Method(&Self, &F::GridDblClick);
+    Self.NewAction->SetImageIndex(2);
+    Self.EditAction->SetImageIndex(1);
+    Self.NewCopyAction->SetImageIndex(10);
 }
 
 }  // namespace mub2

@@ -93,6 +93,7 @@ Integer TDBGridColumnsEh::IndexOf(const TColumnEh* Column) const {
 TDBGridEh::TDBGridEh(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwner) {
     static const bool registered = (RegisterGridProps(), true);
     (void)registered;
+    SetColor(vcl::clWindow);
 }
 
 TDBGridEh::~TDBGridEh() {
@@ -178,6 +179,112 @@ String TDBGridEh::DataHint(Integer X, Integer Y) {
 
 std::unique_ptr<TColumnEh> TDBGridEh::CreateColumn() {
     return std::make_unique<TColumnEh>(FColumns);
+}
+
+TGridCellPaint TDBGridEh::PaintCell(Integer Row, TColumnEh* Column) {
+    TGridCellPaint paint;
+    paint.Background = Color();
+    vcl::TDataSet* dataSet = DataSet();
+    if (!Column || !dataSet || !dataSet->Active() || Row < 1 || Row > dataSet->RecordCount()) return paint;
+    TGridDrawState state;
+    if (Row == dataSet->RecNo()) {
+        state.Include(gdSelected);
+        if (Column == SelectedColumn() && Focused()) state.Include(gdFocused);
+    }
+    Integer dataCol = 0;
+    for (Integer i = 0; i < Column->Index(); ++i)
+        if (FColumns[i]->Visible()) ++dataCol;
+    const vcl::TRect rect = CellRect(dataCol, Row);
+    dataSet->ReadRecord(Row, [&] {
+        vcl::TFont font;
+        font.Assign(Column->Font());
+        vcl::TColor background = Color();
+        if (OnGetCellParams) OnGetCellParams(this, Column, font, background, state);
+        paint.Background = background;
+        Canvas().Font().Assign(font);
+        FPaint = &paint;
+        try {
+            DefaultDrawColumnCell(rect, dataCol, Column, state);
+            if (OnDrawColumnCell) OnDrawColumnCell(this, rect, dataCol, Column, state);
+        } catch (...) {
+            FPaint = nullptr;
+            throw;
+        }
+        FPaint = nullptr;
+    });
+    return paint;
+}
+
+void TDBGridEh::DefaultDrawColumnCell(const vcl::TRect& Rect, Integer DataCol, TColumnEh* Column,
+                                      TGridDrawState State) {
+    (void)Rect;
+    (void)DataCol;
+    (void)State;
+    if (!FPaint || !Column) return;
+    const vcl::TField* field = Column->Field();
+    FPaint->Text = field ? field->DisplayText() : String();
+    FPaint->Style = Canvas().Font().Style();
+    FPaint->FontColor = Canvas().Font().Color();
+}
+
+String TDBGridEh::FooterText(TColumnEh* Column) {
+    if (!Column) return String();
+    String text;
+    vcl::TDataSet* dataSet = DataSet();
+    const vcl::TField* field = Column->Field();
+    const TFooterValueType kind = Column->Footer().ValueType();
+    if (kind == fvtStaticText) {
+        text = Column->Footer().Value();
+    } else if (kind != fvtNon && dataSet && dataSet->Active() && field) {
+        if (kind == fvtFieldValue) {
+            text = field->DisplayText();
+        } else {
+            rtl::Currency sum;
+            Integer count = 0;
+            for (Integer r = 1; r <= dataSet->RecordCount(); ++r)
+                dataSet->ReadRecord(r, [&] {
+                    if (field->IsNull()) return;
+                    ++count;
+                    if (kind != fvtCount) sum += field->AsCurrency();
+                });
+            if (kind == fvtCount)
+                text = rtl::IntToStr(count);
+            else if (kind == fvtSum)
+                text = rtl::CurrToStr(sum);
+            else
+                text = count ? rtl::CurrToStr(sum / rtl::Currency(count)) : String();
+        }
+    }
+    if (OnGetFooterParams) {
+        vcl::TFont font;
+        font.Assign(Column->Font());
+        vcl::TColor background = Color();
+        vcl::TAlignment alignment = field ? field->Alignment() : vcl::taLeftJustify;
+        Integer dataCol = 0;
+        for (Integer i = 0; i < Column->Index(); ++i)
+            if (FColumns[i]->Visible()) ++dataCol;
+        OnGetFooterParams(this, dataCol, 0, Column, font, background, alignment, TGridDrawState{}, text);
+    }
+    return text;
+}
+
+void TDBGridEh::SetEditorMode(bool Value) {
+    if (Value) {
+        const TColumnEh* column = SelectedColumn();
+        vcl::TDataSet* dataSet = DataSet();
+        if (!FOptions.Contains(dgEditing) || !column || column->ReadOnly() || !dataSet ||
+            !dataSet->Active() || !dataSet->CanModify())
+            return;
+    }
+    FEditorMode = Value;
+}
+
+void TDBGridEh::SetSelectedIndex(Integer Value) {
+    const Integer before = SelectedIndex();
+    FSelectedIndex = Value;
+    if (SelectedIndex() == before) return;
+    FEditorMode = false;
+    if (OnColEnter && EventsAllowed()) OnColEnter(this);
 }
 
 const vcl::TBookmark& TBookmarkListEh::Items(Integer Index) const {

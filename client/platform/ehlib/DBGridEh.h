@@ -27,6 +27,22 @@
 // Processed. During the call the fields read the record of the cell, as the grid draws it
 // (TDataSet::ReadRecord): the cursor does not move.
 //
+// Painting, headless. PaintCell answers how the grid paints a data cell: the record is read as drawn
+// (the cursor does not move); the cell's font starts as its column's font and its background as
+// the grid's colour; OnGetCellParams may change both; then, with the canvas's font set to that font,
+// OnDrawColumnCell draws the cell when it is set (a handler that wants the grid's own drawing calls
+// DefaultDrawColumnCell, which paints the field's display text in the canvas's font), otherwise the
+// grid draws it itself in that font. The cell of the current record is selected (gdSelected); it is
+// also focused (gdFocused) in the current column while the grid has the focus.
+// FooterText answers the text of a column's footer: the sum, average or count of the column's field
+// over the records of the data set (amounts as CurrToStr gives them), the field's value, or the
+// static text, as the footer's kind says; then OnGetFooterParams may change it.
+//
+// Cell editing: EditorMode is true while a cell editor is open in the current cell. ShowEditor opens
+// it when the grid allows editing (dgEditing), the current column is not read-only and the data set
+// can be modified; HideEditor closes it. Moving to another column (SetSelectedIndex) closes it and
+// runs OnColEnter.
+//
 // A descendant grid makes columns of its own column class by overriding CreateColumn.
 #pragma once
 
@@ -170,6 +186,26 @@ using TDBGridEhDataHintShowEvent =
 // What the grid lets the user do and how it shows itself (the grid's Options and OptionsEh). The
 // headless grid keeps them for the code that reads them; dgEditing is whether cells may be edited
 // at all, dghPreferIncSearch whether typing searches rather than edits.
+// The state of a drawn cell.
+enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = vcl::TSet<TGridDrawStateItem>;
+
+// How a data cell is painted: its text, its font's style and colour, its background.
+struct TGridCellPaint {
+    String Text;
+    vcl::TFontStyles Style;
+    vcl::TColor FontColor = vcl::clBlack;
+    vcl::TColor Background = vcl::clWindow;
+};
+
+using TGetCellEhParamsEvent = std::function<void(rtl::TObject* Sender, TColumnEh* Column, vcl::TFont& AFont,
+                                                 vcl::TColor& Background, TGridDrawState State)>;
+using TGetFooterParamsEvent = std::function<void(
+    rtl::TObject* Sender, Integer DataCol, Integer Row, TColumnEh* Column, vcl::TFont& AFont,
+    vcl::TColor& Background, vcl::TAlignment& Alignment, TGridDrawState State, String& Text)>;
+using TDrawColumnEhCellEvent = std::function<void(rtl::TObject* Sender, const vcl::TRect& Rect,
+                                                  Integer DataCol, TColumnEh* Column, TGridDrawState State)>;
+
 enum TDBGridOption {
     dgEditing,
     dgTitles,
@@ -233,12 +269,25 @@ public:
     void SetOptions(TDBGridOptions Value) { FOptions = Value; }
     TDBGridEhOptions OptionsEh() const { return FOptionsEh; }
     void SetOptionsEh(TDBGridEhOptions Value) { FOptionsEh = Value; }
+    // One option on or off.
+    void SetOption(TDBGridOption Option, bool Value) {
+        if (Value)
+            FOptions.Include(Option);
+        else
+            FOptions.Exclude(Option);
+    }
+    void SetOptionEh(TDBGridEhOption Option, bool Value) {
+        if (Value)
+            FOptionsEh.Include(Option);
+        else
+            FOptionsEh.Exclude(Option);
+    }
     // Column titles are drawn on several lines (a title breaks at its words).
     bool UseMultiTitle() const { return FUseMultiTitle; }
     void SetUseMultiTitle(bool Value) { FUseMultiTitle = Value; }
     // The index of the column the cursor is in; -1 without columns. Kept within the columns.
     Integer SelectedIndex() const;
-    void SetSelectedIndex(Integer Value) { FSelectedIndex = Value; }
+    void SetSelectedIndex(Integer Value);
     // The column the cursor is in; nullptr without columns.
     TColumnEh* SelectedColumn() const;
     // The selected rows.
@@ -264,7 +313,26 @@ public:
     // header); empty where no data cell is (titles included).
     String DataHint(Integer X, Integer Y);
 
+    // Painting and footers (see the header). Row is the data row, 1 .. the records' count; nullptr
+    // or a row outside the records paints an empty cell.
+    TGridCellPaint PaintCell(Integer Row, TColumnEh* Column);
+    void DefaultDrawColumnCell(const vcl::TRect& Rect, Integer DataCol, TColumnEh* Column,
+                               TGridDrawState State);
+    String FooterText(TColumnEh* Column);
+    // The colour of the cells' background.
+    vcl::TColor GridColor() const { return Color(); }
+
+    // Cell editing (see the header).
+    bool EditorMode() const { return FEditorMode; }
+    void SetEditorMode(bool Value);
+    void ShowEditor() { SetEditorMode(true); }
+    void HideEditor() { SetEditorMode(false); }
+
     TDBGridEhDataHintShowEvent OnDataHintShow;
+    TGetCellEhParamsEvent OnGetCellParams;
+    TGetFooterParamsEvent OnGetFooterParams;
+    TDrawColumnEhCellEvent OnDrawColumnCell;
+    vcl::TNotifyEvent OnColEnter;
 
 protected:
     friend class TDBGridColumnsEh;
@@ -281,6 +349,10 @@ private:
     Integer FFooterRowCount = 0;
     bool FUseMultiTitle = false;
     Integer FSelectedIndex = 0;
+    bool FEditorMode = false;
+    // What the drawing of the cell in progress paints.
+    TGridCellPaint* FPaint = nullptr;
+
     TBookmarkListEh FSelectedRows;
 };
 

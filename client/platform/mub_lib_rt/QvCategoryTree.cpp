@@ -83,6 +83,38 @@ rtl::TStringDynArray TQvCategoryTree::GetNodeFullKey(const TQvCategoryNode* Node
     return keys;
 }
 
+bool TQvCategoryTree::Locate(const rtl::TStringDynArray& Path) {
+    if (Path.empty()) return true;
+    if (static_cast<Integer>(Path.size()) > FCategories.Count()) return false;
+    TQvCategoryNode* current = nullptr;
+    for (std::size_t level = 0; level < Path.size(); ++level) {
+        std::vector<TQvCategoryNode*> candidates;
+        auto take = [&](vcl::TTreeNode* First) {
+            for (vcl::TTreeNode* n = First; n; n = n->GetNextSibling()) {
+                TQvCategoryNode* node = NodeOf(n);
+                if (!node) continue;
+                candidates.push_back(node);
+                node->GetAllSameCategoryChildren(candidates);
+            }
+        };
+        if (current) {
+            ExpandNode(current);
+            take(current->TreeNode()->Count() > 0 ? current->TreeNode()->Item(0) : nullptr);
+        } else {
+            take(Items().GetFirstNode());
+        }
+        TQvCategoryNode* found = nullptr;
+        for (TQvCategoryNode* node : candidates)
+            if (!found && !node->IsDummy() && node->Level() == static_cast<Integer>(level) &&
+                node->Key() == Path[level])
+                found = node;
+        if (!found) return false;
+        current = found;
+    }
+    SelectNode(current);
+    return true;
+}
+
 bool TQvCategoryTree::MayHaveChildren(const TQvCategoryNode* Node) const {
     return Node->TreeNode()->Count() > 0 ||
            (!Node->FLoaded && !Node->FDummy && Node->FLevel + 1 < FCategories.Count());

@@ -175,6 +175,13 @@ public:
 
     // The node's full key (see the unit's comment); empty for none.
     rtl::TStringDynArray GetNodeFullKey(const TQvCategoryNode* Node) const;
+    // Selects, as the user does, the node of a path of keys, Path[i] the key in category i from the
+    // top: the node of each key is looked for among the category children of the node of the key
+    // before (the top nodes and their category children for the first), expanding that node, and a
+    // dummy node is no value of its own; the node of the last key is selected. False, the selection
+    // unchanged, when a key has no node or the path is longer than the categories; an empty path
+    // selects nothing and is true. The adapter's failure passes on.
+    bool Locate(const rtl::TStringDynArray& Path);
     // Expands the node when it may have children (asking the adapter when it has not yet); the
     // adapter's failure passes on.
     void ExpandNode(TQvCategoryNode* Node) { Node->TreeNode()->Expand(false); }

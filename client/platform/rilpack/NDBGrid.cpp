@@ -1,5 +1,6 @@
 #include "rilpack/NDBGrid.h"
 
+#include "rilpack/NDataSet.h"
 #include "rtl/SysUtils.h"
 
 namespace ril {
@@ -32,6 +33,22 @@ TNColumn& AddColumn(TNDBGrid& Grid, const String& FieldName, ehlib::TFooterValue
     column.Footer().SetValueType(FooterType);
     column.Footer().SetValue(FooterValue);
     return column;
+}
+
+}  // namespace ril
+
+namespace ril {
+
+vcl::TField* TNDBGrid::SortField(ehlib::TColumnEh* Column) {
+    vcl::TField* field = Column ? Column->Field() : nullptr;
+    if (field && OnGetSortField) OnGetSortField(this, field);
+    return field;
+}
+
+void TNDBGrid::SortByColumn(ehlib::TColumnEh* Column) {
+    vcl::TField* field = SortField(Column);
+    auto* dataSet = dynamic_cast<TNDataSet*>(DataSet());
+    if (field && dataSet) dataSet->SetIndexFields(field->FieldName());
 }
 
 }  // namespace ril

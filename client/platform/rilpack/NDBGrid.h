@@ -4,6 +4,12 @@
 // column belongs to the columns shown, as the package's routines and the grid's saved layouts decide
 // it. Routines that show or hide a column set both.
 //
+// Sorting by a column (SortByColumn, what a click on a title button does): the grid asks
+// OnGetSortField which field to sort by, starting from the column's field, and the field's name
+// becomes the index fields of the grid's data set (a TNDataSet), so that the records follow it.
+// LookupSorting is the grid's switch for sorting lookup columns by a field of their own data set;
+// the handler of OnGetSortField reads it.
+//
 // Columns are found by name: a column's name is its field name, compared ignoring ASCII case as
 // field names are; the first column of that name counts.
 #pragma once
@@ -26,6 +32,8 @@ private:
     bool FColumnVisible = true;
 };
 
+using TNGetSortFieldEvent = std::function<void(rtl::TObject* Sender, vcl::TField*& Field)>;
+
 class TNDBGrid : public ehlib::TDBGridEh {
 public:
     explicit TNDBGrid(vcl::TComponent* AOwner) : ehlib::TDBGridEh(AOwner) {}
@@ -42,11 +50,21 @@ public:
     const String& MainIndex() const { return FMainIndex; }
     void SetMainIndex(const String& Value) { FMainIndex = Value; }
 
+    bool LookupSorting() const { return FLookupSorting; }
+    void SetLookupSorting(bool Value) { FLookupSorting = Value; }
+    // The field the grid sorts the column by (see the header); nullptr for a column without field.
+    vcl::TField* SortField(ehlib::TColumnEh* Column);
+    // Sorts the records by the column (see the header); nothing for a column without field or a grid
+    // whose data set is no TNDataSet.
+    void SortByColumn(ehlib::TColumnEh* Column);
+    TNGetSortFieldEvent OnGetSortField;
+
 protected:
     std::unique_ptr<ehlib::TColumnEh> CreateColumn() override;
 
 private:
     String FMainIndex;
+    bool FLookupSorting = false;
 };
 
 // Adds a column for FieldName at the end of the grid, with the footer kind FooterType and the footer

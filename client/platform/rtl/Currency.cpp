@@ -366,6 +366,25 @@ Currency& Currency::operator/=(Currency other) {
 
 // ---- Amount text -------------------------------------------------------------------------------------
 
+String CurrToFixedStr(Currency value, Integer decimals) {
+    if (decimals < 0 || decimals > 4) throw EConvertError("CurrToFixedStr: decimals out of 0 .. 4");
+    UInt64 step = 1;
+    for (Integer i = decimals; i < 4; ++i) step *= 10;
+    const UInt64 magnitude = Magnitude(value.Raw());
+    const UInt64 units = magnitude / step + (magnitude % step * 2 >= step ? 1 : 0);
+    UInt64 scale = 1;
+    for (Integer i = 0; i < decimals; ++i) scale *= 10;
+    String text = value.Raw() < 0 && units != 0 ? "-" : "";
+    text += DigitsOf(units / scale);
+    if (decimals > 0) {
+        String digits = DigitsOf(units % scale);
+        digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
+        text += '.';
+        text += digits;
+    }
+    return text;
+}
+
 String CurrToStr(Currency value) {
     UInt64 magnitude = Magnitude(value.Raw());
     String text = value.Raw() < 0 ? "-" : "";

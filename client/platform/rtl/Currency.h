@@ -113,6 +113,10 @@ private:
 
 // Shortest text of the amount: "100.15", "-0.5", "12", "0".
 String CurrToStr(Currency value);
+// Text of the amount with exactly Decimals decimals (0 .. 4): rounded half away from zero, "." as
+// the separator whatever the locale, no thousands separator, a leading "-" for a negative value
+// that does not round to zero ("1234.50", "-0.05", "0.00").
+String CurrToFixedStr(Currency value, Integer decimals);
 
 // Reads an amount: blanks around, an optional sign, digits with an optional "." and fraction (at least
 // one digit in all), an optional exponent ("1.5E3"). More than four decimals are rounded as above.

@@ -21,6 +21,7 @@ void TStdCustomForm_Resource(TStdCustomForm& Self) {
     Self.OnShow = vcl::Method(&Self, &TStdCustomForm::FormShow);
     Self.OnClose = vcl::Method(&Self, &TStdCustomForm::FormClose);
     Self.OnDestroy = vcl::Method(&Self, &TStdCustomForm::FormDestroy);
+    Self.OnKeyDown = vcl::Method(&Self, &TStdCustomForm::FormKeyDown);
 }
 
 void TStdCustomForm::ReadResource() {
@@ -100,6 +101,12 @@ void TStdCustomForm::FormClose(rtl::TObject* Sender, vcl::TCloseAction& Action) 
 
 void TStdCustomForm::FormDestroy(rtl::TObject* Sender) {
     (void)Sender;
+}
+
+void TStdCustomForm::FormKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift) {
+    (void)Sender;
+    (void)Key;
+    (void)Shift;
 }
 
 void TStdCustomForm::CloseActionExecute(rtl::TObject* Sender) {

@@ -18,8 +18,8 @@
 // The resource of the base (TStdCustomForm_Resource) makes the action list ActionList with the
 // close action CloseAction ("Закрыть", short-cut Escape, CloseActionExecute closes the form) and binds
 // the form's OnCreate, OnShow, OnClose and OnDestroy to the virtual handlers FormCreate, FormShow,
-// FormClose and FormDestroy, so that a descendant's handlers of those names run (and call the base's
-// at the points they choose).
+// FormClose and FormDestroy (and OnKeyDown to FormKeyDown), so that a descendant's handlers of those names
+// run (and call the base's at the points they choose).
 //
 // Loading on the first showing (LoadOnFirstShow): a form whose data should first be loaded when it
 // is shown switches the flag on when it is created; the base's FormShow switches it off once the
@@ -64,6 +64,8 @@ public:
     void SaveFormParams();
     void LoadFormParams();
     virtual void RestoreParams();
+    // Restores the form's default settings: RestoreParams.
+    void RestoreAll() { RestoreParams(); }
     virtual void CallSetup();
 
     // hostapi::INotifyHandler
@@ -75,6 +77,8 @@ public:
     virtual void FormShow(rtl::TObject* Sender);
     virtual void FormClose(rtl::TObject* Sender, vcl::TCloseAction& Action);
     virtual void FormDestroy(rtl::TObject* Sender);
+    // The form's own key handling, bound to its OnKeyDown; the base takes no key (Key stays).
+    virtual void FormKeyDown(rtl::TObject* Sender, rtl::Word& Key, vcl::TShiftState Shift);
     void CloseActionExecute(rtl::TObject* Sender);
 
 protected:

@@ -221,6 +221,21 @@ void TControl::DblClick() {
     if (EventsAllowed() && OnDblClick) OnDblClick(this);
 }
 
+void TControl::UserContextPopup(TPoint MousePos) {
+    if (!EventsAllowed() || !CanInteract()) return;
+    bool handled = false;
+    if (OnContextPopup) OnContextPopup(this, MousePos, handled);
+    if (handled || !FPopupMenu) return;
+    const TPoint screen = ClientToScreen(MousePos);
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(screen.X, screen.Y);
+}
+
+TMouse& Mouse() {
+    static TMouse mouse;
+    return mouse;
+}
+
 // ---- TWinControl ----
 
 TWinControl::~TWinControl() {

@@ -103,6 +103,9 @@ inline TRect Rect(Integer Left, Integer Top, Integer Right, Integer Bottom) {
 }
 
 using TKeyEvent = std::function<void(TObject* Sender, rtl::Word& Key, TShiftState Shift)>;
+// MousePos: the point in the control's client area where the menu was asked for. A handler that
+// shows a menu itself sets Handled.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 
 class TControl;
@@ -207,6 +210,10 @@ public:
     // Runs the click: OnClick, or else the linked action.
     virtual void Click();
     virtual void DblClick();
+    // The user asks for the context menu at the point of the client area: OnContextPopup, then,
+    // unless the handler showed a menu itself (Handled), the control's PopupMenu pops up there (in
+    // screen coordinates). Nothing on a control the user cannot reach.
+    void UserContextPopup(TPoint MousePos);
     // What a click of the user does; nothing on a control the user cannot reach (CanInteract).
     virtual void UserClick();
     // Visible and enabled, and so is every parent up to the form (whose enabled state counts): the
@@ -216,6 +223,7 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
 
 protected:
     // Sets the visibility at creation, without any notice.
@@ -351,6 +359,18 @@ public:
 private:
     TCanvas FCanvas;
 };
+
+// The mouse: where its pointer stands on the screen. Headless, it stands where it was last put
+// (the host's scripted input and tests put it before they click); at 0, 0 at start.
+class TMouse {
+public:
+    TPoint CursorPos() const { return FCursorPos; }
+    void SetCursorPos(TPoint Value) { FCursorPos = Value; }
+
+private:
+    TPoint FCursorPos;
+};
+TMouse& Mouse();
 
 // The form the control is on (its top-most parent, when that is a form); nullptr when none.
 TCustomForm* GetParentForm(const TControl* Control);
