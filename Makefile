@@ -33,8 +33,11 @@ asan: deps build/asan/build.ninja
 
 bench: deps build/release/build.ninja
 	$(CMAKE) --build --preset release --target benchmarks -j $(JOBS)
-	@failed=""; for b in build/release/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $$b"; done; \
-	if [ -n "$$failed" ]; then echo "benchmarks out of their bounds:$$failed"; exit 1; fi
+	@log=build/release/bench/last-run.txt; failed=build/release/bench/last-failed.txt; : >$$log; : >$$failed; \
+	for b in build/release/bench/bench_*; do echo "== $$b"; ($$b || echo " $$b" >>$$failed) | tee -a $$log; done; \
+	echo; echo "path | floor (median) | figure (median) | ratio | limit | verdict"; \
+	sed -n 's/^bound: //p' $$log; \
+	if [ -s $$failed ]; then echo "benchmarks out of their bounds:$$(cat $$failed)"; exit 1; fi
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, FUZZ_JOBS at once (fuzz/run says the rest).
 FUZZ_SECONDS ?= 60

@@ -3,7 +3,9 @@
 //
 // Each benchmark is repeated; the repetitions of all benchmarks of a program run interleaved in
 // random order, so that a slow patch of a shared machine falls on every side alike. A program
-// compares the fastest repetitions: other load on the machine only ever adds time.
+// compares the medians of the repetitions of a path and of its floor (Judged): one line a bound,
+// "bound: <path> | floor .. | figure .. | ratio .. | limit .. | ok", which `make bench` gathers
+// into its table.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -35,14 +37,19 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
 class TFastestReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Reports) override {
-        for (const Run& r : Reports)
+        for (const Run& r : Reports) {
+            // A benchmark of arguments is named with them: "BM_Open/100000".
+            const std::string name =
+                r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                FFastest[r.run_name.function_name] = r.GetAdjustedRealTime();
+                FFastest[name] = r.GetAdjustedRealTime();
             else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                FMedian[r.run_name.function_name] = r.GetAdjustedRealTime();
+                FMedian[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(Reports);
     }
-    // The fastest repetition of the benchmark (in its unit); 0 when it did not run.
+    // The fastest repetition of the benchmark (in its unit; a benchmark of arguments named with
+    // them, "BM_Open/100000"); 0 when it did not run.
     double Time(const std::string& Name) const { return Of(FFastest, Name); }
     // The median of its repetitions; 0 when it did not run.
     double Median(const std::string& Name) const { return Of(FMedian, Name); }
@@ -61,6 +68,31 @@ private:
 inline void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+// A bounded path: the benchmark of the project's way (Figure), the benchmark of its floor (the
+// plainest competent way of the same work on the same input), and the most the median of the one
+// may take against the median of the other.
+struct TBound {
+    const char* Path;
+    const char* Figure;
+    const char* Floor;
+    double Max;
+};
+
+// The line of each bound, and 0 when every ratio is within its bound (1 otherwise).
+inline int Judged(const TFastestReporter& Times, std::initializer_list<TBound> Bounds) {
+    int result = 0;
+    for (const TBound& b : Bounds) {
+        const double figure = Times.Median(b.Figure);
+        const double floor = Times.Median(b.Floor);
+        const double ratio = floor > 0.0 ? figure / floor : 0.0;
+        const bool ok = floor > 0.0 && ratio <= b.Max;
+        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path,
+                    floor, figure, ratio, b.Max, ok ? "ok" : "FAILED");
+        if (!ok) result = 1;
+    }
+    return result;
 }
 
 // The course of a program: the arguments read (repetitions interleaved unless the caller says

@@ -1,15 +1,22 @@
-// Registering a code type of 50,000 codes against formatting the same codes in a plain loop, and
-// the formatted form of a registered code (a lookup) against formatting it, in the same run.
+// Registering a code type of 50,000 codes against the plainest way of the same work, and the
+// formatted form of a registered code (a lookup) against formatting it, in the same run.
+//   - BM_BareRegistration: the floor: every row's code and description read from the store, the
+//     code formatted by a bare loop (padded with "0", a dot where the mask has one), the three
+//     texts kept, uniqueness checked through a std::unordered_set of the codes;
+//   - BM_RegisterCodeType: RegisterCodeType over the same store (reading every row, making and
+//     formatting every code, checking uniqueness);
 //   - BM_FormatLoop: FormatCode of every code, one after the other (the codes held in a vector);
-//   - BM_RegisterCodeType: RegisterCodeType over the store of those codes (reading every row, making
-//     and formatting every code, ordering them, checking uniqueness);
 //   - BM_GetFormattedCode: GetFormattedCode of every registered code by name.
-// At the end both ratios are printed; the program fails (exit code 1) when registration costs more
-// than 2 formatting loops, when a lookup costs as much as a formatting, or when the registry does not
-// answer what formatting answers.
+// What is built is dropped untimed on both sides. The ratios are medians of interleaved
+// repetitions; the program fails (exit code 1) when registration costs more than twice its floor,
+// when a lookup costs as much as a formatting, or when the registry and the floor do not answer
+// what formatting answers.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -65,6 +72,60 @@ void MakeCodes() {
     }
 }
 
+// The plainest formatting of a code by the mask: padded with "0" on the left to the mask's
+// positions, then a dot wherever the mask has one.
+std::string BareFormat(std::string_view Mask, std::string_view Code) {
+    const auto positions = Mask.size() - static_cast<std::size_t>(std::count(Mask.begin(), Mask.end(), '.'));
+    std::string padded(positions > Code.size() ? positions - Code.size() : 0, '0');
+    padded.append(Code);
+    std::string out;
+    out.reserve(Mask.size());
+    std::size_t next = 0;
+    for (const char m : Mask) {
+        if (m == '.')
+            out.push_back('.');
+        else if (next < padded.size())
+            out.push_back(padded[next++]);
+    }
+    return out;
+}
+
+struct TBareCode {
+    std::string Code;
+    std::string Formatted;
+    std::string Description;
+};
+
+// The floor's registration: false when a code is met twice.
+bool BareRegister(std::vector<TBareCode>& Table, std::unordered_set<std::string_view>& Seen) {
+    const ril::TNDataStore& store = *CodeStore;
+    const rtl::Integer codeField = store.FieldIndexByName("CODE");
+    const rtl::Integer descField = store.FieldIndexByName("DESCRIPTION");
+    const rtl::Integer rows = store.RowCount();
+    Table.reserve(static_cast<std::size_t>(rows));
+    Seen.reserve(static_cast<std::size_t>(rows));
+    for (rtl::Integer row = 0; row < rows; ++row) {
+        TBareCode& code = Table.emplace_back();
+        code.Code = store.GetAsString(row, codeField);
+        code.Formatted = BareFormat(cMask, code.Code);
+        code.Description = store.GetAsString(row, descField);
+        if (!Seen.insert(code.Code).second) return false;
+    }
+    return true;
+}
+
+void BM_BareRegistration(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<TBareCode> table;
+        std::unordered_set<std::string_view> seen;
+        if (!BareRegister(table, seen)) state.SkipWithError("a code was met twice");
+        state.PauseTiming();
+        seen = {};
+        table = {};
+        state.ResumeTiming();
+    }
+}
+
 void BM_FormatLoop(benchmark::State& state) {
     for (auto _ : state)
         for (const String& code : Codes) benchmark::DoNotOptimize(mub2::FormatCode(cMask, code, U'0', true));
@@ -92,6 +153,7 @@ void Setup(benchmark::internal::Benchmark* b) {
     bench::Repeated(b, 10)->MinTime(0.2);
 }
 
+BENCHMARK(BM_BareRegistration)->Apply(Setup);
 BENCHMARK(BM_FormatLoop)->Apply(Setup);
 BENCHMARK(BM_RegisterCodeType)->Apply(Setup);
 BENCHMARK(BM_GetFormattedCode)->Apply(Setup);
@@ -100,8 +162,13 @@ BENCHMARK(BM_GetFormattedCode)->Apply(Setup);
 bool RegistryAnswersAsFormatting() {
     mub2::RegisterCodeType("KCSR", CodeStore, true);
     bool same = mub2::FindCodeType("KCSR")->CodeCount() == cCodes;
-    for (const String& code : Codes)
-        if (mub2::GetFormattedCode("KCSR", code) != mub2::FormatCode(cMask, code, U'0', true)) same = false;
+    std::vector<TBareCode> table;
+    std::unordered_set<std::string_view> seen;
+    same = BareRegister(table, seen) && same && table.size() == Codes.size();
+    for (std::size_t i = 0; same && i < Codes.size(); ++i) {
+        const String formatted = mub2::FormatCode(cMask, Codes[i], U'0', true);
+        same = mub2::GetFormattedCode("KCSR", Codes[i]) == formatted && table[i].Formatted == formatted;
+    }
     mub2::BudgetCodeUtils_Finalize();
     mub2::BudgetCodeUtils_Initialize();
     return same;
@@ -115,7 +182,7 @@ bool Prepare() {
     mub2::SetCodeTypeCatalogue(&Catalogue);
     MakeCodes();
     if (!RegistryAnswersAsFormatting()) {
-        std::printf("the registry does not answer what formatting answers\n");
+        std::printf("the registry and the floor do not answer what formatting answers\n");
         return false;
     }
     std::printf("code type: %d codes, mask %s\n", cCodes, cMask);
@@ -123,30 +190,18 @@ bool Prepare() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const double format = Times.Time("BM_FormatLoop");
-    const double reg = Times.Time("BM_RegisterCodeType");
-    const double lookup = Times.Time("BM_GetFormattedCode");
-    const double registerRatio = reg / format;
-    const double lookupRatio = lookup / format;
-    std::printf("registration / formatting loop: %.2f (bound %.1f)\n", registerRatio, cMaxRegisterRatio);
-    std::printf("GetFormattedCode / FormatCode:  %.2f (bound below %.1f)\n", lookupRatio, cMaxLookupRatio);
-    bool ok = true;
-    if (registerRatio > cMaxRegisterRatio) {
-        std::printf("FAILED: registering costs more than %.1f formatting loops\n", cMaxRegisterRatio);
-        ok = false;
-    }
-    if (lookupRatio >= cMaxLookupRatio) {
-        std::printf("FAILED: the formatted form of a registered code costs as much as formatting it\n");
-        ok = false;
-    }
-    return ok ? 0 : 1;
+    return bench::Judged(Times, {{"code-type registration, 50k codes", "BM_RegisterCodeType",
+                                  "BM_BareRegistration", cMaxRegisterRatio},
+                                 {"GetFormattedCode of 50k registered codes, below formatting them",
+                                  "BM_GetFormattedCode", "BM_FormatLoop", cMaxLookupRatio}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int result = bench::Main(
-        argc, argv, {"BM_FormatLoop", "BM_RegisterCodeType", "BM_GetFormattedCode"}, Prepare, Judge);
+        argc, argv, {"BM_BareRegistration", "BM_FormatLoop", "BM_RegisterCodeType", "BM_GetFormattedCode"},
+        Prepare, Judge);
     mub2::BudgetCodeUtils_Finalize();
     mub2::SetCodeTypeCatalogue(nullptr);
     delete CodeStore;

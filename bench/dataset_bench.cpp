@@ -1,14 +1,20 @@
-// Locate and Lookup on the indexed ID field of a data set over a 100,000-row store: 1,000,000 calls
-// each, against a std::map lookup of the same keys and against a linear scan of the store rows, in
-// the same run. The linear scan is measured over fewer keys and scaled per call. At the end the
-// ratios are printed; the program fails (exit code 1) when Locate or Lookup takes more than 3 times
-// the map's time per call, when the linear scan is less than 100 times slower than either, or when
-// the ways do not find the same rows. Shown beside them: the store's index search on ID alone
-// (TNIndexDef::LowerBound), and Lookup by ID in a data set ordered by another field, which goes
-// through that index.
+// Searches and the opening of data sets over large stores, each against its floor in the same run.
+//
+// Locate and Lookup on the integer ID field of a data set over a 100,000-row store, 1,000,000 calls
+// each, in a data set ordered by ID (the view's own keys) and in one ordered by a text field (the
+// store's index on ID): against a binary search of a sorted vector of the same keys (Locate's floor
+// finds the position, Lookup's floor copies out the name found beside it).
+//
+// Opening a data set ordered by a text field over a store of 100,000 and of 1,000,000 rows (its
+// index built, the view of every row made): against std::sort of the same key texts compared the
+// same way (byte by byte, as the store compares text).
+//
+// Every ratio is the median of the path's repetitions over the median of its floor's; the program
+// fails (exit code 1) when one is above its bound, when a linear scan of the rows is less than 100
+// times slower than the indexed searches (the index is not used), or when the ways do not find the
+// same rows and the same order.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -28,21 +34,26 @@ using rtl::Variant;
 const int cRows = 100000;
 const int cCalls = 1000000;
 const int cScanCalls = 2000;
-const double cMaxMapRatio = 3.0;
+const double cMaxSearchRatio = 2.0;
+const double cMaxOpenRatio = 3.0;
 const double cMinScanRatio = 100.0;
 
-// A store of budget lines in server order (IDs shuffled), a data set ordered by ID, the keys to
-// look for (every ID present), and the map of the same rows.
+// The code text of an ID, as a budget's codes read: "0042.001234".
+String CodeOf(Int64 Id) {
+    return rtl::Format("%.4d.%.6d", Id % 9973, Id / 7 % 1000000);
+}
+
+// A store of budget lines in server order (IDs shuffled), a data set ordered by ID and one ordered
+// by CODE over it, the keys to look for (every ID present), and the floor's sorted vector of the
+// same keys with the name of each.
 struct TFixture {
     std::unique_ptr<vcl::TComponent> Owner = std::make_unique<vcl::TComponent>(nullptr);
     ril::TNDataStore* Store = nullptr;
     ril::TNDataSet* DataSet = nullptr;
-    // A data set over the same store in another order: its searches by ID go through the store's
-    // index on ID.
     ril::TNDataSet* ByCode = nullptr;
-    const ril::TNIndexDef* IdIndex = nullptr;
     std::vector<Int64> Keys;
-    std::map<Int64, String> Map;
+    std::vector<Int64> SortedIds;
+    std::vector<String> SortedNames;
 
     TFixture() {
         Store = new ril::TNDataStore(Owner.get());
@@ -57,28 +68,32 @@ struct TFixture {
         for (int i = 0; i < cRows; ++i) ids[static_cast<std::size_t>(i)] = 1000 + 7 * Int64(i);
         std::shuffle(ids.begin(), ids.end(), random);
         Store->BeginUpdate();
-        for (Int64 id : ids) {
-            const String name = "Line " + rtl::IntToStr(id);
-            Store->AddRow({Variant(id), Variant(Int64(5)),
-                           Variant(rtl::Format("%.4d.%.4d", id % 97, id % 9973)), Variant(name),
+        for (Int64 id : ids)
+            Store->AddRow({Variant(id), Variant(Int64(5)), Variant(CodeOf(id)), Variant(NameOf(id)),
                            Variant(rtl::Currency(id % 1000))});
-            Map.emplace(id, name);
-        }
         Store->EndUpdate();
-        DataSet = new ril::TNDataSet(Owner.get());
-        DataSet->SetName("cds");
-        DataSet->SetDataStore(Store);
-        DataSet->SetIndexFields("ID");
-        DataSet->Open();
-        ByCode = new ril::TNDataSet(Owner.get());
-        ByCode->SetName("cdsByCode");
-        ByCode->SetDataStore(Store);
-        ByCode->SetIndexFields("CODE");
-        ByCode->Open();
-        IdIndex = Store->IndexDefs().FindKey("ID", false);
+        DataSet = Open("cds", "ID");
+        ByCode = Open("cdsByCode", "CODE");
+        SortedIds = ids;
+        std::sort(SortedIds.begin(), SortedIds.end());
+        for (Int64 id : SortedIds) SortedNames.push_back(NameOf(id));
         std::uniform_int_distribution<std::size_t> pick(0, ids.size() - 1);
         Keys.resize(cCalls);
         for (Int64& k : Keys) k = ids[pick(random)];
+    }
+    static String NameOf(Int64 Id) { return "Line " + rtl::IntToStr(Id); }
+    ril::TNDataSet* Open(const char* Name, const char* Order) {
+        auto* d = new ril::TNDataSet(Owner.get());
+        d->SetName(Name);
+        d->SetDataStore(Store);
+        d->SetIndexFields(Order);
+        d->Open();
+        return d;
+    }
+    // The floor's search: the position of the key in the sorted vector, -1 when absent.
+    std::ptrdiff_t Find(Int64 Key) const {
+        const auto it = std::lower_bound(SortedIds.begin(), SortedIds.end(), Key);
+        return it != SortedIds.end() && *it == Key ? it - SortedIds.begin() : -1;
     }
 };
 
@@ -87,65 +102,46 @@ TFixture& Fixture() {
     return fixture;
 }
 
-void BM_MapFind(benchmark::State& state) {
-    TFixture& f = Fixture();
-    for (auto _ : state) {
+void BM_SortedVectorFind(benchmark::State& state) {
+    const TFixture& f = Fixture();
+    for (auto _ : state)
+        for (Int64 key : f.Keys) benchmark::DoNotOptimize(f.Find(key));
+}
+
+void BM_SortedVectorLookup(benchmark::State& state) {
+    const TFixture& f = Fixture();
+    for (auto _ : state)
         for (Int64 key : f.Keys) {
-            String name = f.Map.find(key)->second;
+            const std::ptrdiff_t at = f.Find(key);
+            String name = at >= 0 ? f.SortedNames[static_cast<std::size_t>(at)] : String();
             benchmark::DoNotOptimize(name.data());
         }
-    }
+}
+
+void Locating(benchmark::State& state, ril::TNDataSet* DataSet) {
+    for (auto _ : state)
+        for (Int64 key : Fixture().Keys) benchmark::DoNotOptimize(DataSet->Locate("ID", Variant(key), {}));
+}
+
+void LookingUp(benchmark::State& state, ril::TNDataSet* DataSet) {
+    for (auto _ : state)
+        for (Int64 key : Fixture().Keys) {
+            Variant name = DataSet->Lookup("ID", Variant(key), "NAME");
+            benchmark::DoNotOptimize(&name);
+        }
 }
 
 void BM_Locate(benchmark::State& state) {
-    TFixture& f = Fixture();
-    for (auto _ : state) {
-        for (Int64 key : f.Keys) {
-            bool found = f.DataSet->Locate("ID", Variant(key), {});
-            benchmark::DoNotOptimize(found);
-        }
-    }
+    Locating(state, Fixture().DataSet);
 }
-
 void BM_Lookup(benchmark::State& state) {
-    TFixture& f = Fixture();
-    for (auto _ : state) {
-        for (Int64 key : f.Keys) {
-            Variant name = f.DataSet->Lookup("ID", Variant(key), "NAME");
-            benchmark::DoNotOptimize(&name);
-        }
-    }
+    LookingUp(state, Fixture().DataSet);
 }
-
-// The store's search alone: the first index position of the key, and the row's name.
-String IndexFind(const ril::TNIndexDef& index, const ril::TNDataStore& store, std::vector<Variant>& key,
-                 Int64 value) {
-    key[0] = Variant(value);
-    const Integer pos = index.LowerBound(key);
-    if (pos >= index.Count()) return String();
-    const Integer row = index.Get(pos);
-    return store.GetItem(row, 0).AsInt64() == value ? store.GetItem(row, 3).AsString() : String();
+void BM_LocateOtherOrder(benchmark::State& state) {
+    Locating(state, Fixture().ByCode);
 }
-
-void BM_IndexLowerBound(benchmark::State& state) {
-    TFixture& f = Fixture();
-    std::vector<Variant> key(1);
-    for (auto _ : state) {
-        for (Int64 value : f.Keys) {
-            String name = IndexFind(*f.IdIndex, *f.Store, key, value);
-            benchmark::DoNotOptimize(name.data());
-        }
-    }
-}
-
 void BM_LookupOtherOrder(benchmark::State& state) {
-    TFixture& f = Fixture();
-    for (auto _ : state) {
-        for (Int64 key : f.Keys) {
-            Variant name = f.ByCode->Lookup("ID", Variant(key), "NAME");
-            benchmark::DoNotOptimize(&name);
-        }
-    }
+    LookingUp(state, Fixture().ByCode);
 }
 
 // The plain way without an index: every row's ID compared until the key is met.
@@ -167,73 +163,163 @@ void BM_LinearScan(benchmark::State& state) {
     }
 }
 
+// ---- Opening ordered by a text field ----
+
+// A store of Rows lines in server order, and the key texts of its CODE field.
+struct TOpenFixture {
+    std::unique_ptr<vcl::TComponent> Owner = std::make_unique<vcl::TComponent>(nullptr);
+    ril::TNDataStore* Store = nullptr;
+    ril::TNDataSet* DataSet = nullptr;
+    std::vector<String> Codes;
+
+    explicit TOpenFixture(int Rows) {
+        Store = new ril::TNDataStore(Owner.get());
+        Store->SetName("strLines");
+        Store->AddFieldDef("ID", ril::ndtLargeInt);
+        Store->AddFieldDef("CODE", ril::ndtString, 20);
+        Store->AddFieldDef("AMOUNT", ril::ndtCurrency);
+        std::mt19937_64 random(20240611);
+        std::uniform_int_distribution<Int64> pick(0, 100000000);
+        Store->BeginUpdate();
+        for (int i = 0; i < Rows; ++i) {
+            const Int64 id = pick(random);
+            Codes.push_back(CodeOf(id));
+            Store->AddRow({Variant(id), Variant(Codes.back()), Variant(rtl::Currency(id % 1000))});
+        }
+        Store->EndUpdate();
+        DataSet = new ril::TNDataSet(Owner.get());
+        DataSet->SetName("cdsByCode");
+        DataSet->SetDataStore(Store);
+        DataSet->SetIndexFields("CODE");
+    }
+    // Closed, with no index: the next opening builds the order anew.
+    void Reset() {
+        DataSet->Close();
+        Store->IndexDefs().Clear();
+    }
+};
+
+TOpenFixture& OpenFixture(int Rows) {
+    static TOpenFixture small(cRows);
+    static TOpenFixture large(10 * cRows);
+    return Rows == cRows ? small : large;
+}
+
+void BM_OpenByText(benchmark::State& state) {
+    TOpenFixture& f = OpenFixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        f.DataSet->Open();
+        benchmark::DoNotOptimize(f.DataSet->RecordCount());
+    }
+}
+
+void BM_SortTexts(benchmark::State& state) {
+    const TOpenFixture& f = OpenFixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<String> codes = f.Codes;
+        state.ResumeTiming();
+        std::sort(codes.begin(), codes.end());
+        benchmark::DoNotOptimize(codes.data());
+        state.PauseTiming();
+        codes = {};
+        state.ResumeTiming();
+    }
+}
+
 void Setup(benchmark::internal::Benchmark* b) {
     bench::Repeated(b, 7)->Iterations(1);
 }
 
-BENCHMARK(BM_MapFind)->Apply(Setup);
+BENCHMARK(BM_SortedVectorFind)->Apply(Setup);
+BENCHMARK(BM_SortedVectorLookup)->Apply(Setup);
 BENCHMARK(BM_Locate)->Apply(Setup);
 BENCHMARK(BM_Lookup)->Apply(Setup);
-BENCHMARK(BM_LinearScan)->Apply(Setup);
-BENCHMARK(BM_IndexLowerBound)->Apply(Setup);
+BENCHMARK(BM_LocateOtherOrder)->Apply(Setup);
 BENCHMARK(BM_LookupOtherOrder)->Apply(Setup);
+BENCHMARK(BM_LinearScan)->Apply(Setup);
+BENCHMARK(BM_OpenByText)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
+BENCHMARK(BM_SortTexts)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
 
 // Every way finds the same rows.
 bool SameAnswers(TFixture& f) {
-    std::vector<Variant> indexKey(1);
     for (int i = 0; i < cScanCalls; ++i) {
         const Int64 key = f.Keys[static_cast<std::size_t>(i)];
-        const String expected = f.Map.find(key)->second;
+        const String expected = f.SortedNames[static_cast<std::size_t>(f.Find(key))];
         if (ScanFor(*f.Store, key) != expected) return false;
-        if (IndexFind(*f.IdIndex, *f.Store, indexKey, key) != expected) return false;
-        if (f.ByCode->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
-        if (f.DataSet->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
-        if (!f.DataSet->Locate("ID", Variant(key), {}) ||
-            f.DataSet->FieldByName("NAME")->AsString() != expected)
-            return false;
+        for (ril::TNDataSet* d : {f.DataSet, f.ByCode}) {
+            if (d->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
+            if (!d->Locate("ID", Variant(key), {}) || d->FieldByName("NAME")->AsString() != expected)
+                return false;
+        }
     }
-    return !f.DataSet->Locate("ID", Variant(Int64(3)), {}) &&
-           f.DataSet->Lookup("ID", Variant(Int64(3)), "NAME").IsNull() &&
-           f.ByCode->Lookup("ID", Variant(Int64(3)), "NAME").IsNull() &&
-           IndexFind(*f.IdIndex, *f.Store, indexKey, 3).empty();
+    for (ril::TNDataSet* d : {f.DataSet, f.ByCode})
+        if (d->Locate("ID", Variant(Int64(3)), {}) || !d->Lookup("ID", Variant(Int64(3)), "NAME").IsNull())
+            return false;
+    return f.Find(3) < 0;
+}
+
+// The opened data set shows the codes in the order std::sort gives them.
+bool SameOrder(TOpenFixture& f) {
+    f.Reset();
+    f.DataSet->Open();
+    std::vector<String> codes = f.Codes;
+    std::sort(codes.begin(), codes.end());
+    vcl::TField* code = f.DataSet->FieldByName("CODE");
+    std::size_t i = 0;
+    for (f.DataSet->First(); !f.DataSet->Eof(); f.DataSet->Next(), ++i)
+        if (i >= codes.size() || code->AsString() != codes[i]) return false;
+    return i == codes.size();
 }
 
 bool Prepare() {
     TFixture& f = Fixture();
     if (!SameAnswers(f)) {
-        std::printf("Locate, Lookup, the map and the scan do not find the same rows\n");
+        std::printf("Locate, Lookup, the sorted vector and the scan do not find the same rows\n");
         return false;
     }
-    std::printf("store: %d rows; %d Locate, Lookup and map calls, %d scans\n", cRows, cCalls, cScanCalls);
+    if (!SameOrder(OpenFixture(cRows))) {
+        std::printf("the data set ordered by CODE does not show the order of std::sort\n");
+        return false;
+    }
+    std::printf("store: %d rows; %d Locate, Lookup and floor calls, %d scans; opening over %d and %d rows\n",
+                cRows, cCalls, cScanCalls, cRows, 10 * cRows);
     return true;
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    // Time per call of each.
-    const double map = Times.Time("BM_MapFind") / cCalls;
-    const double locate = Times.Time("BM_Locate") / cCalls;
-    const double lookup = Times.Time("BM_Lookup") / cCalls;
-    const double scan = Times.Time("BM_LinearScan") / cScanCalls;
-    const double locateMap = locate / map, lookupMap = lookup / map;
-    const double scanLocate = scan / locate, scanLookup = scan / lookup;
-    std::printf("per call (ms): map %.6f, Locate %.6f, Lookup %.6f, linear scan %.6f\n", map, locate, lookup,
-                scan);
-    // The store's index search, alone and under a data set of another order (shown, not bounded).
-    const double index = Times.Time("BM_IndexLowerBound") / cCalls;
-    const double other = Times.Time("BM_LookupOtherOrder") / cCalls;
-    if (index > 0.0 && other > 0.0)
-        std::printf("store index search/map %.2f, Lookup in another order/map %.2f\n", index / map,
-                    other / map);
-    std::printf("Locate/map %.2f, Lookup/map %.2f (limit %.1f)\n", locateMap, lookupMap, cMaxMapRatio);
-    std::printf("scan/Locate %.0f, scan/Lookup %.0f (at least %.0f)\n", scanLocate, scanLookup,
-                cMinScanRatio);
-    const bool ok = locateMap <= cMaxMapRatio && lookupMap <= cMaxMapRatio && scanLocate >= cMinScanRatio &&
-                    scanLookup >= cMinScanRatio;
-    return ok ? 0 : 1;
+    const int bounds =
+        bench::Judged(Times, {{"Locate by ID, 1M calls, 100k rows, ordered by ID", "BM_Locate",
+                               "BM_SortedVectorFind", cMaxSearchRatio},
+                              {"Lookup by ID, 1M calls, 100k rows, ordered by ID", "BM_Lookup",
+                               "BM_SortedVectorLookup", cMaxSearchRatio},
+                              {"Locate by ID, 1M calls, 100k rows, ordered by CODE", "BM_LocateOtherOrder",
+                               "BM_SortedVectorFind", cMaxSearchRatio},
+                              {"Lookup by ID, 1M calls, 100k rows, ordered by CODE", "BM_LookupOtherOrder",
+                               "BM_SortedVectorLookup", cMaxSearchRatio},
+                              {"open ordered by a text field, 100k rows", "BM_OpenByText/100000",
+                               "BM_SortTexts/100000", cMaxOpenRatio},
+                              {"open ordered by a text field, 1M rows", "BM_OpenByText/1000000",
+                               "BM_SortTexts/1000000", cMaxOpenRatio}});
+    // The index is used at all: a scan of the rows is far slower per call.
+    const double scan = Times.Median("BM_LinearScan") / cScanCalls;
+    const double locate = Times.Median("BM_Locate") / cCalls;
+    const double lookup = Times.Median("BM_Lookup") / cCalls;
+    const bool indexed = scan >= cMinScanRatio * locate && scan >= cMinScanRatio * lookup;
+    std::printf("linear scan per call / Locate %.0f, / Lookup %.0f (at least %.0f)%s\n", scan / locate,
+                scan / lookup, cMinScanRatio, indexed ? "" : ": FAILED");
+    return bounds != 0 || !indexed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::Main(argc, argv, {"BM_MapFind", "BM_Locate", "BM_Lookup", "BM_LinearScan"}, Prepare, Judge);
+    return bench::Main(argc, argv,
+                       {"BM_SortedVectorFind", "BM_SortedVectorLookup", "BM_Locate", "BM_Lookup",
+                        "BM_LocateOtherOrder", "BM_LookupOtherOrder", "BM_LinearScan", "BM_OpenByText/100000",
+                        "BM_OpenByText/1000000", "BM_SortTexts/100000", "BM_SortTexts/1000000"},
+                       Prepare, Judge);
 }

@@ -1,17 +1,20 @@
 // Profile keys and locating by key, on the sizes of a budget-line editor: 100,000 lines as XML
 // elements of a profile of ten coordinates, and a lines store of 100,000 rows with its index on the
-// profile's fields, against a plain std::unordered_map over the same key texts, in the same run.
+// profile's fields, against the plainest way of the same work, in the same run.
 //   - BM_KeysAndLocate: for every line, its profile key into a fresh key list (GetProfileKey over the
 //     element, default "0"), then the row of that key in the store (LocateByKey through the index);
-//   - BM_UnorderedMap: a std::unordered_map from each row's key text to its position built, then
-//     probed with each line's key text.
-// The store's index exists before the timing, as a loaded store's index does. The profile catalogue
-// comes from a scripted server through the profile module's stores. At the end the ratio is printed;
-// the program fails (exit code 1) when it is above 3, or when a line is not found at its row.
+//   - BM_BareKeysAndProbe: the floor: for every line, the same key text made from the same
+//     attributes read through pugixml (the same document text parsed by it), and one probe of a
+//     std::unordered_map from each row's key text to its position, made once.
+// The store's index and the floor's map exist before the timing, as a loaded store's index does. The
+// profile catalogue comes from a scripted server through the profile module's stores. The ratio is
+// the median of interleaved repetitions; the program fails (exit code 1) when it is above 1.5, or
+// when a line is not found at its row or the floor's key text is not the package's.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <pugixml.hpp>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -28,7 +31,7 @@ namespace {
 using mub2::String;
 
 const int cLines = 100000;
-const double cMaxRatio = 3.0;
+const double cMaxRatio = 1.5;
 const char* const cProfile = "EXPENSE_LINE";
 
 // The ten coordinates of the profile: name, field, digits of a code.
@@ -59,6 +62,9 @@ std::vector<xml::TXMLElement> Elements;
 std::vector<int> RowOfLine;         // the store row each line is at
 std::vector<std::string> RowKeys;   // the key text of each store row
 std::vector<std::string> LineKeys;  // the key text of each line
+pugi::xml_document BareDocument;    // the floor's own parse of the lines' text
+std::vector<pugi::xml_node> BareElements;
+std::unordered_map<std::string, int> BareRows;  // the floor's map of the rows' key texts
 
 // The coordinate values of line i: a budget's lines differ mostly in the deeper coordinates.
 std::vector<std::string> Values(int i) {
@@ -91,6 +97,21 @@ void ServeCatalogue() {
         }
     }
     Server->Provider("BUDGET.PROFILE").AddRow({{"NAME", cProfile}});
+}
+
+// The floor's key text of a line: "FIELD=value" of each coordinate, joined by ",", "0" for a
+// missing or empty value (the values are codes: nothing to quote).
+std::string BareKey(const pugi::xml_node& Line) {
+    std::string key;
+    key.reserve(160);
+    for (const TCoord& c : cCoords) {
+        const char* value = Line.attribute(c.Field).value();
+        if (!key.empty()) key += ',';
+        key += c.Field;
+        key += '=';
+        key += *value ? value : "0";
+    }
+    return key;
 }
 
 bool Prepare() {
@@ -151,6 +172,16 @@ bool Prepare() {
             return false;
         }
     }
+    const std::string text = Document.XML();
+    BareDocument.load_buffer(text.data(), text.size());
+    for (pugi::xml_node e : BareDocument.first_child().children()) BareElements.push_back(e);
+    for (int r = 0; r < cLines; ++r) BareRows.emplace(RowKeys[r], r);
+    for (int i = 0; i < cLines; ++i)
+        if (BareKey(BareElements[i]) != LineKeys[i]) {
+            std::printf("the floor's key text of line %d is not the package's: %s\n", i,
+                        BareKey(BareElements[i]).c_str());
+            return false;
+        }
     std::printf("%d lines of %d coordinates, %d store rows; key text of line 1: %s\n", cLines, cCoordCount,
                 Lines->RowCount(), LineKeys[0].c_str());
     return true;
@@ -170,36 +201,29 @@ void BM_KeysAndLocate(benchmark::State& state) {
     }
 }
 
-void BM_UnorderedMap(benchmark::State& state) {
+void BM_BareKeysAndProbe(benchmark::State& state) {
     for (auto _ : state) {
-        std::unordered_map<std::string, int> map;
-        for (int r = 0; r < cLines; ++r) map.emplace(RowKeys[r], r);
         long found = 0;
-        for (int i = 0; i < cLines; ++i) found += map.find(LineKeys[i]) != map.end() ? 1 : 0;
+        for (int i = 0; i < cLines; ++i) {
+            const auto it = BareRows.find(BareKey(BareElements[i]));
+            found += it != BareRows.end() && it->second == RowOfLine[i] ? 1 : 0;
+        }
         if (found != cLines) state.SkipWithError("a line was not found");
     }
 }
 
 BENCHMARK(BM_KeysAndLocate)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
-BENCHMARK(BM_UnorderedMap)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
+BENCHMARK(BM_BareKeysAndProbe)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
 
 int Judge(const bench::TFastestReporter& Reporter) {
-    const double ratio = Reporter.Time("BM_KeysAndLocate") / Reporter.Time("BM_UnorderedMap");
-    std::printf("profile keys and LocateByKey / unordered_map build and probe: %.2f (bound %.1f)\n", ratio,
-                cMaxRatio);
-    if (ratio > cMaxRatio) {
-        std::printf(
-            "FAILED: building and locating the profile keys costs more than %.1f map builds and probes\n",
-            cMaxRatio);
-        return 1;
-    }
-    return 0;
+    return bench::Judged(Reporter, {{"profile keys and LocateByKey, 100k lines", "BM_KeysAndLocate",
+                                     "BM_BareKeysAndProbe", cMaxRatio}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int result = bench::Main(argc, argv, {"BM_KeysAndLocate", "BM_UnorderedMap"}, Prepare, Judge);
+    const int result = bench::Main(argc, argv, {"BM_KeysAndLocate", "BM_BareKeysAndProbe"}, Prepare, Judge);
     delete Lines;
     mub2::BudgetDM = nullptr;
     delete Module;

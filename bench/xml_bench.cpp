@@ -1,7 +1,10 @@
 // Parsing and serialising a server answer of 100,000 rows (about 13 MB) through the XML layer and
-// through bare pugixml in the same run. At the end the ratios layer/bare are printed; the program
-// fails (exit code 1) when the layer adds more than 20% to either, or when the two do not give
-// the same text.
+// through bare pugixml, and building elements of k attributes (k = 10, 50, 200; the same number of
+// attributes in all) through the layer's SetAttribute and through pugixml's append, in the same
+// run. The ratios layer/bare are medians of interleaved repetitions; the program fails (exit code
+// 1) when the layer adds more than 10% to parsing or serialising, when building costs more than 1.5
+// times pugixml's append at any k, when the time per attribute at k = 200 is more than 1.5 times
+// that at k = 10, or when the two do not give the same text.
 #include <algorithm>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -14,7 +17,9 @@
 namespace {
 
 const int cRows = 100000;
-const double cMaxRatio = 1.2;
+const double cMaxRatio = 1.1;
+const double cMaxBuildRatio = 1.5;
+const int cBuiltAttributes = 200000;  // in every building run, whatever k
 
 // <ROWS><ROW ID=".." PID=".." CODE=".." NAME=".." .../>...</ROWS>: ten attributes a row, Cyrillic
 // names, now and then a quote or an ampersand to escape.
@@ -89,6 +94,69 @@ void BM_SerialiseLayer(benchmark::State& state) {
     }
 }
 
+// ---- Building elements ----
+
+// The attribute names of a built element (as field names read) and the values of each element.
+const std::vector<std::string>& BuildNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 0; i < 200; ++i) n.push_back("FIELD_" + std::to_string(i) + "_CODE");
+        return n;
+    }();
+    return names;
+}
+
+std::string BuildValue(int Element, int Attribute) {
+    return std::to_string((Element * 7919 + Attribute * 104729) % 1000000);
+}
+
+const std::vector<std::string>& BuildValues() {
+    static const std::vector<std::string> values = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 4096; ++i) v.push_back(BuildValue(i / 200, i % 200));
+        return v;
+    }();
+    return values;
+}
+
+// Elements of k attributes under one root, as a request or an answer is written.
+std::string BuildLayer(int K) {
+    const std::vector<std::string>& names = BuildNames();
+    const std::vector<std::string>& values = BuildValues();
+    xml::TXMLDocument doc;
+    xml::TXMLElement root = doc.AppendChild(doc.CreateElement("ROWS"));
+    const int elements = cBuiltAttributes / K;
+    std::size_t v = 0;
+    for (int e = 0; e < elements; ++e) {
+        xml::TXMLElement row = root.AppendElement("ROW");
+        for (int i = 0; i < K; ++i, v = (v + 1) & 4095) row.SetAttribute(names[i], values[v]);
+    }
+    return root.ChildElements().size() == static_cast<std::size_t>(elements) ? std::string() : "?";
+}
+
+std::string BuildBare(int K) {
+    const std::vector<std::string>& names = BuildNames();
+    const std::vector<std::string>& values = BuildValues();
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("ROWS");
+    const int elements = cBuiltAttributes / K;
+    std::size_t v = 0;
+    for (int e = 0; e < elements; ++e) {
+        pugi::xml_node row = root.append_child("ROW");
+        for (int i = 0; i < K; ++i, v = (v + 1) & 4095)
+            row.append_attribute(names[i].c_str()).set_value(values[v].data(), values[v].size());
+    }
+    return root.last_child() ? std::string() : "?";
+}
+
+void BM_BuildLayer(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(BuildLayer(static_cast<int>(state.range(0))));
+}
+
+void BM_BuildBare(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(BuildBare(static_cast<int>(state.range(0))));
+}
+
 void Setup(benchmark::internal::Benchmark* b) {
     bench::Repeated(b, 15)->MinTime(0.25);
 }
@@ -97,6 +165,8 @@ BENCHMARK(BM_ParseBare)->Apply(Setup);
 BENCHMARK(BM_ParseLayer)->Apply(Setup);
 BENCHMARK(BM_SerialiseBare)->Apply(Setup);
 BENCHMARK(BM_SerialiseLayer)->Apply(Setup);
+BENCHMARK(BM_BuildLayer)->Apply(Setup)->Arg(10)->Arg(50)->Arg(200);
+BENCHMARK(BM_BuildBare)->Apply(Setup)->Arg(10)->Arg(50)->Arg(200);
 
 // The comparison is fair only when both sides read and write the same thing.
 bool SameText() {
@@ -107,15 +177,38 @@ bool SameText() {
         std::printf("the layer and pugixml do not give the same text\n");
         return false;
     }
+    // Built elements: the same text both ways.
+    {
+        const std::vector<std::string>& names = BuildNames();
+        xml::TXMLDocument doc;
+        xml::TXMLElement row = doc.AppendChild(doc.CreateElement("ROW"));
+        pugi::xml_document bareDoc;
+        pugi::xml_node bareRow = bareDoc.append_child("ROW");
+        for (int i = 0; i < 200; ++i) {
+            row.SetAttribute(names[i], BuildValue(0, i));
+            bareRow.append_attribute(names[i].c_str()).set_value(BuildValue(0, i).c_str());
+        }
+        row.SetAttribute(names[7], "again");  // a name already there keeps its place
+        bareRow.attribute(names[7].c_str()).set_value("again");
+        if (row.XML() != BareSerialise(bareDoc) || row.AttributeCount() != 200) {
+            std::printf("the layer and pugixml do not build the same element\n");
+            return false;
+        }
+    }
     std::printf("answer: %d rows, %.1f MB\n", cRows, static_cast<double>(Answer().size()) / 1e6);
     return true;
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const double parse = Times.Time("BM_ParseLayer") / Times.Time("BM_ParseBare");
-    const double serialise = Times.Time("BM_SerialiseLayer") / Times.Time("BM_SerialiseBare");
-    std::printf("parse ratio: %.2f, serialise ratio: %.2f (limit %.2f)\n", parse, serialise, cMaxRatio);
-    return std::max(parse, serialise) > cMaxRatio ? 1 : 0;
+    return bench::Judged(
+        Times,
+        {{"XML parse, 13 MB answer", "BM_ParseLayer", "BM_ParseBare", cMaxRatio},
+         {"XML serialise, 13 MB answer", "BM_SerialiseLayer", "BM_SerialiseBare", cMaxRatio},
+         {"building elements of 10 attributes", "BM_BuildLayer/10", "BM_BuildBare/10", cMaxBuildRatio},
+         {"building elements of 50 attributes", "BM_BuildLayer/50", "BM_BuildBare/50", cMaxBuildRatio},
+         {"building elements of 200 attributes", "BM_BuildLayer/200", "BM_BuildBare/200", cMaxBuildRatio},
+         {"building, 200 attributes an element against 10", "BM_BuildLayer/200", "BM_BuildLayer/10",
+          cMaxBuildRatio}});
 }
 
 }  // namespace
@@ -123,6 +216,9 @@ int Judge(const bench::TFastestReporter& Times) {
 int main(int argc, char** argv) {
     // Both sides run over a warm heap: the 13 MB answer is parsed again and again.
     bench::KeepFreedMemory();
-    return bench::Main(argc, argv, {"BM_ParseBare", "BM_ParseLayer", "BM_SerialiseBare", "BM_SerialiseLayer"},
-                       SameText, Judge);
+    return bench::Main(
+        argc, argv,
+        {"BM_ParseBare", "BM_ParseLayer", "BM_SerialiseBare", "BM_SerialiseLayer", "BM_BuildLayer/10",
+         "BM_BuildLayer/50", "BM_BuildLayer/200", "BM_BuildBare/10", "BM_BuildBare/50", "BM_BuildBare/200"},
+        SameText, Judge);
 }

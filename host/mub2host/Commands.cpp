@@ -61,8 +61,9 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
-        // The arguments are the options --budget, --mode, --path and --settings (CheckEditorOptions).
-        {"editor", 4,
+        // The arguments are the options --budget, --mode, --path, --settings and --drill
+        // (CheckEditorOptions).
+        {"editor", 5,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              if (!args[3].empty()) {
                  WriteEditorSettings(s, out, args[3]);
@@ -72,11 +73,13 @@ const std::vector<TCommand>& Commands() {
              options.Budget = args[0].empty() ? 0 : rtl::StrToInt64(args[0]);
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
+             options.Drill = args[4];
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] | editor --settings ДЕЙСТВИЯ",
-         "редактор бюджетных строк примера (роспись расходов): дерево категорий и строки узла пути "
-         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов; с --settings — его настройки, настройки "
+         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] [--drill СТРОКА] | --settings ДЕЙСТВИЯ",
+         "редактор бюджетных строк примера (роспись расходов): дерево категорий, строки узла пути "
+         "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов, таблица редактора с итогами; с --drill — "
+         "документы строки, которые открывает «Документы по строке»; с --settings — его настройки, настройки "
          "его диалога и профили настроек пользователя, которые действия меняют"},
     };
     return commands;
@@ -130,20 +133,21 @@ void CheckRichTextForm(THostCommandLine& Line) {
 // The editor's options: checked, and handed to the editor command as its three arguments; on
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
-    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty();
+    const bool given =
+        !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() || !Line.Drill.empty();
     if (Line.Command != "editor") {
-        if (given) throw EUsageError("--budget, --mode и --path: только для команды editor");
+        if (given) throw EUsageError("--budget, --mode, --path и --drill: только для команды editor");
         if (!Line.Settings.empty()) throw EUsageError("--settings: только для команды editor");
         return;
     }
     if (given && !Line.Settings.empty())
-        throw EUsageError("--settings не сочетается с --budget, --mode и --path");
+        throw EUsageError("--settings не сочетается с --budget, --mode, --path и --drill");
     Int64 budget = 0;
     if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
         throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
         throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
-    Line.Arguments = {Line.Budget, Line.Mode, Line.Path, Line.Settings};
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path, Line.Settings, Line.Drill};
 }
 
 }  // namespace
@@ -161,13 +165,15 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
             line.DatabasePath = Args[++i];
         } else if (arg == "--reset") {
             line.Reset = true;
-        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--settings") {
+        } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--settings" ||
+                   arg == "--drill") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
-            (arg == "--budget" ? line.Budget
-             : arg == "--mode" ? line.Mode
-             : arg == "--path" ? line.Path
-                               : line.Settings) = Args[++i];
+            (arg == "--budget"  ? line.Budget
+             : arg == "--mode"  ? line.Mode
+             : arg == "--path"  ? line.Path
+             : arg == "--drill" ? line.Drill
+                                : line.Settings) = Args[++i];
         } else if (arg == "--to") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
@@ -189,8 +195,8 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     if (!command) throw EUsageError("неизвестная команда " + Quoted(line.Command));
     if (line.Command == "editor" && !line.Arguments.empty())
         throw EUsageError(
-            "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path и "
-            "--settings");
+            "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path, "
+            "--drill и --settings");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -253,6 +259,11 @@ String HostUsage() {
                         "команда editor: узел дерева, строки которого показать, как КАТЕГОРИЯ=ЗНАЧЕНИЕ через "
                         "запятую от верхнего уровня (по умолчанию бюджет)",
                         cDoes);
+    text +=
+        HangingText("  --drill СТРОКА[:ПОЛЕ]",
+                    "команда editor: документы, которые открывает «Документы по строке» для строки с этим ID "
+                    "в колонке ПОЛЕ (по умолчанию первый квартал с суммой)",
+                    cDoes);
     text += HangingText("  --settings ДЕЙСТВИЯ",
                         "команда editor: действия с настройками редактора планов через запятую, по порядку: "
                         "show (только показать), apply=ПРОФИЛЬ, add=ПРОФИЛЬ (профиль из настроек диалога), "

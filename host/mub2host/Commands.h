@@ -62,6 +62,7 @@ struct THostCommandLine {
     String Budget;
     String Mode;
     String Path;
+    String Drill;
     String Settings;  // editor: --settings
 };
 

@@ -6,7 +6,9 @@
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "mub2host/Console.h"
+#include "mub2host/EditorGridView.h"
 #include "mub2host/ExpBudgetEditor_Form.h"
+#include "mub2host/HostObjects.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Forms.h"
@@ -151,7 +153,14 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
         sys.SetCurBudgetID(Options.Budget);
     }
     TExpBudgetEditorForm* editor = nullptr;
+    const std::shared_ptr<THostKernel> kernel = THostKernel::Create();
+    kernel->RegisterClass(cLineDocListClass,
+                          [](const String& Class, const String& Name, const String& Params) {
+                              return std::make_shared<THostDocumentList>(Class, Name, Params);
+                          });
+    const std::shared_ptr<THostObject> self = kernel->AddTopObject("ExpBudgetEditor", "EXPBUDGETEDITOR");
     auto finish = [&] {
+        self->SetForm(nullptr);
         if (editor) {
             TExpBudgetEditorForm* e = editor;
             editor = nullptr;
@@ -161,7 +170,8 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
     };
     try {
         editor = vcl::Create<TExpBudgetEditorForm>(vcl::Application);
-        editor->InitEditor(nullptr, Options.Mode == "prog" ? "MODE=PROG" : "MODE=PLAN");
+        editor->InitEditor(self, Options.Mode == "prog" ? "MODE=PROG" : "MODE=PLAN");
+        self->SetForm(editor);
         editor->Show();
 
         WriteHeading(Out, "Редактор бюджетных строк: " + editor->Caption());
@@ -188,6 +198,22 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
             path += (path.empty() ? "" : " / ") + key;
         WriteHeading(Out, "Строки узла «" + node->Caption() + "» (" + path + ")");
         WriteLines(*editor, Out);
+        WriteHeading(Out, "Таблица редактора");
+        WriteEditorGrid(*editor, Out);
+        if (!Options.Drill.empty()) {
+            const Integer colon = rtl::Pos(":", Options.Drill);
+            const String lineText = colon > 0 ? rtl::Copy(Options.Drill, 1, colon - 1) : Options.Drill;
+            Int64 line = 0;
+            if (!rtl::TryStrToInt64(lineText, line))
+                throw rtl::Exception("--drill: нужен ID строки, а не «" + lineText + "»");
+            String field =
+                colon > 0 ? rtl::Copy(Options.Drill, colon + 1, rtl::Length(Options.Drill)) : String();
+            if (field.empty() && editor->cds->Locate("ID", rtl::Variant(line), {}))
+                for (const char* q : cQuarters)
+                    if (field.empty() && editor->cds->FieldByName(q)->AsCurrency() != rtl::Currency())
+                        field = q;
+            WriteDrillDown(*editor, *self, line, field.empty() ? String("Q1_AMT") : field, Out);
+        }
         editor->Close();
     } catch (...) {
         finish();
@@ -199,6 +225,7 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
 void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out) {
     TEditorOptions options;
     options.Path = "ESTIMATE_ID=2,KFSR_CODE=0104";
+    options.Drill = "4:Q2_AMT";
     WriteBudgetEditor(Session, Out, options);
 }
 

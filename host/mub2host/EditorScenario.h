@@ -1,7 +1,7 @@
 // The host's budget-line editor step: the sample's expense budget editor (ExpBudgetEditor_Form.h)
 // opened headless over the sample server, as the desktop host opens it.
 //
-//   mub2host editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...]
+//   mub2host editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...] [--drill LINE[:FIELD]]
 //
 // WriteBudgetEditor makes the editor with the edit parameter MODE (PLAN or PROG), shows it (the
 // tree is refreshed and its first node, the budget, selected), and writes
@@ -13,7 +13,14 @@
 //    from the top; a node the tree does not have raises rtl::Exception naming the entry;
 //  - the lines of that node as the editor loaded them: ID ("новая" for a line that exists only in
 //    documents' amounts, whose ID is a temporary negative one), the formatted codes, the four
-//    quarters; then how many lines there are, how many are new, and their total.
+//    quarters; then how many lines there are, how many are new, and their total;
+//  - the editor's grid as a user sees it (EditorGridView.h): its columns, which of them may be
+//    edited, their footers, and its cells;
+//  - with Drill ("LINE" or "LINE:FIELD"), the documents' list that the drill-down "Документы по
+//    строке" opens for the line with that ID in the column of FIELD (without one: the first quarter
+//    whose amount is not 0); text that names no line raises rtl::Exception.
+// The editor is given a client object of the host's own kernel (HostObjects.h), under which its
+// drill-down opens its document lists.
 // With Budget given (not 0) the session's budget is that one for the step (put back afterwards); a
 // budget the expense module does not know raises rtl::Exception. The editor is closed and freed at
 // the end, whatever happens on the way.
@@ -30,11 +37,13 @@ struct TEditorOptions {
     String Mode = "plan";  // "plan" or "prog"
     String Path;           // CATEGORY=VALUE,...; empty: the budget's node
     Integer Depth = 3;     // levels of the tree written
+    String Drill;          // LINE[:FIELD]; empty: no drill-down
 };
 
 void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOptions& Options);
 
-// The scenario's step: the lines of the administration's KFSR 0104 in the session's budget.
+// The scenario's step: the lines of the administration's KFSR 0104 in the session's budget, and the
+// documents behind the second quarter of its line 4.
 void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out);
 
 }  // namespace mub2host

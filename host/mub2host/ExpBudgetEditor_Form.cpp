@@ -2,6 +2,7 @@
 
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
+#include "mub2host/HostObjects.h"
 #include "rilpack/NDataSet.h"
 #include "sample_server/BudgetEditorProviders.h"
 #include "sorpack/StdDM.h"
@@ -66,6 +67,9 @@ TExpBudgetEditorForm::TExpBudgetEditorForm(vcl::TComponent* AOwner) : mub2::TStd
     FLineNodePlan = sample::cExpBudgetPlanLine;
     FDocNodeProg = sample::cExpBudgetProgDoc;
     FLineNodeProg = sample::cExpBudgetProgLine;
+    FLineDocListObject = cLineDocListClass;
+    FBlineProvider = sample::cExpBudgetLinesProvider;
+    FDocClasses = "112";
 }
 
 void TExpBudgetEditorForm::ReadResource() {

@@ -6,7 +6,10 @@
 // KFSR, KCSR and KVR levels (every coordinate stays available to the setup dialog). Estimates and
 // recipients are captioned with their names (the estimate's CAPTION in the expense module, the
 // organisation's CAPTION in the organisation module; a recipient 0 is "Все получатели"). Its filter
-// panel (TExpLinesFilterFrame) filters by KFSR and KVR codes, each with its "all but" box.
+// panel (TExpLinesFilterFrame) filters by KFSR and KVR codes, each with its "all but" box. Its
+// drill-down opens the host's document list (HostObjects.h, cLineDocListClass) of the expense
+// listing's documents (class 112) over the lines provider; its code changer is the host's
+// "BudgetCodeChanger".
 #pragma once
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
@@ -49,6 +52,8 @@ public:
 
     // Init with the editor's filter frame and no aggregate fields of its own.
     void InitEditor(const hostapi::IClientObjectPtr& AObj, const String& AEditParams);
+    // The host's code changer of budget lines.
+    String CodeChangeObjectName() override { return "BudgetCodeChanger"; }
 
 protected:
     void ReadResource() override;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "Mub2SorPack/core/Analysis_DM.h"
 #include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Client_DM.h"
 #include "Mub2SorPack/core/Expense_DM.h"
@@ -12,6 +13,8 @@
 #include "Mub2SorPack/core/Mub2SorPack.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "Mub2SorPack/core/Source_DM.h"
+#include "Mub2SorPack/core/SpreadSheet_DM.h"
+#include "Mub2SorPack/core/UniAnalyticalReports_DM.h"
 #include "mub2host/Console.h"
 #include "rilpack/Params.h"
 #include "rilpack/Servintf.h"
@@ -142,6 +145,16 @@ void THostSession::StartSteps(const THostConfig& Config) {
     FManager.RegisterModule(*FClient);
     FManager.RegisterModule(*FIncome);
     FManager.RegisterModule(*FSource);
+    // The report modules: the analysis and spreadsheet catalogues, and the bridge of the unified
+    // analytical reports (no cached stores; it does nothing until it is given a client object).
+    FAnalysis = vcl::Create<mub2::TAnalysisDM>(vcl::Application);
+    mub2::AnalysisDM = FAnalysis;
+    FSpreadSheet = vcl::Create<mub2::TSpreadSheetDM>(vcl::Application);
+    mub2::SpreadSheetDM = FSpreadSheet;
+    FReports = vcl::Create<mub2::TUniAnalyticalReportsDM>(vcl::Application);
+    mub2::UniAnalyticalReportsDM = FReports;
+    FManager.RegisterModule(*FAnalysis);
+    FManager.RegisterModule(*FSpreadSheet);
     FManager.Load();
 }
 
@@ -153,6 +166,9 @@ void THostSession::Shutdown() {
         FPackageLoaded = false;
         ShutdownStep(error, [] { mub2::FinalizePackage(); });
     }
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FReports); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FSpreadSheet); });
+    ShutdownStep(error, [this] { vcl::FreeAndNil(FAnalysis); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSource); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FIncome); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FClient); });
@@ -161,6 +177,9 @@ void THostSession::Shutdown() {
     ShutdownStep(error, [this] { vcl::FreeAndNil(FBudget); });
     ShutdownStep(error, [this] { vcl::FreeAndNil(FSys); });
     // A freed module resets its globals; these are set here all the same, as the host set them.
+    mub2::UniAnalyticalReportsDM = nullptr;
+    mub2::SpreadSheetDM = nullptr;
+    mub2::AnalysisDM = nullptr;
     mub2::SourceDM = nullptr;
     mub2::IncomeDM = nullptr;
     mub2::ClientDM = nullptr;
@@ -240,6 +259,11 @@ mub2::TSourceDM& THostSession::Source() const {
     return *FSource;
 }
 
+mub2::TUniAnalyticalReportsDM& THostSession::Reports() const {
+    rtl::Assert(FStarted && FReports, "Сеанс хоста не начат");
+    return *FReports;
+}
+
 std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     std::vector<sor::TStdCachedDM*> modules;
     if (FSys) modules.push_back(FSys);
@@ -249,6 +273,8 @@ std::vector<sor::TStdCachedDM*> THostSession::Modules() const {
     if (FClient) modules.push_back(FClient);
     if (FIncome) modules.push_back(FIncome);
     if (FSource) modules.push_back(FSource);
+    if (FAnalysis) modules.push_back(FAnalysis);
+    if (FSpreadSheet) modules.push_back(FSpreadSheet);
     return modules;
 }
 

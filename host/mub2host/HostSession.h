@@ -19,8 +19,10 @@
 //      account data sets show its account store), the expense module (mub2::ExpenseDM), then the
 //      client module (mub2::ClientDM, after the expense module, whose catalogue its code types are
 //      registered from), then the income and source modules (mub2::IncomeDM, mub2::SourceDM,
-//      whose line lookupers format codes of the client module's types); then the manager loads
-//      them.
+//      whose line lookupers format codes of the client module's types), the analysis and
+//      spreadsheet modules (mub2::AnalysisDM, mub2::SpreadSheetDM) and the bridge of the unified
+//      analytical reports (mub2::UniAnalyticalReportsDM, not a cached module); then the manager
+//      loads the cached ones.
 // A step that fails ends Start: what the steps before it did is taken down again (Shutdown) and
 // the error passes to the caller.
 //
@@ -59,6 +61,9 @@ class TMUB2StdDM;
 class TClientDM;
 class TIncomeDM;
 class TSourceDM;
+class TAnalysisDM;
+class TSpreadSheetDM;
+class TUniAnalyticalReportsDM;
 }  // namespace mub2
 
 namespace mub2host {
@@ -107,6 +112,7 @@ public:
     mub2::TClientDM& Client() const;
     mub2::TIncomeDM& Income() const;
     mub2::TSourceDM& Source() const;
+    mub2::TUniAnalyticalReportsDM& Reports() const;
     sor::TCacheManager& CacheManager() { return FManager; }
     const String& SettingsFile() const { return FSettingsFile; }
     // What the last Start found amiss without failing (lines of the settings file it could not
@@ -143,6 +149,9 @@ private:
     mub2::TClientDM* FClient = nullptr;
     mub2::TIncomeDM* FIncome = nullptr;
     mub2::TSourceDM* FSource = nullptr;
+    mub2::TAnalysisDM* FAnalysis = nullptr;
+    mub2::TSpreadSheetDM* FSpreadSheet = nullptr;
+    mub2::TUniAnalyticalReportsDM* FReports = nullptr;
 };
 
 }  // namespace mub2host

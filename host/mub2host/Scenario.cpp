@@ -28,10 +28,12 @@
 #include "mub2host/EditorSettingsScenario.h"
 #include "mub2host/FilterScenario.h"
 #include "mub2host/GridScenario.h"
+#include "mub2host/HostWindowsScenario.h"
 #include "mub2host/IncomeScenario.h"
 #include "mub2host/OrgFrameScenario.h"
 #include "mub2host/OrganisationScenario.h"
 #include "mub2host/RTFScenario.h"
+#include "mub2host/ReportsScenario.h"
 #include "mub2host/TaxPeriodScenario.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
@@ -779,6 +781,8 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
          "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,
          "модуль доходов: периоды, шаблоны, счета; классификация строк доходов и источников"},
+        {WriteHostWindows, "окна бюджетов хоста: редакторы, просмотр, окна строки — вызовы ядра"},
+        {WriteReports, "настройки отчётов, подписи полей, команды аналитических отчётов из файлов"},
         {WriteServerErrors, "запросы, которые сервер отклоняет, с ошибками пакета"},
     };
     return steps;

@@ -79,6 +79,10 @@
 //   WriteIncomeAndSourceModules the income module's split periods, patterns and debit accounts,
 //                         and the classification texts of an income and a source line through the
 //                         line lookupers (IncomeScenario.h);
+//   WriteHostWindows      the openers of the host's budget windows on a console kernel of the step's
+//                         own, call by call (HostWindowsScenario.h);
+//   WriteReports          the common report settings, a report's field captions, and report command
+//                         files handed to the report processor (ReportsScenario.h);
 //   WriteServerErrors     requests the server must refuse (no XML, an unknown action, a fetch of
 //                         an unknown provider), each with the error the package raises for it.
 #pragma once

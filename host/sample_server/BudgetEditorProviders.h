@@ -4,6 +4,12 @@
 //   EXPBUDGETLINES          the budget lines (EXPBUDGETLINES_VIEW)
 //   EXPBUDGETLINESDOCS      the documents' amounts not yet in the lines (EXPBUDGETLINEDOCS_VIEW)
 //   EXPBUDGETLINESDOCSPROG  the same for the editor of forecasts
+//   EXPBUDGETLINEDOCLIST    the documents behind the lines, one row per document and amount field
+//                           (FIELD_NAME, AMOUNT), for the editor's drill-down (86_line_documents.sql):
+//                           BUDGETLINE_ID (the documents of that line's key), the line profile's
+//                           fields (equal), their _LIST parameters, BUDGET_ID (a list),
+//                           FIN_YEAR, BUDGET_ID_LIST, DOCUMENTCLASS_ID_LIST and FIELDNAME (the amount
+//                           field; a change field DQ1_AMT has the documents of Q1_AMT)
 //
 // Each takes what the editor's stores send: BUDGET_ID (the session's budget, or the budgets of the
 // selected tree nodes as a list), FIN_YEAR (the budgets of a fiscal year), BUDGET_ID_LIST, the list
@@ -22,6 +28,8 @@ namespace sample {
 // The lines provider of the editor and the server object that answers its tree's get_children.
 inline constexpr const char* cExpBudgetLinesProvider = "EXPBUDGETLINES";
 inline constexpr const char* cExpBudgetLinesTree = "EXPLINESTREE";
+// The provider of the documents behind the lines.
+inline constexpr const char* cExpBudgetLineDocList = "EXPBUDGETLINEDOCLIST";
 // The element names of the editor's save task (TASK): the change document of plans and its lines,
 // the change document of forecasts and its lines.
 inline constexpr const char* cExpBudgetPlanDoc = "BUDGETPLANCHANGE";

@@ -10,6 +10,7 @@
 #include "sample_server/DocListProviders.h"
 #include "sample_server/EchoText.h"
 #include "sample_server/IncomeProviders.h"
+#include "sample_server/ReportRequests.h"
 #include "sample_server/SampleClientProviders.h"
 
 namespace sample {
@@ -141,6 +142,8 @@ std::vector<TProviderDef> MakeProviders() {
     for (TProviderDef& def : DocListProviders()) providers.push_back(std::move(def));
     // The income module's catalogues.
     for (TProviderDef& def : IncomeProviders()) providers.push_back(std::move(def));
+    // The analysis and spreadsheet modules' catalogues.
+    for (TProviderDef& def : ReportProviders()) providers.push_back(std::move(def));
     return providers;
 }
 

@@ -22,6 +22,7 @@
 #include "sample_server/EstimateTreeHandler.h"
 #include "sample_server/OrganisationRequests.h"
 #include "sample_server/ProfileRequests.h"
+#include "sample_server/ReportRequests.h"
 
 #ifndef MUB_INSTALL_PREFIX
 #error "MUB_INSTALL_PREFIX must name the prefix the host is installed to"
@@ -283,6 +284,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
     RegisterClarificationRequests(*this);
+    RegisterReportRequests(*this);
     RegisterOrganisationRequests(*this);
     RegisterProfileRequests(*this);
 }

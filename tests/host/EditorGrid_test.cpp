@@ -236,4 +236,18 @@ TEST_F(EditorGridTest, TheGridLooksReadOnlyForAViewerAndTheTreeLeavesTheGridItsM
     EXPECT_EQ(e->GroupTree->Constraints().MaxWidth(), 750);
 }
 
+TEST_F(EditorGridTest, TheGroupButtonSwitchesGroupModeOnlyWhenItDiffers) {
+    TGridEditor* viewer = MakeGrid("MODE=PLAN", [](TGridEditor& t) { t.SetViewer(true); });
+    viewer->EditorSetup()->GroupFields().SetDelimitedText("KFSR_CODE");
+    viewer->GroupButton->SetDown(true);
+    viewer->GroupButtonClick(viewer->GroupButton);
+    EXPECT_TRUE(viewer->GetGroupMode());
+    EXPECT_EQ(viewer->GroupButton->Hint(), "Разгруппировать");
+    viewer->GroupButtonClick(viewer->GroupButton);
+    EXPECT_TRUE(viewer->GetGroupMode()) << "the same state: nothing changes";
+    viewer->GroupButton->SetDown(false);
+    viewer->GroupButtonClick(viewer->GroupButton);
+    EXPECT_FALSE(viewer->GetGroupMode());
+}
+
 }  // namespace

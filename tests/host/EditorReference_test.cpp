@@ -259,12 +259,14 @@ TEST_F(EditorReferenceTest, TheCodeChangerIsMadeWithTheLineOnceAndNotifiedAfterw
               }));
 }
 
-TEST_F(EditorReferenceTest, AnEditorWithoutACodeChangerClassRaisesTheAbstractError) {
+TEST_F(EditorReferenceTest, TheBaseNamesNoCodeChangerAndTheHostsEditorDoes) {
     GrantChangeCodes();
     TTestEditor* e = Make("MODE=PLAN");
     e->Show();
     ASSERT_TRUE(e->cds->Locate("ID", Variant(Integer(345)), {}));
-    EXPECT_THROW(e->ChangeCodesActionExecute(e->ChangeCodesAction), rtl::EAbstractError);
+    EXPECT_THROW(e->mub2::TStdBudgetEditorForm::CodeChangeObjectName(), rtl::EAbstractError)
+        << "the base names no code changer";
+    EXPECT_EQ(e->CodeChangeObjectName(), "BudgetCodeChanger") << "the host's editor does";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The host's budget-line editor over a fresh sample database: the scenario's step and the editor
-// command with its options.
+// command with its options, the editor's grid and the documents its drill-down opens.
 #include "mub2host/EditorScenario.h"
 
 #include <gmock/gmock.h>
@@ -97,7 +97,7 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
         {{"editor", "--path"}, 2, "--path: нужно значение"},
         {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
-        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode и --path: только для команды editor"},
+        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode, --path и --drill: только для команды editor"},
         {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
         {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
         {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},
@@ -108,6 +108,53 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_THAT(run.Err, HasSubstr(c.Err));
     }
+}
+
+TEST_F(EditorScenarioTest, TheStepShowsTheGridWithItsFootersAndTheDocumentsBehindAnAmount) {
+    const String out = sampletest::RunHostStep(Folder, mub2host::WriteBudgetEditorStep);
+    const String grid = Section(out, "Таблица редактора");
+    EXPECT_EQ(RowsStartingWith(grid, {"II квартал", "Q2_AMT", "да", "4335000.00"}).size(), 1u)
+        << "the documents' 15000 is in the line's 45000 and in the sum";
+    EXPECT_EQ(RowsStartingWith(grid, {"КФСР", "KFSR_CODE_LU", "нет"}).size(), 1u);
+    EXPECT_EQ(RowsStartingWith(grid, {"01.04", "99.1.00.00190", "244", "45000", "60000"}).size(), 1u) << grid;
+    EXPECT_EQ(RowsStartingWith(grid, {"Итого"}).size(), 1u);
+    const String drill = Section(out, "Список документов по строке (Планы): строка 4, II квартал");
+    EXPECT_THAT(drill, HasSubstr("Хост открыл новый список документов."));
+    EXPECT_EQ(RowsStartingWith(drill, {"BUDGETLINE_ID", "4"}).size(), 1u);
+    EXPECT_EQ(RowsStartingWith(drill, {"FIELDNAME", "Q2_AMT"}).size(), 1u);
+    EXPECT_EQ(RowsStartingWith(drill, {"Сводная бюджетная роспись на 2026 год", "1", "2025-12-26", "Q2_AMT"})
+                  .size(),
+              1u)
+        << drill;
+    EXPECT_EQ(RowsStartingWith(drill, {"Уведомление № 12 об изменении росписи"}).size(), 1u);
+    EXPECT_THAT(drill, HasSubstr("Документов: 2; всего: 60\u00a0000,00."));
+}
+
+TEST_F(EditorScenarioTest, TheDrillOptionNamesALineAndMaybeItsColumn) {
+    const TRun first = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--drill", "5"});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const String drill = Section(first.Out, "Список документов по строке (Планы): строка 5, I квартал");
+    EXPECT_THAT(drill, HasSubstr("Документов: 1; всего: 310\u00a0000,00."))
+        << "the first quarter with an amount";
+    const struct {
+        const char* Drill;
+        int Status;
+        const char* Err;
+    } cases[] = {
+        {"x", 1, "--drill: нужен ID строки, а не «x»"},
+        {"999", 1, "Редактор не показывает строку 999"},
+        {"5:NOSUCH", 1, "В таблице редактора нет колонки NOSUCH"},
+        {"5:KVR_CODE_LU", 1, "Колонка KVR_CODE_LU не ведёт к документам"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Drill);
+        const TRun run = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--drill", c.Drill});
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_THAT(run.Err, HasSubstr(c.Err));
+    }
+    const TRun wrong = Run({"codetypes", "--drill", "5"});
+    EXPECT_EQ(wrong.Status, 2);
+    EXPECT_THAT(wrong.Err, HasSubstr("только для команды editor"));
 }
 
 }  // namespace

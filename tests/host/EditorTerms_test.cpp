@@ -240,5 +240,26 @@ TEST_F(EditorTermsTest, TheTreeButtonHidesAndShowsTheTree) {
     EXPECT_EQ(e->CategoryTreeVisibleAction->Hint(), "Скрыть дерево категорий");
 }
 
+TEST_F(EditorTermsTest, LineEditorsOfAForecastEditorGetTheCurrentTermAndItsCaption) {
+    Terms({{1, "2024-01-01", "2024 год"}, {2, "2025-01-01", "2025 год"}});
+    Kernel().SetCurrentDate(rtl::EncodeDate(2024, 6, 1));
+    Lines().AddRow(Line(1, 2, "0102", "121", "100"));
+    TTestEditor* e = Make("MODE=PROG");
+    e->Show();
+    e->NewActionExecute(e->NewAction);
+    const auto added = Kernel().Find("\\EXPBUDGETLINESPROG_Insert");
+    ASSERT_NE(added, nullptr);
+    const xml::TXMLElement line = xml::TXMLDocument::Parse(added->XMLData()).DocumentElement();
+    EXPECT_EQ(line.GetAttribute("TERM"), "2");
+    EXPECT_EQ(line.GetAttribute("TERMNAME"), "2025 год");
+    ASSERT_TRUE(e->cds->Locate("ID", rtl::Variant(Int64(1)), {}));
+    e->EditActionExecute(e->EditAction);
+    const auto edited = Kernel().Find("\\EXPBUDGETLINESPROG_Edit_" + rtl::IntToStr(e->cds->GetRowID()));
+    ASSERT_NE(edited, nullptr);
+    const xml::TXMLElement existing = xml::TXMLDocument::Parse(edited->XMLData()).DocumentElement();
+    EXPECT_EQ(existing.GetAttribute("TERM"), "2");
+    EXPECT_FALSE(existing.HasAttribute("TERMNAME")) << "an existing line's editor gets no term caption";
+}
+
 }  // namespace
 }  // namespace editortest

@@ -140,7 +140,7 @@ void TStdBudgetEditorForm::GridGetCellParams(rtl::TObject* Sender, ehlib::TColum
                                              ehlib::TGridDrawState State) {
     (void)Sender;
     (void)Background;
-    if (FInsertedRecords->IndexOf(cdsID->AsString()) >= 0) {
+    if (IsInsertedRecord(cdsID->AsString())) {
         vcl::TFontStyles style = AFont.Style();
         style.Include(vcl::fsBold);
         AFont.SetStyle(style);

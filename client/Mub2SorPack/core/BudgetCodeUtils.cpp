@@ -218,6 +218,7 @@ void TCodeType::ReBuild() {
     FCodes.clear();
     FCodes.reserve(static_cast<std::size_t>(rowCount));
     FIndex.assign(IndexSize(static_cast<std::size_t>(rowCount)), 0);
+    FEntryBits = static_cast<unsigned>(std::bit_width(static_cast<std::uint32_t>(rowCount)));
     // Every code of one build takes the display setting of its moment.
     const bool dots = CurrentDisplayDotInCodes();
     for (Integer row = 0; row < rowCount; ++row) {
@@ -237,16 +238,25 @@ void TCodeType::ReBuild() {
     }
 }
 
+std::uint32_t TCodeType::IndexSlot(std::uint64_t Hash, std::uint32_t Entry) const {
+    // The high bits of the hash (the low ones place the slot); none when positions take every bit.
+    const std::uint32_t tag = FEntryBits >= 32 ? 0 : static_cast<std::uint32_t>(Hash >> 32) << FEntryBits;
+    return tag | Entry;
+}
+
 bool TCodeType::IndexLast() {
     const String& text = FCodes.back().FCode;
+    const std::uint64_t hash = CodeHash(text);
+    const std::uint32_t tag = IndexSlot(hash, 0);
+    const std::uint32_t entryMask = IndexSlot(~std::uint64_t(0), 0) ^ ~std::uint32_t(0);
     const std::size_t mask = FIndex.size() - 1;
-    for (std::size_t slot = CodeHash(text) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = FIndex[slot];
-        if (entry == 0) {
-            FIndex[slot] = static_cast<std::uint32_t>(FCodes.size());
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t s = FIndex[slot];
+        if (s == 0) {
+            FIndex[slot] = IndexSlot(hash, static_cast<std::uint32_t>(FCodes.size()));
             return true;
         }
-        if (FCodes[entry - 1].FCode == text) return false;
+        if ((s & ~entryMask) == tag && FCodes[(s & entryMask) - 1].FCode == text) return false;
     }
 }
 
@@ -259,11 +269,15 @@ const TCode& TCodeType::Codes(Integer Index) const {
 
 const TCode* TCodeType::FindCode(const String& Code) const {
     if (FIndex.empty()) return nullptr;
+    const std::uint64_t hash = CodeHash(Code);
+    const std::uint32_t tag = IndexSlot(hash, 0);
+    const std::uint32_t entryMask = IndexSlot(~std::uint64_t(0), 0) ^ ~std::uint32_t(0);
     const std::size_t mask = FIndex.size() - 1;
-    for (std::size_t slot = CodeHash(Code) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = FIndex[slot];
-        if (entry == 0) return nullptr;
-        const TCode& found = FCodes[entry - 1];
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t s = FIndex[slot];
+        if (s == 0) return nullptr;
+        if ((s & ~entryMask) != tag) continue;
+        const TCode& found = FCodes[(s & entryMask) - 1];
         if (found.FCode == Code) return &found;
     }
 }

@@ -176,8 +176,12 @@ private:
 
     std::vector<TCode> FCodes;  // one entry per code, in row order
     // Index of FCodes by code text: an open-addressing table of positions + 1 (0 empty), whose size
-    // is a power of two at least twice the number of codes.
+    // is a power of two at least twice the number of codes. The bits of a slot above the position's
+    // (FEntryBits) keep bits of its code's hash, so a probe reads a stored code only when they agree.
     std::vector<std::uint32_t> FIndex;
+    unsigned FEntryBits = 0;
+    // The slot of the code of that hash at that position + 1.
+    std::uint32_t IndexSlot(std::uint64_t Hash, std::uint32_t Entry) const;
     Integer FEvent = 0;
     String FCodeCaption;
     bool FCheckUnique;

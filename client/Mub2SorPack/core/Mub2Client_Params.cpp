@@ -14,7 +14,7 @@ TMub2ShortCuts* Mub2ShortCuts = nullptr;
 
 namespace {
 
-// Read on every formatted code: kept as one text so that no name is built per call.
+// The name of the value read on every formatted code (kept at hand, see ValueChanged).
 const String& DisplayDotInCodesName() {
     static const String name = "DisplayDotInCodes";
     return name;
@@ -75,7 +75,19 @@ void TMub2ClientParams::SetDefault() {
 }
 
 bool TMub2ClientParams::DisplayDotInCodes() const {
-    return ReadBoolean(DisplayDotInCodesName());
+    return FDisplayDotKnown ? FDisplayDotInCodes : ReadBoolean(DisplayDotInCodesName());
+}
+
+void TMub2ClientParams::ValueChanged(const String& Name) {
+    sor::TClientParams::ValueChanged(Name);
+    if (!rtl::SameText(Name, DisplayDotInCodesName())) return;
+    // A value that reads as no Boolean is left to the getter, which then raises as any reader.
+    FDisplayDotKnown = false;
+    try {
+        FDisplayDotInCodes = ReadBoolean(DisplayDotInCodesName());
+        FDisplayDotKnown = true;
+    } catch (const rtl::Exception&) {
+    }
 }
 
 void TMub2ClientParams::SetDisplayDotInCodes(bool Value) {

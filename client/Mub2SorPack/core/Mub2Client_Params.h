@@ -2,8 +2,9 @@
 //
 // TMub2ClientParams extends the base package's client parameters (sor::TClientParams) with the
 // package's own; like the base's, every value lives in the settings store under the base's section
-// "ClientParams", each under its registry name, and every getter reads the current value (nothing
-// is cached), every setter stores it and tells the name's listeners at once.
+// "ClientParams", each under its registry name, and every getter answers the current value (the one
+// read on every formatted code, DisplayDotInCodes, is kept at hand and taken again whenever it is set
+// or loaded), every setter stores it and tells the name's listeners at once.
 //
 //   property                                   registry name                              type      default
 //   BudgetEditorLog                            BudgetEditorLog                            Boolean   true
@@ -75,6 +76,7 @@ public:
 
     bool BudgetEditorLog() const { return ReadBoolean("BudgetEditorLog"); }
     void SetBudgetEditorLog(bool Value) { SetParam("BudgetEditorLog", Value); }
+    // Read on every formatted code: kept at hand, taken again whenever the value is set or loaded.
     bool DisplayDotInCodes() const;
     void SetDisplayDotInCodes(bool Value);
 
@@ -126,8 +128,14 @@ public:
 private:
     // Stores a byte value; rtl::EConvertError outside 0 .. 255.
     void SetByte(const String& Name, Integer Value);
+    // Takes DisplayDotInCodes again when it is set or loaded.
+    void ValueChanged(const String& Name) override;
 
     qv::TStringValueList FINIFiles;
+    // DisplayDotInCodes as last set or loaded; read by name while not known (before the first
+    // value, or while the value reads as no Boolean).
+    bool FDisplayDotInCodes = cDefDisplayDotInCodes;
+    bool FDisplayDotKnown = false;
 };
 
 class TMub2ShortCuts : public sor::TShortCuts {

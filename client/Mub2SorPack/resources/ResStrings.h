@@ -19,4 +19,9 @@ inline constexpr const char* sRTFFontStyle = "FST";
 inline constexpr const char* sRTFText = "TEXT";
 inline constexpr const char* sRTFAlign = "ALIGN";
 
+// The unified analytical reports: the name of a command file in the user's temporary folder, before
+// the command kind and the budget id.
+inline constexpr const char* sUniAnalyticalReportsCommandFile =
+    "qor/UniAnalyticalReports.MUBAnalyticalReports.";
+
 }  // namespace mub2

@@ -626,7 +626,8 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
     }
     // A key on the first field of the data set's order: a binary search of the view's own keys,
     // which also gives the first match in the data set's order. Every key, that one included, is
-    // checked on the row found, should the rows have changed with their events held back.
+    // checked on the row found, should the rows have changed with their events held back; a search
+    // of that key alone while the store holds nothing back is answered by the view's keys.
     if (FViewKeyField >= 0 && static_cast<std::size_t>(FDataStore->RowCount()) == FRowToView.size()) {
         std::size_t k = 0;
         while (k < keys.size() && !(k < 32 && (exact & (1u << k)) && keys[k].StoreField == FViewKeyField))
@@ -640,6 +641,8 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
                                     : static_cast<std::size_t>(std::lower_bound(begin, FViewKeys.end(), key) -
                                                                FViewKeys.begin());
             const std::size_t end = nullKey ? FViewNulls : FViewKeys.size();
+            if (keys.size() == 1 && FDataStore->UpdateCount() == 0)
+                return i < end && (nullKey || FViewKeys[i] == key) ? static_cast<Integer>(i) : -1;
             for (; i < end && (nullKey || FViewKeys[i] == key); ++i) {
                 if (rest(FView[i], 0)) return static_cast<Integer>(i);
             }
@@ -666,11 +669,14 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
         covered |= 1u << k;
     }
     Integer best = -1;
-    const Integer count = index.Count();
-    for (Integer p = index.LowerBound(prefix); p < count; ++p) {
+    // The end of the key's block, when the index knows it without reading the rows.
+    Integer end = -1;
+    const Integer first = index.LowerBound(prefix, end);
+    const Integer count = end >= 0 ? end : index.Count();
+    for (Integer p = first; p < count; ++p) {
         const Integer row = index.Get(p);
         bool inBlock = true;
-        for (std::size_t j = 0; inBlock && j < order.size(); ++j)
+        for (std::size_t j = 0; end < 0 && inBlock && j < order.size(); ++j)
             inBlock = SameItem(keys[order[j]].Item, FDataStore->GetItem(row, keys[order[j]].StoreField));
         if (!inBlock) break;
         // Where the row stands in the view when the view is that index's slice (or row order).

@@ -304,6 +304,9 @@ public:
     // when a value does not convert.
     Integer LowerBound(const std::vector<Variant>& Values) const;
     Integer UpperBound(const std::vector<Variant>& Values) const;
+    // LowerBound, and in End the UpperBound when the index knows it without reading a row (one
+    // value on an integer or currency first field), else -1.
+    Integer LowerBound(const std::vector<Variant>& Values, Integer& End) const;
     // True when the row at store position Row has the key prefix Values.
     bool RowMatches(Integer Row, const std::vector<Variant>& Values) const;
 

@@ -138,8 +138,10 @@ private:
     bool MakeKey(const std::vector<Variant>& Values, std::vector<const TNRowItem*>& Key,
                  std::vector<TNRowItem>& Converted) const;
     // The bound of the values' key (see KeyBound); False when a value does not convert. Found: the
-    // row at Pos has the key (asked for a lower bound, Pos then matters only when it has).
-    bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr) const;
+    // row at Pos has the key (asked for a lower bound, Pos then matters only when it has). End:
+    // the upper bound when the typed first keys give it (one value on a typed first field), else -1.
+    bool Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found = nullptr,
+               Integer* End = nullptr) const;
     bool LessRows(Integer A, Integer B) const;
     // The first field's key of a row (see FFirstKeys); False for Null.
     bool FirstKeyOf(Integer Row, Int64& Key) const;
@@ -147,6 +149,8 @@ private:
     void OrderInsert(std::size_t Pos, Integer Row) const;
     void OrderErase(std::size_t Pos) const;
     void TakeFirstKeys() const;
+    // Sorts FOrder (the rows in store order) when the first field holds text.
+    void SortByTextPrefix() const;
     bool CountChange();
     void FlushPending() const;
 

@@ -1,5 +1,6 @@
 // The indexes of a data store: TNIndexDef, its order and searches (TNIndexOrder), TNIndexDefs.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -52,6 +53,12 @@ Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const
 Integer TNIndexDef::LowerBound(const std::vector<Variant>& Values) const {
     Integer pos = 0;
     return FOrder->Bound(Values, false, pos) ? pos : 0;
+}
+
+Integer TNIndexDef::LowerBound(const std::vector<Variant>& Values, Integer& End) const {
+    Integer pos = 0;
+    End = -1;
+    return FOrder->Bound(Values, false, pos, nullptr, &End) ? pos : 0;
 }
 
 Integer TNIndexDef::UpperBound(const std::vector<Variant>& Values) const {
@@ -204,12 +211,60 @@ void TNIndexOrder::Ensure() const {
             FFirstKeys[i] = entries[i].Key;
             if (!entries[i].NotNull) ++FFirstNulls;
         }
+    } else if (IsTextType(FFieldTypes[0])) {
+        SortByTextPrefix();
+        TakeFirstKeys();
     } else {
         std::sort(FOrder.begin(), FOrder.end(), [this](Integer a, Integer b) { return LessRows(a, b); });
         TakeFirstKeys();
     }
     FPending.clear();
     FValid = true;
+}
+
+namespace {
+// The first 16 bytes of a text as two numbers that compare as the bytes do (unsigned, shorter
+// texts padded with zero bytes): texts whose numbers differ compare as their numbers.
+struct TTextPrefix {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+};
+TTextPrefix PrefixOf(const String& s) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, s.data(), std::min<std::size_t>(s.size(), sizeof bytes));
+    TTextPrefix p;
+    for (int i = 0; i < 8; ++i) p.High = (p.High << 8) | bytes[i];
+    for (int i = 8; i < 16; ++i) p.Low = (p.Low << 8) | bytes[i];
+    return p;
+}
+}  // namespace
+
+void TNIndexOrder::SortByTextPrefix() const {
+    // The rows' first keys read once, into entries that sit together: most comparisons are
+    // settled by the prefixes without reaching the rows; equal prefixes (and rows whose first item
+    // holds no text) compare the rows as LessRows does.
+    struct TEntry {
+        TTextPrefix Prefix;
+        bool Text;
+        Integer Row;
+    };
+    const auto field = static_cast<std::size_t>(FFieldIdx[0]);
+    std::vector<TEntry> entries(FOrder.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TEntry& e = entries[i];
+        e.Row = FOrder[i];
+        const String* text = FStore->RowPtr(e.Row)[field].StringPtr();
+        e.Text = text != nullptr;
+        if (text) e.Prefix = PrefixOf(*text);
+    }
+    std::sort(entries.begin(), entries.end(), [this](const TEntry& a, const TEntry& b) {
+        if (a.Text && b.Text) {
+            if (a.Prefix.High != b.Prefix.High) return a.Prefix.High < b.Prefix.High;
+            if (a.Prefix.Low != b.Prefix.Low) return a.Prefix.Low < b.Prefix.Low;
+        }
+        return LessRows(a.Row, b.Row);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) FOrder[i] = entries[i].Row;
 }
 
 void TNIndexOrder::RowAppended(Integer Row) {
@@ -362,7 +417,8 @@ Integer TNIndexOrder::KeyBound(TKey Key, bool Upper) const {
     return static_cast<Integer>(pos);
 }
 
-bool TNIndexOrder::Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found) const {
+bool TNIndexOrder::Bound(const std::vector<Variant>& Values, bool Upper, Integer& Pos, bool* Found,
+                         Integer* End) const {
     Resolve();
     TNRowItem item;
     const TNRowItem* one = &item;
@@ -389,6 +445,7 @@ bool TNIndexOrder::Bound(const std::vector<Variant>& Values, bool Upper, Integer
         }
     }
     Pos = KeyBound(key, Upper);
+    if (End && FTypedFirst && key.size() == 1) *End = KeyBound(key, true);
     if (Found)
         *Found = Pos < static_cast<Integer>(FOrder.size()) &&
                  CompareKeyRow(key, FOrder[static_cast<std::size_t>(Pos)]) == 0;

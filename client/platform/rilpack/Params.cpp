@@ -517,10 +517,13 @@ void TParams::Load() {
         TEntry* e = Find(name);
         if (!e) {
             FValues.push_back(TEntry{name, Variant(text)});
+            ValueChanged(name);
             continue;
         }
         Variant value;
-        if (FromStoredText(text, e->Value, value)) e->Value = std::move(value);
+        if (!FromStoredText(text, e->Value, value)) continue;
+        e->Value = std::move(value);
+        ValueChanged(name);
     }
 }
 
@@ -538,6 +541,7 @@ void TParams::SetParam(const String& Name, const Variant& Value) {
         e->Value = Value;
     else
         FValues.push_back(TEntry{Name, Value});
+    ValueChanged(Name);
     if (FLoading) return;
     SettingsStore().WriteValue(FKey, Name, ToStoredText(Value));
     std::vector<Integer> handles;

@@ -161,6 +161,10 @@ public:
 
 protected:
     bool Loading() const { return FLoading; }
+    // Called whenever the value of Name is set in memory (by SetParam, loading included, and by
+    // Load from the store), before any listener: a descendant that keeps a value at hand takes it
+    // again here.
+    virtual void ValueChanged(const String& Name) { (void)Name; }
 
 private:
     struct TEntry {

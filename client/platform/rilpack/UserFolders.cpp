@@ -1,8 +1,10 @@
 #include "rilpack/UserFolders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "rtl/Exceptions.h"
@@ -26,7 +28,34 @@ String UserHomeFolder(const char* Variable) {
                          Variable + ", ни HOME, и у учётной записи нет домашней папки");
 }
 
+// Makes the folder and the missing ones above it, each with owner-only rights; false when one cannot
+// be made.
+bool MakeFolders(const String& Path) {
+    for (std::size_t pos = 1; pos <= Path.size(); ++pos) {
+        if (pos < Path.size() && Path[pos] != '/') continue;
+        const String part = Path.substr(0, pos);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsPrivateFolder(const String& Path) {
+    struct stat st {};
+    if (::lstat(Path.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+String PrivateTempFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (IsAbsolute(runtime) && IsPrivateFolder(runtime)) return String(runtime) + "/";
+    const String folder = XdgUserFolder("XDG_CACHE_HOME", ".cache") + "/mub2sorpack";
+    if (!MakeFolders(folder) || !IsPrivateFolder(folder))
+        throw rtl::Exception("Папка временных файлов пользователя " + folder +
+                             " недоступна или открыта другим пользователям");
+    return folder + "/";
+}
 
 String XdgUserFolder(const char* Variable, const char* HomeRelative) {
     const char* value = std::getenv(Variable);
