@@ -1,10 +1,15 @@
-// A store fetch of 100,000 rows of ten fields (about 18 MB of answer text) against a bare pugixml
-// parse of the same text, in the same run. The fetch goes the whole way: request built, answer taken
-// from the transport, parsed, every value converted to its field's type, rows and row ids in place,
-// listeners told.
-// At the end the ratio fetch/parse is printed; the program fails (exit code 1) when it is above 3 or
-// when the store did not take every row.
+// A store fetch of 100,000 rows of ten fields (about 18 MB of answer text) against the plainest way
+// of the same work: pugixml's parse of the same text and every value converted into the same typed
+// row items (whole numbers, amounts, dates, texts; Null for an empty value), in the same run. The
+// fetch goes the whole way: request built, answer taken from the transport, parsed, every value
+// converted to its field's type, rows and row ids in place, listeners told. Both sides take their
+// own copy of the text; what they built is dropped untimed.
+// The ratio fetch/floor is the median of interleaved repetitions; the program fails (exit code 1)
+// when it is above 1.2, or when the store did not take every row as the floor reads it.
+#include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -17,7 +22,7 @@
 namespace {
 
 const int cRows = 100000;
-const double cMaxRatio = 3.0;
+const double cMaxRatio = 1.2;
 
 // ID, PARENT_ID, CODE, CAPTION (Cyrillic), BUDGET_ID, FIN_YEAR, AMOUNT, DOC_DATE, FLAG, NOTE
 // (mostly empty, now and then a text to escape).
@@ -70,13 +75,71 @@ std::unique_ptr<ril::TNDataStore> MakeStore() {
     return store;
 }
 
-void BM_ParseBare(benchmark::State& state) {
+// ---- The floor: pugixml's parse, then every value converted into the same typed row items ----
+
+// Whole numbers, amounts with up to four decimals and dates "yyyy-mm-dd" as the plainest readers
+// take them; an empty value is Null.
+rtl::Variant BareItem(ril::TNDataType Type, const char* Text) {
+    const std::size_t n = std::strlen(Text);
+    if (n == 0) return rtl::Null();
+    switch (Type) {
+        case ril::ndtInteger:
+        case ril::ndtLargeInt: {
+            long long v = 0;
+            std::from_chars(Text, Text + n, v);
+            return rtl::Variant(rtl::Int64(v));  // as the store holds both integer types
+        }
+        case ril::ndtCurrency: {
+            const bool negative = *Text == '-';
+            const char* p = Text + (negative ? 1 : 0);
+            long long whole = 0, frac = 0;
+            p = std::from_chars(p, Text + n, whole).ptr;
+            int decimals = 0;
+            if (*p == '.')
+                for (++p; *p && decimals < 4; ++p, ++decimals) frac = frac * 10 + (*p - '0');
+            for (; decimals < 4; ++decimals) frac *= 10;
+            const long long raw = whole * 10000 + frac;
+            return rtl::Variant(rtl::Currency::FromRaw(negative ? -raw : raw));
+        }
+        case ril::ndtDateTime: {
+            int y = 0, m = 0, d = 0;
+            std::from_chars(Text, Text + 4, y);
+            std::from_chars(Text + 5, Text + 7, m);
+            std::from_chars(Text + 8, Text + 10, d);
+            const std::chrono::sys_days day{std::chrono::year{y} / m / d};
+            return rtl::VarFromDateTime(static_cast<rtl::TDateTime>(day.time_since_epoch().count() + 25569));
+        }
+        default:
+            return rtl::Variant(rtl::String(Text, n));
+    }
+}
+
+// The fields of the answer's rows, in store order, and their types.
+const char* const cFields[] = {"ID",       "PARENT_ID", "CODE",     "CAPTION", "BUDGET_ID",
+                               "FIN_YEAR", "AMOUNT",    "DOC_DATE", "FLAG",    "NOTE"};
+const ril::TNDataType cTypes[] = {ril::ndtLargeInt, ril::ndtLargeInt, ril::ndtString,   ril::ndtString,
+                                  ril::ndtLargeInt, ril::ndtInteger,  ril::ndtCurrency, ril::ndtDateTime,
+                                  ril::ndtInteger,  ril::ndtString};
+
+// The floor's rows, ten items each.
+void BareRows(const std::string& Text, std::vector<rtl::Variant>& Items) {
+    pugi::xml_document doc;
+    doc.load_buffer(Text.data(), Text.size(), pugi::parse_default, pugi::encoding_utf8);
+    Items.reserve(static_cast<std::size_t>(cRows) * 10);
+    for (pugi::xml_node row : doc.first_child().children())
+        for (std::size_t f = 0; f < 10; ++f)
+            Items.push_back(BareItem(cTypes[f], row.attribute(cFields[f]).value()));
+}
+
+void BM_ParseAndConvert(benchmark::State& state) {
     for (auto _ : state) {
         const std::string text = Answer();  // the store, too, gets its own copy of the text
-        pugi::xml_document doc;
-        pugi::xml_parse_result r =
-            doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(r);
+        std::vector<rtl::Variant> items;
+        BareRows(text, items);
+        benchmark::DoNotOptimize(items.data());
+        state.PauseTiming();
+        items = {};
+        state.ResumeTiming();
     }
 }
 
@@ -96,7 +159,7 @@ void Setup(benchmark::internal::Benchmark* b) {
     bench::Repeated(b, 10)->MinTime(0.25);
 }
 
-BENCHMARK(BM_ParseBare)->Apply(Setup);
+BENCHMARK(BM_ParseAndConvert)->Apply(Setup);
 BENCHMARK(BM_StoreFetch)->Apply(Setup);
 
 // The store takes every row of the answer, its values as written.
@@ -109,14 +172,25 @@ bool TakesTheAnswer() {
         std::printf("the store did not take the answer as written\n");
         return false;
     }
+    std::vector<rtl::Variant> items;
+    BareRows(Answer(), items);
+    for (int r = 0; r < cRows; ++r)
+        for (int f = 0; f < 10; ++f) {
+            const rtl::Variant& bare = items[static_cast<std::size_t>(r) * 10 + static_cast<std::size_t>(f)];
+            const rtl::Variant& item = store->GetItem(r, f);
+            if (bare.IsNull() != item.IsNull() || (!bare.IsNull() && bare.AsString() != item.AsString())) {
+                std::printf("the floor does not read row %d, field %s as the store: %s\n", r, cFields[f],
+                            bare.IsNull() ? "Null" : bare.AsString().c_str());
+                return false;
+            }
+        }
     std::printf("answer: %d rows of 10 fields, %.1f MB\n", cRows, static_cast<double>(Answer().size()) / 1e6);
     return true;
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const double ratio = Times.Time("BM_StoreFetch") / Times.Time("BM_ParseBare");
-    std::printf("fetch/parse ratio: %.2f (limit %.2f)\n", ratio, cMaxRatio);
-    return ratio > cMaxRatio ? 1 : 0;
+    return bench::Judged(
+        Times, {{"store fetch, 100k rows of 10 fields", "BM_StoreFetch", "BM_ParseAndConvert", cMaxRatio}});
 }
 
 }  // namespace
@@ -124,5 +198,5 @@ int Judge(const bench::TFastestReporter& Times) {
 int main(int argc, char** argv) {
     // A warm heap on both sides, as a long-running client has.
     bench::KeepFreedMemory();
-    return bench::Main(argc, argv, {"BM_ParseBare", "BM_StoreFetch"}, TakesTheAnswer, Judge);
+    return bench::Main(argc, argv, {"BM_ParseAndConvert", "BM_StoreFetch"}, TakesTheAnswer, Judge);
 }

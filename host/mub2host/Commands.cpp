@@ -61,9 +61,9 @@ const std::vector<TCommand>& Commands() {
          "rtf ФАЙЛ --to ФОРМА",
          "форматированный текст файла (RTF, XML FORMATEDTEXT, простой XML или текст) в форме xml, "
          "plainxml, rtf или text"},
-        // The arguments are the options --budget, --mode, --path, --settings and --drill
-        // (CheckEditorOptions).
-        {"editor", 5,
+        // The arguments are the options --budget, --mode, --path, --settings, --drill, --set,
+        // --delete and --save (CheckEditorOptions).
+        {"editor", 8,
          [](THostSession& s, const std::vector<String>& args, std::ostream& out) {
              if (!args[3].empty()) {
                  WriteEditorSettings(s, out, args[3]);
@@ -74,13 +74,18 @@ const std::vector<TCommand>& Commands() {
              if (!args[1].empty()) options.Mode = args[1];
              options.Path = args[2];
              options.Drill = args[4];
+             options.Set = args[5];
+             options.Delete = args[6];
+             options.Save = args[7] == "1";
              WriteBudgetEditor(s, out, options);
          },
-         "editor [--budget ИД] [--mode plan|prog] [--path ПУТЬ] [--drill СТРОКА] | --settings ДЕЙСТВИЯ",
+         "editor [--budget ИД] [--mode РЕЖИМ] [--path ПУТЬ] [--drill СТРОКА] [--set ПРАВКИ] [--delete ИДЫ]",
          "редактор бюджетных строк примера (роспись расходов): дерево категорий, строки узла пути "
          "(ESTIMATE_ID=2,KFSR_CODE=0104) с суммами документов, таблица редактора с итогами; с --drill — "
-         "документы строки, которые открывает «Документы по строке»; с --settings — его настройки, настройки "
-         "его диалога и профили настроек пользователя, которые действия меняют"},
+         "документы строки, которые открывает «Документы по строке»; правка сумм строк, удаление строк и "
+         "с --save сохранение на сервере; editor --settings ДЕЙСТВИЯ — его настройки, настройки его диалога "
+         "и "
+         "профили настроек пользователя, которые действия меняют"},
     };
     return commands;
 }
@@ -133,21 +138,25 @@ void CheckRichTextForm(THostCommandLine& Line) {
 // The editor's options: checked, and handed to the editor command as its three arguments; on
 // another command they are wrong.
 void CheckEditorOptions(THostCommandLine& Line) {
-    const bool given =
-        !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() || !Line.Drill.empty();
+    const bool given = !Line.Budget.empty() || !Line.Mode.empty() || !Line.Path.empty() ||
+                       !Line.Drill.empty() || !Line.Set.empty() || !Line.Delete.empty() || Line.Save;
     if (Line.Command != "editor") {
-        if (given) throw EUsageError("--budget, --mode, --path и --drill: только для команды editor");
+        if (given)
+            throw EUsageError(
+                "--budget, --mode, --path, --drill, --set, --delete и --save: только для команды editor");
         if (!Line.Settings.empty()) throw EUsageError("--settings: только для команды editor");
         return;
     }
     if (given && !Line.Settings.empty())
-        throw EUsageError("--settings не сочетается с --budget, --mode, --path и --drill");
+        throw EUsageError(
+            "--settings не сочетается с --budget, --mode, --path, --drill, --set, --delete и --save");
     Int64 budget = 0;
     if (!Line.Budget.empty() && (!rtl::TryStrToInt64(Line.Budget, budget) || budget <= 0))
         throw EUsageError("--budget: нужен идентификатор бюджета, а не " + Quoted(Line.Budget));
     if (!Line.Mode.empty() && Line.Mode != "plan" && Line.Mode != "prog")
         throw EUsageError("--mode: plan или prog, а не " + Quoted(Line.Mode));
-    Line.Arguments = {Line.Budget, Line.Mode, Line.Path, Line.Settings, Line.Drill};
+    Line.Arguments = {Line.Budget, Line.Mode, Line.Path,   Line.Settings,
+                      Line.Drill,  Line.Set,  Line.Delete, Line.Save ? "1" : ""};
 }
 
 }  // namespace
@@ -166,14 +175,18 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
         } else if (arg == "--reset") {
             line.Reset = true;
         } else if (arg == "--budget" || arg == "--mode" || arg == "--path" || arg == "--settings" ||
-                   arg == "--drill") {
+                   arg == "--drill" || arg == "--set" || arg == "--delete") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError(arg + ": нужно значение");
-            (arg == "--budget"  ? line.Budget
-             : arg == "--mode"  ? line.Mode
-             : arg == "--path"  ? line.Path
-             : arg == "--drill" ? line.Drill
-                                : line.Settings) = Args[++i];
+            (arg == "--budget"     ? line.Budget
+             : arg == "--mode"     ? line.Mode
+             : arg == "--path"     ? line.Path
+             : arg == "--drill"    ? line.Drill
+             : arg == "--settings" ? line.Settings
+             : arg == "--set"      ? line.Set
+                                   : line.Delete) = Args[++i];
+        } else if (arg == "--save") {
+            line.Save = true;
         } else if (arg == "--to") {
             if (i + 1 >= Args.size() || Args[i + 1].empty() || rtl::StartsStr("-", Args[i + 1]))
                 throw EUsageError("--to: нужна форма (xml, plainxml, rtf или text)");
@@ -196,7 +209,7 @@ THostCommandLine ParseCommandLine(const std::vector<String>& Args) {
     if (line.Command == "editor" && !line.Arguments.empty())
         throw EUsageError(
             "команда «editor» не принимает аргументов, только параметры --budget, --mode, --path, "
-            "--drill и --settings");
+            "--drill, --settings, --set, --delete и --save");
     CheckEditorOptions(line);
     if (line.Arguments.size() != command->Arguments)
         throw EUsageError("команда " + Quoted(line.Command) +
@@ -271,6 +284,18 @@ String HostUsage() {
                         "AutoLoadLevel, Columns, Categories, GroupFields, NegativeAmtColor, GroupMode); "
                         "настройки сохраняются, профили записываются на сервер",
                         cDoes);
+    text +=
+        HangingText("  --set ПРАВКИ",
+                    "команда editor: суммы строк узла как ИД:ПОЛЕ=СУММА через запятую (3:Q2_AMT=4200000); "
+                    "каждую правку вносит редактор строки",
+                    cDoes);
+    text += HangingText("  --delete ИДЫ", "команда editor: удалить строки узла с этими ИД (через запятую)",
+                        cDoes);
+    text +=
+        HangingText("  --save",
+                    "команда editor: сохранить правки на сервере примера (без него редактор закрывается без "
+                    "них)",
+                    cDoes);
     text += HangingText("  --help, -h", "напечатать этот текст и выйти", cDoes);
     text += "\n";
     text += Wrapped(

@@ -58,12 +58,15 @@ struct THostCommandLine {
     String Command;  // empty: the standard scenario
     std::vector<String> Arguments;
     String To;  // rtf: the form to write (--to)
-    // editor: --budget, --mode, --path (empty when not given).
+    // editor: --budget, --mode, --path, --set, --delete (empty when not given), --save.
     String Budget;
     String Mode;
     String Path;
     String Drill;
     String Settings;  // editor: --settings
+    String Set;
+    String Delete;
+    bool Save = false;
 };
 
 // Reads the arguments (without the program name). EUsageError for an unknown option or command,

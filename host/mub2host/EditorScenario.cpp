@@ -8,6 +8,7 @@
 #include "mub2host/Console.h"
 #include "mub2host/EditorGridView.h"
 #include "mub2host/ExpBudgetEditor_Form.h"
+#include "mub2host/HostLineEditor.h"
 #include "mub2host/HostObjects.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
@@ -17,6 +18,7 @@ namespace mub2host {
 
 namespace {
 
+using mub2::TTermRec;
 using qv::TQvCategoryNode;
 
 // The code columns of the lines, with the code type each is formatted by.
@@ -110,6 +112,11 @@ void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
     std::vector<TConsoleColumn> columns = {{"ID", caRight}};
     for (const TCodeColumn& c : cCodeColumns) columns.push_back({c.Caption, caLeft});
     for (const char* q : {"I кв.", "II кв.", "III кв.", "IV кв."}) columns.push_back({q, caRight});
+    // Forecasts: the current term's amount too.
+    const String term = Editor.EditorMode() == mub2::semProgs && Editor.CurrTerm() >= 0
+                            ? "PLAN_AMT" + rtl::IntToStr(Editor.CurrTerm())
+                            : String();
+    if (!term.empty()) columns.push_back({"Прогноз " + Editor.GetTermCaption(Editor.CurrTerm()), caRight});
     TConsoleTable table(columns);
     Integer count = 0;
     Integer fromDocuments = 0;
@@ -126,6 +133,7 @@ void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
             total = total + amount;
             row.push_back(FormatAmount(amount));
         }
+        if (!term.empty()) row.push_back(FormatAmount(lines.FieldByName(term)->AsCurrency()));
         table.AddRow(std::move(row));
     }
     table.Write(Out);
@@ -135,6 +143,95 @@ void WriteLines(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out) {
         WriteNote(Out,
                   "«новая» — строка, которой ещё нет на сервере: её суммы пришли только из документов, "
                   "и до сохранения у неё временный отрицательный ID.");
+}
+
+// The line of the shown lines with that ID, its row in strLines; rtl::Exception when there is none.
+Integer LineRow(mub2::TStdBudgetEditorForm& Editor, const String& Id) {
+    Int64 id = 0;
+    if (!rtl::TryStrToInt64(Id, id))
+        throw rtl::Exception("Строка редактора называется своим ID, а не «" + Id + "»");
+    if (!Editor.cds->Active() || !Editor.cds->Locate("ID", rtl::Variant(id), {}))
+        throw rtl::Exception("Среди строк узла нет строки с ID " + Id);
+    Integer row = -1;
+    Editor.strLines->GetByRowID(Editor.cds->GetRowID(), row);
+    return row;
+}
+
+// The --set and --delete edits (see the header), each checked before the first is made.
+void ApplyEdits(mub2::TStdBudgetEditorForm& Editor, std::ostream& Out, const TEditorOptions& Options) {
+    struct TSet {
+        String Id, Field, Amount;
+    };
+    std::vector<TSet> sets;
+    rtl::TStringList entries;
+    entries.SetCommaText(Options.Set);
+    const rtl::TStringList& amounts = *Editor.GetAmtFields();
+    for (Integer i = 0; i < entries.Count(); ++i) {
+        const String name = entries.Names(i);
+        const Integer colon = rtl::Pos(":", name);
+        TSet set{colon > 0 ? name.substr(0, static_cast<std::size_t>(colon - 1)) : name,
+                 colon > 0 ? name.substr(static_cast<std::size_t>(colon)) : String(),
+                 entries.ValueFromIndex(i)};
+        LineRow(Editor, set.Id);
+        bool known = false;
+        for (Integer a = 0; a < amounts.Count(); ++a)
+            known = known || Editor.GetPureAmtName(amounts[a]) == set.Field;
+        if (!known)
+            throw rtl::Exception("«" + set.Field + "» — не сумма, которую правит редактор (--set " +
+                                 entries[i] + ")");
+        rtl::Currency amount;
+        if (!rtl::TryStrToCurr(set.Amount, amount))
+            throw rtl::Exception("«" + set.Amount + "» — не сумма (--set " + entries[i] + ")");
+        sets.push_back(set);
+    }
+    rtl::TStringList deletes;
+    deletes.SetCommaText(Options.Delete);
+    for (Integer i = 0; i < deletes.Count(); ++i) LineRow(Editor, deletes[i]);
+
+    for (const TSet& set : sets) {
+        const Integer row = LineRow(Editor, set.Id);
+        xml::TXMLDocument doc;
+        const xml::TXMLElement line = doc.AppendChild(doc.CreateElement("LINE"));
+        Editor.strLines->GetXMLRowLocal(row, line);
+        Editor.MoveAttrMode(line, false);
+        line.SetAttribute(set.Field, set.Amount);
+        auto editor = std::make_shared<THostLineEditor>(
+            Editor.ObjName() + "_Edit_" + rtl::IntToStr(Editor.strLines->GetRowID(row)), line.XML());
+        Editor.RegisterLineEditor(editor);
+        editor->Answer(Editor);
+        WriteParagraph(
+            Out, "Строка " + set.Id + ": " + set.Field + " = " + set.Amount + " (ответ редактора строки).");
+    }
+    for (Integer i = 0; i < deletes.Count(); ++i) {
+        Editor.DeleteRow(rtl::StrToInt64(deletes[i]));
+        WriteParagraph(Out, "Строка " + deletes[i] + " удалена.");
+    }
+}
+
+// The editor's properties and its category tree.
+void WriteEditorAndTree(TExpBudgetEditorForm& Editor, std::ostream& Out, const TEditorOptions& Options) {
+    WriteHeading(Out, "Редактор бюджетных строк: " + Editor.Caption());
+    TConsoleTable about({{"Свойство", caLeft}, {"Значение", caLeft, 70}});
+    about.AddRow({"бюджет", Editor.GroupTree->FirstNode() ? Editor.GroupTree->FirstNode()->Caption() : ""});
+    about.AddRow({"режим", ModeText(Editor.EditorMode())});
+    if (Editor.EditorMode() == mub2::semProgs) {
+        String terms;
+        for (const TTermRec& t : Editor.Terms()) terms += (terms.empty() ? "" : ", ") + t.Caption;
+        about.AddRow({"периоды планирования", terms.empty() ? String("нет") : terms});
+        about.AddRow({"текущий период", Editor.CurrTerm() < 0 ? String("не выбран")
+                                                              : Editor.GetTermCaption(Editor.CurrTerm())});
+    }
+    about.AddRow({"имя объектов строк", Editor.ObjName()});
+    about.AddRow({"ключ настроек", Editor.GetFormRegistryKey()});
+    String categories;
+    for (const qv::TQvCategory& c : Editor.GroupTree->Categories().List())
+        categories += (categories.empty() ? "" : ", ") + c.Caption;
+    about.AddRow({"категории дерева", categories});
+    about.Write(Out);
+    WriteParagraph(Out, "Ключ строки: " + Editor.KeyFields().DelimitedText() + ".");
+
+    WriteHeading(Out, "Дерево категорий");
+    WriteTree(Editor, Out, Options.Depth);
 }
 
 }  // namespace
@@ -174,23 +271,7 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
         self->SetForm(editor);
         editor->Show();
 
-        WriteHeading(Out, "Редактор бюджетных строк: " + editor->Caption());
-        TConsoleTable about({{"Свойство", caLeft}, {"Значение", caLeft, 70}});
-        about.AddRow(
-            {"бюджет", editor->GroupTree->FirstNode() ? editor->GroupTree->FirstNode()->Caption() : ""});
-        about.AddRow({"режим", ModeText(editor->EditorMode())});
-        about.AddRow({"имя объектов строк", editor->ObjName()});
-        about.AddRow({"ключ настроек", editor->GetFormRegistryKey()});
-        String categories;
-        for (const qv::TQvCategory& c : editor->GroupTree->Categories().List())
-            categories += (categories.empty() ? "" : ", ") + c.Caption;
-        about.AddRow({"категории дерева", categories});
-        about.Write(Out);
-        WriteParagraph(Out, "Ключ строки: " + editor->KeyFields().DelimitedText() + ".");
-
-        WriteHeading(Out, "Дерево категорий");
-        WriteTree(*editor, Out, Options.Depth);
-
+        if (Options.Tree) WriteEditorAndTree(*editor, Out, Options);
         TQvCategoryNode* node = FindPath(*editor, Options.Path);
         if (node != editor->GroupTree->SelectedNode()) editor->GroupTree->SelectNode(node);
         String path;
@@ -214,7 +295,20 @@ void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOp
                         field = q;
             WriteDrillDown(*editor, *self, line, field.empty() ? String("Q1_AMT") : field, Out);
         }
-        editor->Close();
+        if (!Options.Set.empty() || !Options.Delete.empty()) {
+            WriteHeading(Out, "Правка строк");
+            ApplyEdits(*editor, Out, Options);
+            WriteLines(*editor, Out);
+        }
+        if (Options.Save && editor->HasPendingChanges()) {
+            editor->SaveActionExecute(editor->SaveAction);
+            WriteHeading(Out, "Строки узла после сохранения");
+            WriteLines(*editor, Out);
+        }
+        if (editor->HasPendingChanges())
+            WriteNote(Out, "Изменения не сохранены (нужен параметр --save): редактор закрывается без них.");
+        else
+            editor->Close();
     } catch (...) {
         finish();
         throw;
@@ -226,6 +320,13 @@ void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out) {
     TEditorOptions options;
     options.Path = "ESTIMATE_ID=2,KFSR_CODE=0104";
     options.Drill = "4:Q2_AMT";
+    options.Set = "4:Q3_AMT=50000";
+    options.Save = true;
+    WriteBudgetEditor(Session, Out, options);
+    options.Drill.clear();
+    options.Set = "4:Q3_AMT=45000";
+    options.Tree = false;
+    WriteParagraph(Out, "Правка возвращается так же: ответом редактора строки и сохранением.");
     WriteBudgetEditor(Session, Out, options);
 }
 

@@ -2,6 +2,7 @@
 // opened headless over the sample server, as the desktop host opens it.
 //
 //   mub2host editor [--budget ID] [--mode plan|prog] [--path CATEGORY=VALUE,...] [--drill LINE[:FIELD]]
+//                   [--set ID:FIELD=AMOUNT,...] [--delete ID,...] [--save]
 //
 // WriteBudgetEditor makes the editor with the edit parameter MODE (PLAN or PROG), shows it (the
 // tree is refreshed and its first node, the budget, selected), and writes
@@ -21,6 +22,15 @@
 //    whose amount is not 0); text that names no line raises rtl::Exception.
 // The editor is given a client object of the host's own kernel (HostObjects.h), under which its
 // drill-down opens its document lists.
+//    quarters; then how many lines there are, how many are new, and their total.
+// Then the edits: each --set entry is answered by a line editor of the line with that ID (the line's
+// fields with FIELD, a plain amount name such as Q2_AMT, set to AMOUNT), as a user confirms a line in
+// the desktop host's line editor; each --delete ID deletes that line as the delete action does after
+// the user's Yes. The lines are written again with what changed. With --save the changes are saved
+// (one save task to the server) and the lines written as the editor loaded them again; without it
+// the editor says that nothing was saved and gives the changes up with itself. A line that is not
+// among the node's lines, a field that is no amount field of the editor and an amount that is no
+// number raise rtl::Exception before anything changes.
 // With Budget given (not 0) the session's budget is that one for the step (put back afterwards); a
 // budget the expense module does not know raises rtl::Exception. The editor is closed and freed at
 // the end, whatever happens on the way.
@@ -38,12 +48,18 @@ struct TEditorOptions {
     String Path;           // CATEGORY=VALUE,...; empty: the budget's node
     Integer Depth = 3;     // levels of the tree written
     String Drill;          // LINE[:FIELD]; empty: no drill-down
+    String Set;            // ID:FIELD=AMOUNT,...
+    String Delete;         // ID,...
+    bool Save = false;
+    bool Tree = true;  // false: the editor's properties and tree are not written
 };
 
 void WriteBudgetEditor(THostSession& Session, std::ostream& Out, const TEditorOptions& Options);
 
 // The scenario's step: the lines of the administration's KFSR 0104 in the session's budget, and the
-// documents behind the second quarter of its line 4.
+// documents behind the second quarter of its line 4; one of its lines edited, saved and shown again
+// as the server keeps it, then the edit undone the same way (so that the sample's data stay as they
+// were).
 void WriteBudgetEditorStep(THostSession& Session, std::ostream& Out);
 
 }  // namespace mub2host

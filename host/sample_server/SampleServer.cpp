@@ -14,6 +14,7 @@
 #include "rilpack/UserFolders.h"
 #include "rilpack/Utils.h"
 #include "rtl/SysUtils.h"
+#include "sample_server/BudgetChangeHandler.h"
 #include "sample_server/BudgetEditorTreeHandler.h"
 #include "sample_server/BudgetLineCheckHandlers.h"
 #include "sample_server/ClarificationRequests.h"
@@ -281,6 +282,7 @@ TSampleServer::TSampleServer(std::unique_ptr<TSampleDatabase> Database, bool Cre
     });
     RegisterEstimateTreeHandler(*this);
     RegisterBudgetEditorTreeHandler(*this);
+    RegisterBudgetChangeHandler(*this);
     RegisterBudgetLineCheckHandlers(*this);
     RegisterClientRequests(*this);
     RegisterClarificationRequests(*this);

@@ -30,6 +30,7 @@
 //     EXPBUDGETTREE get_children   recipients of an estimate (EstimateTreeHandler.h)
 //     BUDGETLINE check_bring_lim_ass, check_can_disable_lim, BUDGLOG check_budget_voted
 //                                  budget-line checks (BudgetLineCheckHandlers.h)
+//     TASK (no action)             the expense budget editor's save task (BudgetChangeHandler.h)
 // and further handlers are registered with RegisterHandler. Text that is no XML, an element or
 // action without a handler, and every failure of a handler are answered in the error form
 // <ERROR code=".." message=".."/> (codes in SampleDatabase.h), which Servintf raises as ENError;

@@ -65,6 +65,14 @@ TEST_F(EditorScenarioTest, TheStepShowsTheTreeAndTheLinesOfANodeWithTheDocuments
         1u)
         << lines;
     EXPECT_THAT(lines, HasSubstr("Строк: 3, из них новых по документам: 0"));
+    // One line edited, saved and shown as the server keeps it; then the edit undone.
+    const String saved = Section(out, "Строки узла после сохранения");
+    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
+                  .size(),
+              1u)
+        << saved;
+    EXPECT_THAT(out, HasSubstr("Правка возвращается так же"));
 }
 
 TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
@@ -87,6 +95,47 @@ TEST_F(EditorScenarioTest, TheCommandTakesTheBudgetTheModeAndThePath) {
     EXPECT_THAT(other.Out, HasSubstr("== Строки узла «Бюджет Никольского сельского поселения» (2) =="));
 }
 
+TEST_F(EditorScenarioTest, AnEditSavedByOneRunIsThereForTheNext) {
+    const TRun run = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set",
+                          "4:Q3_AMT=50000,3:Q1_AMT=1.5", "--delete", "5", "--save"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_THAT(Section(run.Out, "Правка строк"),
+                HasSubstr("Строка 4: Q3_AMT = 50000 (ответ редактора строки)."));
+    const String saved = Section(run.Out, "Строки узла после сохранения");
+    EXPECT_EQ(RowsStartingWith(saved, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
+                  .size(),
+              1u)
+        << saved;
+    EXPECT_EQ(RowsStartingWith(saved, {"5", "01.04", "99.1.00.00190", "247", "0,00", "0,00", "0,00", "0,00"})
+                  .size(),
+              1u)
+        << "documents stand behind line 5: it stays without its amounts";
+
+    // Another run (a process of its own: a new session over the same database) reads what was saved.
+    const TRun next = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104"});
+    ASSERT_EQ(next.Status, 0) << next.Err;
+    const String lines = Section(next.Out, "Строки узла «01.04» (1 / 2 / 0104)");
+    EXPECT_EQ(RowsStartingWith(lines, {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00",
+                                       "60\u00a0000,00", "50\u00a0000,00"})
+                  .size(),
+              1u)
+        << lines;
+    EXPECT_EQ(RowsStartingWith(lines, {"3", "01.04", "99.1.00.00190", "121", "1,50"}).size(), 1u) << lines;
+    EXPECT_EQ(RowsStartingWith(lines, {"5", "01.04", "99.1.00.00190", "247", "0,00"}).size(), 1u);
+
+    // Without --save nothing reaches the server.
+    const TRun unsaved = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:Q3_AMT=1"});
+    ASSERT_EQ(unsaved.Status, 0) << unsaved.Err;
+    EXPECT_THAT(unsaved.Out, HasSubstr("Изменения не сохранены"));
+    const TRun after = Run({"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104"});
+    EXPECT_EQ(RowsStartingWith(Section(after.Out, "Строки узла «01.04» (1 / 2 / 0104)"),
+                               {"4", "01.04", "99.1.00.00190", "244", "45\u00a0000,00", "60\u00a0000,00",
+                                "50\u00a0000,00"})
+                  .size(),
+              1u);
+}
+
 TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
     const struct {
         std::vector<String> Args;
@@ -97,10 +146,22 @@ TEST_F(EditorScenarioTest, WrongOptionsAndPathsAreSaid) {
         {{"editor", "--budget", "x"}, 2, "--budget: нужен идентификатор бюджета, а не «x»"},
         {{"editor", "--path"}, 2, "--path: нужно значение"},
         {{"editor", "extra"}, 2, "команда «editor» не принимает аргументов"},
-        {{"codetypes", "--path", "A=1"}, 2, "--budget, --mode, --path и --drill: только для команды editor"},
+        {{"codetypes", "--path", "A=1"},
+         2,
+         "--budget, --mode, --path, --drill, --set, --delete и --save: только для команды editor"},
         {{"editor", "--path", "KFSR_CODE=0104"}, 1, "В дереве редактора нет узла KFSR_CODE=0104"},
         {{"editor", "--path", "NOSUCH=1"}, 1, "В дереве редактора нет категории «NOSUCH»"},
         {{"editor", "--budget", "99"}, 1, "В примере нет бюджета 99"},
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "99:Q1_AMT=1"},
+         1,
+         "Среди строк узла нет строки с ID 99"},
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--set", "4:KVR_CODE=1"},
+         1,
+         "«KVR_CODE» — не сумма, которую правит редактор"},
+        {{"editor", "--path", "ESTIMATE_ID=2,KFSR_CODE=0104", "--delete", "x"},
+         1,
+         "Строка редактора называется своим ID, а не «x»"},
+        {{"editor", "--set"}, 2, "--set: нужно значение"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[1]);

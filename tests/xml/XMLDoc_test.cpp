@@ -126,6 +126,17 @@ TEST(XMLDocAttributes, InvalidNamesAndZeroCharactersAreRefused) {
     EXPECT_THROW(doc.CreateTextNode(String("\0", 1)), EXMLError);
 }
 
+TEST(XMLDocAttributes, AppendingToANewElementIsSettingWithoutTheSearch) {
+    TXMLDocument doc;
+    TXMLElement e = doc.CreateElement("R");
+    e.AppendAttribute("B", "1");
+    e.AppendAttribute("A", "<&\"");
+    EXPECT_EQ(e.XML(), R"(<R B="1" A="&lt;&amp;&quot;"/>)");
+    EXPECT_THROW(e.AppendAttribute("1A", "v"), EXMLError);
+    EXPECT_THROW(e.AppendAttribute("C", String("a\0b", 3)), EXMLError);
+    EXPECT_EQ(e.AttributeCount(), 2) << "a refused attribute adds nothing";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Escaping and serialisation
 

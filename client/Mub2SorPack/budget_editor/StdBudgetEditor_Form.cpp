@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
 #include "Mub2SorPack/core/ApplyProfile.h"
 #include "Mub2SorPack/core/BudgetCodeEdits.h"
 #include "Mub2SorPack/core/BudgetLineChecks.h"
@@ -316,16 +317,7 @@ String TStdBudgetEditorForm::CodeChangeObjectName() {
 void TStdBudgetEditorForm::GetXMLRowForDataStore(ril::TNDataStore* Store, Integer Row,
                                                  const xml::TXMLElement& Element, bool Flag) {
     (void)Flag;
-    auto write = [&](const String& Name) {
-        const Integer field = Store->GetFieldIndex(Name);
-        if (field < 0)
-            throw rtl::Exception(
-                rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store->Name()));
-        Element.SetAttribute(Name, Store->GetAsString(Row, field));
-    };
-    for (Integer i = 0; i < FKeyFields->Count(); ++i) write((*FKeyFields)[i]);
-    const rtl::TStringList& amounts = *GetAmtFields();
-    for (Integer i = 0; i < amounts.Count(); ++i) write(amounts[i]);
+    WriteSaveLineFields(*Store, Row, Element, *FKeyFields, *GetAmtFields());
 }
 
 // ---- Hooks ----

@@ -25,6 +25,8 @@
 // while the save runs (FLockDocProcCnt).
 #pragma once
 
+#include <functional>
+
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
 
 namespace mub2 {
@@ -38,6 +40,46 @@ inline constexpr const char* cNoTermToSave = "Не выбран текущий �
 // unreadable text as 0).
 TModifiedIndexes CompareLineWithBackUp(const xml::TXMLElement& Old, const xml::TXMLElement& New,
                                        const rtl::TStrings& AmtFields);
+
+// The lines of one mode as GetSaveTask collects them: what the form gives, its virtual operations
+// behind the three events.
+struct TSaveTaskLines {
+    const ril::TNDataStore* Lines = nullptr;   // the shown lines (strLines)
+    const ril::TNDataStore* BackUp = nullptr;  // the backup copy, indexed on ID
+    TStdEditMode Mode = semNone;               // semPlans or semProgs
+    String LineNode;                           // the name of the line elements
+    const rtl::TStrings* AmtFields = nullptr;  // GetAmtFields
+    // A line marked deleted (its ID as decimal text).
+    std::function<bool(const String& ID)> IsDeleted;
+    // GetXMLRowForDataStore: the key and amount fields of the row onto the element.
+    std::function<void(Integer Row, const xml::TXMLElement& Element)> WriteRow;
+    // SetSaveLineParams.
+    std::function<bool(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
+                       const xml::TXMLElement& Element, bool NewLine, bool DeletedLine)>
+        LineParams;
+};
+
+// Appends to Container the line elements of the mode, made in Doc: each line of Lines not marked
+// deleted whose comparison with its backup copy concerns the mode (plans: miBudgetLine; forecasts:
+// miLimits; a line without a backup copy: both), in row order; then, for plans, the deleted lines
+// in row order (with TMPID set for LineParams). A line without a backup copy, or with a temporary
+// id (not above 0), is a new line. OldRow and NewRow carry every field of the backup row and of
+// the line; a new line's OldRow has none (for a line with a temporary id and a backup copy, the
+// backup's fields, so that its deltas are the user's changes).
+void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Container,
+                         const TSaveTaskLines& Lines);
+
+// The key fields and then the amount fields of the store's row onto the element as text
+// attributes; rtl::Exception Field "X" was not found in DataStore "Y". for a field the store lacks.
+void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
+                         const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields);
+
+// The line element's wire form (the base SetSaveLineParams): PureAmtName gives the plain name of each
+// amount field.
+bool SetSaveLineDeltas(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
+                       const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
+                       const rtl::TStrings& AmtFields,
+                       const std::function<String(const String&)>& PureAmtName);
 
 // The delta attribute of a plain amount name: plans replace the first "_AMT" by "_DELTA"
 // (Q1_AMT: Q1_DELTA), forecasts the first "PLAN_" by "DELTA_" (PLAN_AMT3: DELTA_AMT3).

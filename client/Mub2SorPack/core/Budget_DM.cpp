@@ -343,21 +343,23 @@ String ProfileValues(const TProfileList& Profiles, TAbstractValueAccessor& Sourc
     return Values->CommaText();
 }
 
-// The names of KeyList joined by ";" and its values, in list order.
-void KeyFieldsAndValues(const rtl::TStrings& KeyList, String& Fields, std::vector<Variant>& Values) {
+// The names of KeyList joined by ";" (into Fields, when given) and its values, in list order.
+void KeyFieldsAndValues(const rtl::TStrings& KeyList, String* Fields, std::vector<Variant>& Values) {
     const char separator = KeyList.NameValueSeparator();
     Values.reserve(static_cast<std::size_t>(KeyList.Count()));
-    std::size_t size = 0;
-    for (Integer i = 0; i < KeyList.Count(); ++i) size += KeyList.Strings(i).size() + 1;
-    Fields.reserve(size);
+    if (Fields) {
+        std::size_t size = 0;
+        for (Integer i = 0; i < KeyList.Count(); ++i) size += KeyList.Strings(i).size() + 1;
+        Fields->reserve(size);
+    }
     for (Integer i = 0; i < KeyList.Count(); ++i) {
         const String& entry = KeyList.Strings(i);
         const std::size_t p = entry.find(separator);
-        if (i > 0) Fields.push_back(';');
+        if (Fields && i > 0) Fields->push_back(';');
         if (p == String::npos) {
             Values.emplace_back(String());
         } else {
-            Fields.append(entry, 0, p);
+            if (Fields) Fields->append(entry, 0, p);
             Values.emplace_back(entry.substr(p + 1));
         }
     }
@@ -740,17 +742,39 @@ bool LocateByKey(vcl::TDataSet* DataSet, const rtl::TStrings& KeyList, vcl::TLoc
     if (KeyList.Count() == 0) return false;
     String fields;
     std::vector<Variant> values;
-    KeyFieldsAndValues(KeyList, fields, values);
+    KeyFieldsAndValues(KeyList, &fields, values);
     return DataSet->Locate(fields, rtl::VarArrayOf(std::move(values)), Options);
 }
+
+namespace {
+// True when the fields KeyFieldsAndValues would make of the key list are the last search's.
+bool SameFieldsAsLast(const ril::TNDataStore& Store, const rtl::TStrings& KeyList) {
+    if (LastIndex.Store != &Store) return false;
+    const String& last = LastIndex.Fields;
+    const char separator = KeyList.NameValueSeparator();
+    std::size_t pos = 0;
+    for (Integer i = 0; i < KeyList.Count(); ++i) {
+        const String& entry = KeyList.Strings(i);
+        const std::size_t p = entry.find(separator);
+        const std::string_view name(entry.data(), p == String::npos ? 0 : p);
+        if (i > 0 && (pos >= last.size() || last[pos++] != ';')) return false;
+        if (last.compare(pos, name.size(), name) != 0) return false;
+        pos += name.size();
+    }
+    return pos == last.size();
+}
+}  // namespace
 
 bool LocateByKey(ril::TNDataStore* DataStore, const rtl::TStrings& KeyList, Integer& Row) {
     Row = -1;
     if (KeyList.Count() == 0) return false;
+    // A loop over lines of one profile searches the same fields every time: their text is not
+    // made again.
+    const bool same = SameFieldsAsLast(*DataStore, KeyList);
     String fields;
     std::vector<Variant> values;
-    KeyFieldsAndValues(KeyList, fields, values);
-    Row = FindIndexedRow(*DataStore, fields, values);
+    KeyFieldsAndValues(KeyList, same ? nullptr : &fields, values);
+    Row = FindIndexedRow(*DataStore, same ? LastIndex.Fields : fields, values);
     return Row >= 0;
 }
 

@@ -25,12 +25,6 @@ String RowCoordinate(const String& RefName) {
     return RefName;
 }
 
-// The edit shows the text as its value (Null for none): no reference looks the key up here.
-void ShowValue(sor::TReferenceEdit& Edit, const String& Text) {
-    Edit.SetValue(Text.empty() ? rtl::Null() : Variant(Text));
-    Edit.SetText(Text);
-}
-
 }  // namespace
 
 Tfr_ExpBudgetCodesFilter::Tfr_ExpBudgetCodesFilter(vcl::TComponent* AOwner) : TCustomFilterFrame(AOwner) {}
@@ -112,36 +106,22 @@ void Tfr_ExpBudgetCodesFilter::actBudgetRefExecute(rtl::TObject* Sender) {
                                      2};
     String params;
     const hostapi::IReferencePtr ref = FBudgetRef.Open(GetObj(), *this, request, params);
-    if (!params.empty()) {
-        String keyFields;
-        std::vector<Variant> values;
-        for (Integer i = 0; i < FFields.Count(); ++i) {
-            if (FFields[i] == cPurposeCode) continue;
-            if (!keyFields.empty()) keyFields += ";";
-            keyFields += FFields[i];
-            auto* edit =
-                dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
-            values.push_back(edit ? Variant(rtl::VarToStr(edit->Value())) : Variant(String()));
-        }
-        ref->Locate(keyFields, rtl::VarArrayOf(std::move(values)));
-    }
+    if (!params.empty())
+        LocateBudgetLine(*ref, FFields, [this](Integer i) { return FieldUnlessPurposeCode(i); });
     ref->Show();
 }
 
 void Tfr_ExpBudgetCodesFilter::NotifyEvent(const hostapi::IClientObjectPtr& Sender,
                                            hostapi::TOleEnum EventCode, const rtl::Variant& Param,
                                            rtl::Word& Result) {
-    try {
-        if (EventCode == hostapi::neResult && FBudgetRef.IsOwn(Sender, cBudgetLineRef)) {
+    RunThenAlways(
+        [&] {
+            if (EventCode != hostapi::neResult || !FBudgetRef.IsOwn(Sender, cBudgetLineRef)) return;
             TakeOverPick(hostapi::Supports<hostapi::IReference>(Sender));
             FilterChange(this);
             DoReference();
-        }
-    } catch (...) {
-        TCustomFilterFrame::NotifyEvent(Sender, EventCode, Param, Result);
-        throw;
-    }
-    TCustomFilterFrame::NotifyEvent(Sender, EventCode, Param, Result);
+        },
+        [&] { TCustomFilterFrame::NotifyEvent(Sender, EventCode, Param, Result); });
 }
 
 void Tfr_ExpBudgetCodesFilter::TakeOverPick(const hostapi::IReferencePtr& Ref) {
@@ -150,14 +130,11 @@ void Tfr_ExpBudgetCodesFilter::TakeOverPick(const hostapi::IReferencePtr& Ref) {
     FEstimate = rtl::VarToStr(Ref->GetFieldValue("ESTIMATE_ID"));
     FRecipient = rtl::VarToStr(Ref->GetFieldValue("RECIPIENT_ID"));
     FPurposefulgrant = rtl::VarToStr(Ref->GetFieldValue("PURPOSEFULGRANT_ID"));
-    for (Integer i = 0; i < FFields.Count(); ++i) {
-        if (FFields[i] == cPurposeCode) continue;
-        auto* edit =
-            dynamic_cast<sor::TReferenceEdit*>(static_cast<TFieldDef*>(FFields.Objects(i))->Control());
-        // An edit that a forced filter locked keeps its value.
-        if (!edit || edit->ReadOnly()) continue;
-        ShowValue(*edit, rtl::VarToStr(Ref->GetFieldValue(FFields[i])));
-    }
+    TakeOverLine(*Ref, FFields, [this](Integer i) { return FieldUnlessPurposeCode(i); });
+}
+
+String Tfr_ExpBudgetCodesFilter::FieldUnlessPurposeCode(Integer Index) const {
+    return FFields[Index] == cPurposeCode ? String() : FFields[Index];
 }
 
 // ---- Handlers ----

@@ -138,6 +138,8 @@ protected:
 private:
     // Takes the picked line over: the identifiers, then the fields' edits.
     void TakeOverPick(const hostapi::IReferencePtr& Ref);
+    // The field's name, empty for PURPOSEFULGRANT_CODE (neither sent nor taken over).
+    String FieldUnlessPurposeCode(Integer Index) const;
 
     Variant FEstimate = rtl::Null();
     Variant FRecipient = rtl::Null();

@@ -1,5 +1,7 @@
 #include "Mub2SorPack/frames/BudgetCodesFilterKit.h"
 
+#include <vector>
+
 #include "Mub2SorPack/core/Mub2Client_Params.h"
 #include "Mub2SorPack/frames/LineFilter_Frame.h"
 #include "rilpack/Utils.h"
@@ -29,6 +31,52 @@ void CodesFilterRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool
     TCustomFilterFrame::CODERefToEdit(dynamic_cast<sor::TCustomReferenceEdit*>(Sender), LookupResult, false,
                                       true, {});
     if (CurrentDisplayDotInCodes() && EditMask) LookupResult = ril::DeleteDots(rtl::VarToStr(LookupResult));
+}
+
+namespace {
+
+sor::TReferenceEdit* FieldEdit(const rtl::TStrings& Fields, Integer Index) {
+    auto* def = static_cast<TFieldDef*>(Fields.Objects(Index));
+    return def ? dynamic_cast<sor::TReferenceEdit*>(def->Control()) : nullptr;
+}
+
+}  // namespace
+
+void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName) {
+    String keyFields;
+    std::vector<Variant> values;
+    for (Integer i = 0; i < Fields.Count(); ++i) {
+        const String name = KeyName(i);
+        if (name.empty()) continue;
+        keyFields += (keyFields.empty() ? "" : ";") + name;
+        sor::TReferenceEdit* edit = FieldEdit(Fields, i);
+        values.emplace_back(edit ? rtl::VarToStr(edit->Value()) : String());
+    }
+    Ref.Locate(keyFields, rtl::VarArrayOf(std::move(values)));
+}
+
+void TakeOverLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& RefField) {
+    for (Integer i = 0; i < Fields.Count(); ++i) {
+        const String name = RefField(i);
+        sor::TReferenceEdit* edit = FieldEdit(Fields, i);
+        if (name.empty() || !edit || edit->ReadOnly()) continue;
+        ShowRefValue(*edit, rtl::VarToStr(Ref.GetFieldValue(name)));
+    }
+}
+
+void RunThenAlways(const std::function<void()>& Body, const std::function<void()>& Last) {
+    try {
+        Body();
+    } catch (...) {
+        Last();
+        throw;
+    }
+    Last();
+}
+
+void ShowRefValue(sor::TReferenceEdit& Edit, const String& Text) {
+    Edit.SetValue(Text.empty() ? rtl::Null() : Variant(Text));
+    Edit.SetText(Text);
 }
 
 void TFilterNotifier::Raise(const vcl::TNotifyEvent& Event, rtl::TObject* Sender) {

@@ -10,6 +10,14 @@
 // "0" to the mask, joined with "," (TCustomFilterFrame::CODERefToEdit as with multi-select), and,
 // when DisplayDotInCodes is on and the frame installed edit masks (EditMask), any dot is removed.
 //
+// LocateBudgetLine positions the reference on the frame's values: the key-field text of the
+// registered fields' names as KeyName gives them (an empty name leaves the field out), joined by
+// ";", and a variant array of the texts of their edits' values (empty for an edit that is no
+// reference edit), one per name.
+// TakeOverLine gives every registered field whose RefField name is not empty the value of the
+// reference's field of that name (shown as its text); an edit that is read-only (locked by a forced
+// filter) keeps its value.
+//
 // TFilterNotifier: the owner's two notifications, OnChanged (the filter changed) and OnReference (a
 // budget line was picked). Either is raised only while no other runs and the frame is not filling
 // itself (Updating); the count is raised while a handler runs and lowered again even when it fails.
@@ -27,10 +35,13 @@
 // that is no reference, or a frame with no client object raise rtl::Exception.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "hostapi/HostIntf.h"
+#include "rtl/Classes.h"
+#include "sorpack/RefEdit.h"
 #include "vcl/Controls.h"
 
 namespace mub2 {
@@ -42,6 +53,15 @@ void CaptionFilterRow(vcl::TControl* Label, vcl::TControl* Edit, vcl::TControl* 
                       bool HideEmpty);
 
 void CodesFilterRefToEdit(rtl::TObject* Sender, rtl::Variant& LookupResult, bool ToReference, bool EditMask);
+
+// The name under which a registered field (by index) is read or sent; empty: left out.
+using TFieldNameMap = std::function<String(Integer Index)>;
+void LocateBudgetLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& KeyName);
+void TakeOverLine(hostapi::IReference& Ref, const rtl::TStrings& Fields, const TFieldNameMap& RefField);
+// Runs Body, then Last, also when Body fails (whose failure then passes on).
+void RunThenAlways(const std::function<void()>& Body, const std::function<void()>& Last);
+// The edit shows the text as its value (Null for an empty text).
+void ShowRefValue(sor::TReferenceEdit& Edit, const String& Text);
 
 class TFilterNotifier {
 public:

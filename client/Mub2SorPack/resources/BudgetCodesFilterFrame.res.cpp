@@ -1,6 +1,7 @@
 // The component resource of Tfr_ExpBudgetCodesFilter.
 #include "Mub2SorPack/frames/BudgetCodesFilterFrame.h"
 
+#include "Mub2SorPack/resources/FilterFrameRows.h"
 #include "vcl/Builder.h"
 
 namespace mub2 {
@@ -14,21 +15,8 @@ void Tfr_ExpBudgetCodesFilter_Resource(Tfr_ExpBudgetCodesFilter& Self) {
     Self.Constraints().SetMinHeight(137);
     Self.Bevel->SetVisible(false);
 
-    struct TRowDef {
-        const char* Label;
-        TLabel** LabelField;
-        const char* Caption;
-        const char* Edit;
-        sor::TReferenceEdit** EditField;
-        const char* RefName;
-        const char* KeyField;
-        const char* ResultField;
-        const char* RefParams;
-        const char* Box;
-        TCheckBox** BoxField;
-    };
     // clang-format off
-    const TRowDef rows[] = {
+    const res::TFilterRowDef rows[] = {
         {"QvLabel1", &Self.QvLabel1, "КФСР:", "cmb_KFSR", &Self.cmb_KFSR, "KFSR", "CODE", "CODE", "", "chk_KFSR",
          &Self.chk_KFSR},
         {"QvLabel8", &Self.QvLabel8, "КЦСР:", "cmb_KCSR", &Self.cmb_KCSR, "KCSR", "CODE", "CODE", "", "chk_KCSR",
@@ -54,28 +42,10 @@ void Tfr_ExpBudgetCodesFilter_Resource(Tfr_ExpBudgetCodesFilter& Self) {
     // clang-format on
     Integer top = 4;
     Integer tabOrder = 0;
-    for (const TRowDef& r : rows) {
-        const bool code = String(r.KeyField) == "CODE";
-        b.Create<TLabel>(&Self, &Self, r.Label, r.LabelField, [&](TLabel& c) {
-            c.SetBounds(4, top + 3, 90, 13);
-            c.SetCaption(r.Caption);
-        });
-        b.Create<sor::TReferenceEdit>(&Self, &Self, r.Edit, r.EditField, [&](sor::TReferenceEdit& c) {
-            c.SetBounds(96, top, 300, 21);
-            c.SetTabOrder(tabOrder++);
-            c.SetRefName(r.RefName);
-            c.SetRefParams(r.RefParams);
-            c.SetKeyFieldName(r.KeyField);
-            c.SetResultFieldName(r.ResultField);
-            // Typed codes are taken; the identifiers only by a pick.
-            if (code) c.SetRefOnly(false);
-        });
-        b.Create<TCheckBox>(&Self, &Self, r.Box, r.BoxField, [&](TCheckBox& c) {
-            c.SetBounds(402, top + 2, 17, 17);
-            c.SetTabOrder(tabOrder++);
-            c.SetHint("Кроме выбранных значений");
-            c.SetShowHint(true);
-        });
+    for (const res::TFilterRowDef& r : rows) {
+        sor::TReferenceEdit& edit = res::FilterRow(b, Self, r, {96, 300}, top, tabOrder);
+        // Typed codes are taken; the identifiers only by a pick.
+        if (String(r.KeyField) == "CODE") edit.SetRefOnly(false);
         top += 24;
     }
     Self.cmb_FSR->OnKeyPress = Method(&Self, &Tfr_ExpBudgetCodesFilter::cmb_FSRKeyPress);

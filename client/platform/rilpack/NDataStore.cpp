@@ -609,9 +609,14 @@ void TNDataStore::Clear() {
 void TNDataStore::GetXMLRow(Integer Row, const xml::TXMLElement& Element) const {
     CheckRow(Row);
     const TNRowItem* r = RowPtr(Row);
+    // An element without attributes takes the fields (whose names are unique) without a search.
+    const bool empty = Element.AttributeCount() == 0;
     for (std::size_t f = 0; f < FStride; ++f) {
         const TNFieldDef& def = *FFieldDefs.FItems[f];
-        Element.SetAttribute(def.Name(), XmlText(def.DataType(), r[f]));
+        if (empty)
+            Element.AppendAttribute(def.Name(), XmlText(def.DataType(), r[f]));
+        else
+            Element.SetAttribute(def.Name(), XmlText(def.DataType(), r[f]));
     }
 }
 

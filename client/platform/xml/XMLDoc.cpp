@@ -677,6 +677,15 @@ void TXMLElement::SetAttribute(const String& Name, const String& Value) const {
     Ensure(a.set_value(Value.data(), Value.size()));
 }
 
+void TXMLElement::AppendAttribute(const String& Name, const String& Value) const {
+    Check();
+    CheckValue(Value);
+    CheckName(Name);
+    pugi::xml_attribute a = N(FNode).append_attribute(Name.c_str());
+    Ensure(!a.empty());
+    Ensure(a.set_value(Value.data(), Value.size()));
+}
+
 void TXMLElement::RemoveAttribute(const String& Name) const {
     Check();
     FDoc->Attributes.Drop();

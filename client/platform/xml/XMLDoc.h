@@ -144,6 +144,10 @@ public:
     rtl::TStringDynArray GetAttributes(const rtl::TStringDynArray& Names) const;
     bool HasAttribute(const rtl::String& Name) const;
     void SetAttribute(const rtl::String& Name, const rtl::String& Value) const;
+    // Adds the attribute at the end without looking for one of that name: for an element that has
+    // none of that name (a new element being filled), where it does what SetAttribute does, without
+    // the search. The caller makes sure of that; a second attribute of one name is not checked for.
+    void AppendAttribute(const rtl::String& Name, const rtl::String& Value) const;
     // Nothing happens when the attribute is absent.
     void RemoveAttribute(const rtl::String& Name) const;
     std::vector<TXMLAttribute> Attributes() const;
