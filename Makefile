@@ -36,7 +36,7 @@ bench: deps build/release/build.ninja
 	@log=build/release/bench/last-run.txt; failed=build/release/bench/last-failed.txt; : >$$log; : >$$failed; \
 	for b in build/release/bench/bench_*; do echo "== $$b"; ($$b || echo " $$b" >>$$failed) | tee -a $$log; done; \
 	echo; echo "path | floor (median) | figure (median) | ratio | limit | verdict"; \
-	sed -n 's/^bound: //p' $$log; \
+	sed -n 's/^.*bound: //p' $$log; \
 	if [ -s $$failed ]; then echo "benchmarks out of their bounds:$$(cat $$failed)"; exit 1; fi
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, FUZZ_JOBS at once (fuzz/run says the rest).

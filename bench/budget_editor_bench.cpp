@@ -237,9 +237,8 @@ bool SameRows() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const double ratio = Times.Median("BM_EditorLoad") / Times.Median("BM_BareFloor");
-    std::printf("editor load / bare floor (medians): %.2f (limit %.2f)\n", ratio, cMaxRatio);
-    return ratio > cMaxRatio ? 1 : 0;
+    return bench::Judged(Times, {{"budget-line editor load, 100k lines and 100k documents' rows",
+                                  "BM_EditorLoad", "BM_BareFloor", cMaxRatio}});
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ public:
     Variant GetFieldValue(const String& FieldName) override {
         return FCurrent < 0 ? rtl::Null() : Value(FRows[static_cast<std::size_t>(FCurrent)], FieldName);
     }
+    bool First() override {
+        if (FRows.empty()) return false;
+        FCurrent = 0;
+        return true;
+    }
+    bool Next() override {
+        if (FCurrent < 0 || static_cast<std::size_t>(FCurrent) + 1 >= FRows.size()) return false;
+        ++FCurrent;
+        return true;
+    }
     void SetReadOnly(bool) override {}
     Integer ShowModal() override {
         const String wanted = FScript.Choices.empty() ? String() : FScript.Choices.front();

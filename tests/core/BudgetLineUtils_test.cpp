@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "rilpack/NDBGrid.h"
+#include "sorpack/RefEdit.h"
 #include "testkit/ExpenseModuleFixture.h"
 #include "testkit/StoreFixtures.h"
 #include "vcl/DBFields.h"
@@ -334,6 +335,74 @@ TEST_F(BudgetLineUtilsTest, AnErrorOfTheFilterPutsThePositionBack) {
     EXPECT_THROW(mub2::FindFinSourceCode(ds, nullptr, failing), rtl::Exception);
     EXPECT_EQ(ds->RecNo(), 2);
     EXPECT_FALSE(ds->ControlsDisabled());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- AutoSetIfOne ----
+
+class AutoSetIfOneTest : public testkit::PackageFixture {
+protected:
+    void SetUp() override {
+        ril::TNDataStore* store = testkit::NewStore(vcl::Application, {"KDT_CODE"}, {{"010000"}});
+        DataSet = vcl::Create<ril::TNDataSet>(vcl::Application);
+        DataSet->SetDataStore(store);
+        DataSet->Open();
+        auto* source = vcl::Create<vcl::TDataSource>(vcl::Application);
+        source->SetDataSet(DataSet);
+        Edit = vcl::Create<sor::TDBReferenceEdit>(vcl::Application);
+        Edit->SetName("ref_KDT");
+        Edit->SetRefName("KDT");
+        Edit->SetKeyFieldName("CODE");
+        Edit->SetDataSource(source);
+        Edit->SetDataField("KDT_CODE");
+    }
+    ril::TNDataSet* DataSet = nullptr;
+    sor::TDBReferenceEdit* Edit = nullptr;
+};
+
+TEST_F(AutoSetIfOneTest, TheOnlyValueIsWrittenOtherwiseTheFieldIsClearedOnlyWhenAsked) {
+    const struct {
+        const char* Name;
+        std::vector<String> Codes;
+        bool Always;
+        const char* Field;  // "(Null)" for an empty field
+        bool Edited;
+    } cases[] = {
+        {"exactly one row", {"020000"}, false, "020000", true},
+        {"exactly one row, always", {"020000"}, true, "020000", true},
+        {"two rows, always: cleared", {"020000", "030000"}, true, "(Null)", true},
+        {"two rows: unchanged", {"020000", "030000"}, false, "010000", false},
+        {"no row: unchanged", {}, false, "010000", false},
+        {"no row, always: cleared", {}, true, "(Null)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testkit::FakeHostScope host;
+        host.Kernel().AddReferenceClass("KDT", [&](testkit::FakeReference& Ref) {
+            for (const String& code : c.Codes) Ref.AddRow({{"CODE", Variant(code)}});
+        });
+        Edit->SetReference(nullptr);
+        if (DataSet->State() != vcl::dsBrowse) DataSet->Cancel();
+        mub2::AutoSetIfOne(Edit, c.Always);
+        const vcl::TField* field = DataSet->FieldByName("KDT_CODE");
+        EXPECT_EQ(field->IsNull() ? String("(Null)") : field->AsString(), c.Field);
+        EXPECT_EQ(DataSet->State() == vcl::dsEdit, c.Edited);
+        EXPECT_EQ(host.Kernel().LogOf("kernel.OpenReference").size(), 1u);
+    }
+}
+
+TEST_F(AutoSetIfOneTest, TheEditsOwnReferenceIsAskedWhenItHasOne) {
+    auto own = Kernel().RegisterReference("\\OWN", "KDT");
+    own->AddRow({{"CODE", Variant("070000")}});
+    Edit->SetReference(own);
+    mub2::AutoSetIfOne(Edit, false);
+    EXPECT_EQ(DataSet->FieldByName("KDT_CODE")->AsString(), "070000");
+    EXPECT_TRUE(Kernel().LogOf("kernel.OpenReference").empty());
+    EXPECT_EQ(Kernel().LogOf("\\OWN."),
+              (std::vector<String>{"\\OWN.First() -> true", "\\OWN.Next() -> false"}));
 }
 
 }  // namespace

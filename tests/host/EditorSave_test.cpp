@@ -110,23 +110,8 @@ TEST_F(EditorSaveTest, InChangeModeTheDeltasComeFromTheChangeFields) {
 }
 
 TEST_F(EditorSaveTest, TheForecastTaskSendsTheLinesIdTheTermsDeltaAndTheTerm) {
-    Lines().AddRow({{"ID", "5"},
-                    {"VERSION", "1"},
-                    {"BUDGET_ID", "77"},
-                    {"ESTIMATE_ID", "3"},
-                    {"RECIPIENT_ID", "0"},
-                    {"KFSR_CODE", "0801"},
-                    {"KVR_CODE", "611"},
-                    {"Q1_AMT", "1"},
-                    {"PLAN_AMT2", "400"}});
-    ril::TNDataStore& terms = *DM->PlanTerm;
-    ril::TNRowItems items(static_cast<std::size_t>(terms.FieldCount()), rtl::Null());
-    items[static_cast<std::size_t>(terms.FieldIndexByName("ID"))] = rtl::Variant(Int64(1));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM"))] = rtl::Variant(Int64(2));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("CAPTION"))] = rtl::Variant(String("2025 год"));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM_START"))] =
-        rtl::VarFromDateTime(rtl::EncodeDate(2025, 1, 1));
-    terms.AddRow(items);
+    ForecastLine(2, "400");
+    AddPlanTerm(*DM, 2, "2025-01-01", "2025 год");
     TTestEditor* e = Open("MODE=PROG");
     ASSERT_EQ(e->CurrTerm(), 2);
     SetAmount(*e, 3, "Q1_AMT", "1");         // a plan amount only: not sent

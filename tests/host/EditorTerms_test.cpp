@@ -2,7 +2,7 @@
 // expense editor: the terms of the expense module become the selector's entries and the forecast
 // amount fields, the kernel's date chooses the current term, and group mode keys the lines by the
 // grouping fields.
-#include "EditorTestKit.h"
+#include "EditorTrackingKit.h"
 #include "rilpack/Utils.h"
 #include "rtl/DateUtils.h"
 
@@ -17,22 +17,7 @@ protected:
     }
     // The plan terms (number, start, caption) of the loaded expense module.
     void Terms(std::initializer_list<std::tuple<Integer, const char*, const char*>> Terms) {
-        ril::TNDataStore& store = *DM->PlanTerm;
-        Int64 id = 100;
-        for (const auto& [term, start, caption] : Terms) {
-            ril::TNRowItems items(static_cast<std::size_t>(store.FieldCount()), rtl::Null());
-            auto set = [&](const char* Field, const rtl::Variant& Value) {
-                const Integer f = store.FieldIndexByName(Field);
-                items[static_cast<std::size_t>(f)] = store.ConvertValue(f, Value);
-            };
-            set("ID", rtl::Variant(++id));
-            set("VERSION", rtl::Variant(Int64(1)));
-            set("BUDGET_ID", rtl::Variant(cBudget));
-            set("TERM", rtl::Variant(Int64(term)));
-            set("TERM_START", rtl::VarFromDateTime(ril::NStringToDateTime(start)));
-            set("CAPTION", rtl::Variant(String(caption)));
-            store.AddRow(items);
-        }
+        for (const auto& [term, start, caption] : Terms) AddPlanTerm(*DM, term, start, caption);
     }
     static std::vector<String> Items(const vcl::TComboBox& Box) {
         std::vector<String> items;

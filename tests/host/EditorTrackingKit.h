@@ -5,8 +5,26 @@
 #pragma once
 
 #include "EditorTestKit.h"
+#include "rilpack/Utils.h"
 
 namespace editortest {
+
+// A plan term of the loaded expense module: its number, start (the server's date text) and caption.
+inline void AddPlanTerm(mub2::TExpenseDM& DM, Integer Term, const String& Start, const String& Caption) {
+    ril::TNDataStore& store = *DM.PlanTerm;
+    ril::TNRowItems items(static_cast<std::size_t>(store.FieldCount()), rtl::Null());
+    auto set = [&](const char* Field, const rtl::Variant& Value) {
+        const Integer f = store.FieldIndexByName(Field);
+        items[static_cast<std::size_t>(f)] = store.ConvertValue(f, Value);
+    };
+    set("ID", rtl::Variant(Int64(100 + store.RowCount())));
+    set("VERSION", rtl::Variant(Int64(1)));
+    set("BUDGET_ID", rtl::Variant(cBudget));
+    set("TERM", rtl::Variant(Int64(Term)));
+    set("TERM_START", rtl::VarFromDateTime(ril::NStringToDateTime(Start)));
+    set("CAPTION", rtl::Variant(Caption));
+    store.AddRow(items);
+}
 
 // The kit's lines provider has the quarters Q1 and Q2 only: a plan editor of it names them as its
 // amount fields.
@@ -67,6 +85,18 @@ public:
     static String Text(mub2::TStdBudgetEditorForm& E, Int64 Id, const String& Field) {
         Go(E, Id);
         return E.cds->FieldByName(Field)->AsString();
+    }
+    // Line 5 of estimate 3 (KFSR 0801, KVR 611) with a forecast amount of the term and Q1 = 1.
+    void ForecastLine(Integer Term, const String& Amount) {
+        Lines().AddRow({{"ID", "5"},
+                        {"VERSION", "1"},
+                        {"BUDGET_ID", "77"},
+                        {"ESTIMATE_ID", "3"},
+                        {"RECIPIENT_ID", "0"},
+                        {"KFSR_CODE", "0801"},
+                        {"KVR_CODE", "611"},
+                        {"Q1_AMT", "1"},
+                        {"PLAN_AMT" + rtl::IntToStr(Term), Amount}});
     }
     // A line-editor object of the editor, registered as one the form opened.
     std::shared_ptr<testkit::FakeClientObject> LineEditor(mub2::TStdBudgetEditorForm& E, const String& Name,

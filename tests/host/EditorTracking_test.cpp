@@ -92,22 +92,8 @@ TEST_F(EditorTrackingTest, ALineWithATemporaryIdAsksThePlainQuestionAndRestoring
 }
 
 TEST_F(EditorTrackingTest, AForecastLineKeepsItsPlaceWithZeroAmountsAndItsOriginals) {
-    Lines().AddRow({{"ID", "5"},
-                    {"VERSION", "1"},
-                    {"BUDGET_ID", "77"},
-                    {"ESTIMATE_ID", "3"},
-                    {"RECIPIENT_ID", "0"},
-                    {"KFSR_CODE", "0801"},
-                    {"KVR_CODE", "611"},
-                    {"PLAN_AMT1", "400"}});
-    ril::TNDataStore& terms = *DM->PlanTerm;
-    ril::TNRowItems items(static_cast<std::size_t>(terms.FieldCount()), rtl::Null());
-    items[static_cast<std::size_t>(terms.FieldIndexByName("ID"))] = rtl::Variant(Int64(1));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM"))] = rtl::Variant(Int64(1));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("CAPTION"))] = rtl::Variant(String("2026 год"));
-    items[static_cast<std::size_t>(terms.FieldIndexByName("TERM_START"))] =
-        rtl::Variant(rtl::TDateTime(46023));
-    terms.AddRow(items);
+    ForecastLine(1, "400");
+    AddPlanTerm(*DM, 1, "2026-01-01", "2026 год");
     TTestEditor* e = Open("MODE=PROG");
     ASSERT_EQ(e->CurrTerm(), 1);
     Go(*e, 5);

@@ -547,3 +547,23 @@ TEST_F(FakeHostTest, ClassScriptsSetUpTheObjectsTheKernelMakes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FakeReferenceWalkTest, FirstAndNextMoveThroughTheRowsAndAreLogged) {
+    testkit::FakeHostScope host;
+    auto ref = host.Kernel().RegisterReference("\\R", "KDT");
+    EXPECT_FALSE(ref->First());
+    ref->AddRow({{"CODE", rtl::Variant("01")}});
+    ref->AddRow({{"CODE", rtl::Variant("02")}});
+    EXPECT_TRUE(ref->Next());
+    EXPECT_EQ(ref->CurrentRow(), 1);
+    EXPECT_FALSE(ref->Next());
+    EXPECT_EQ(ref->CurrentRow(), 1);
+    EXPECT_TRUE(ref->First());
+    EXPECT_EQ(ref->CurrentRow(), 0);
+    EXPECT_EQ(host.Kernel().LogOf("\\R."), (Lines{"\\R.First() -> false", "\\R.Next() -> true",
+                                                  "\\R.Next() -> false", "\\R.First() -> true"}));
+}
+
+}  // namespace

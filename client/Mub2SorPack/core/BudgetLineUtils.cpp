@@ -10,6 +10,7 @@
 #include "rilpack/NDBGrid.h"
 #include "rilpack/NDataSet.h"
 #include "rtl/SysUtils.h"
+#include "sorpack/RefEdit.h"
 #include "sorpack/StdDM.h"
 #include "sorpack/SysDM.h"
 #include "vcl/Graphics.h"
@@ -106,6 +107,23 @@ String GetFormattedCodeText(const vcl::TField* Field) {
 
 String GetFormattedCodeText(const vcl::TField* Field, Integer StartPos) {
     return GetFormattedCodeText(rtl::Copy(Field->FieldName(), StartPos), Field->Value());
+}
+
+// ---- Reference edits ----
+
+void AutoSetIfOne(sor::TDBReferenceEdit* Edit, bool WriteAlways) {
+    const hostapi::IReferencePtr reference = Edit->ReferenceObject();
+    rtl::Variant value = rtl::Null();
+    if (reference && reference->First()) {
+        value = reference->GetFieldValue(Edit->KeyFieldName());
+        if (reference->Next()) value = rtl::Null();
+    }
+    if (value.IsNull() && !WriteAlways) return;
+    vcl::TField* field = Edit->Field();
+    if (!field) return;
+    vcl::TDataSet* dataSet = field->DataSet();
+    if (dataSet->State() != vcl::dsEdit && dataSet->State() != vcl::dsInsert) dataSet->Edit();
+    field->SetAsString(rtl::VarToStr(value));
 }
 
 // ---- Accounts and estimates ----

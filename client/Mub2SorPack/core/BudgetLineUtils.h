@@ -18,6 +18,9 @@ namespace ril {
 class TNDataSet;
 class TNDBGrid;
 }  // namespace ril
+namespace sor {
+class TDBReferenceEdit;
+}
 
 namespace mub2 {
 
@@ -54,6 +57,14 @@ String GetFormattedCodeText(const String& FieldName, const rtl::Variant& Value);
 // The same of the field's name and value; with StartPos, of its name from that 1-based position on.
 String GetFormattedCodeText(const vcl::TField* Field);
 String GetFormattedCodeText(const vcl::TField* Field, Integer StartPos);
+
+// ---- Reference edits ----
+// The only value of the edit's reference: the KeyFieldName value of its reference object's first row
+// (ReferenceObject: opened when the edit has none), none when there is a second row or no row. A
+// value, or with WriteAlways none as an empty text, is written as text into the field the edit is
+// bound to (the data set put into edit first when it is not editing); nothing happens otherwise, or
+// when the edit is bound to no field. Errors of the reference pass on.
+void AutoSetIfOne(sor::TDBReferenceEdit* Edit, bool WriteAlways);
 
 // ---- Accounts and estimates ----
 // Of the organisation account in the organisation module's cds_OrgAccount_ (located: the data set

@@ -153,6 +153,11 @@ public:
     virtual bool Locate(const String& KeyFields, const rtl::Variant& KeyValues) = 0;
     // The value of a field of the current row; Null when it is empty.
     virtual rtl::Variant GetFieldValue(const String& FieldName) = 0;
+    // Makes the first row current; false when the reference has no rows.
+    virtual bool First() = 0;
+    // Makes the row after the current one current; false, the current row unchanged, when there is
+    // none.
+    virtual bool Next() = 0;
     virtual void SetReadOnly(bool Value) = 0;
     // Shows the reference modally; 1 when the user confirmed a row, which is then the current row.
     virtual rtl::Integer ShowModal() = 0;

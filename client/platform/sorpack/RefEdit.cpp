@@ -84,14 +84,23 @@ void TCustomReferenceEdit::DoRefToEdit(Variant& Value, bool ToReference) {
     if (OnRefToEdit) OnRefToEdit(this, Value, ToReference);
 }
 
-void TCustomReferenceEdit::ButtonClick() {
-    if (ReadOnly() || !FButtonEnabled) return;
-    if (OnButtonClick) OnButtonClick(this);
+void TCustomReferenceEdit::OpenReference() {
     const hostapi::IClientObjectPtr obj = Obj();
     hostapi::ILocalKernelPtr kernel = obj ? obj->GetLocalKernel() : nullptr;
     if (!kernel) kernel = hostapi::LocalKernel;
     if (!kernel) throw rtl::Exception("Справочник " + FRefName + " не открыть: нет ядра хоста");
     FReference = kernel->OpenReference(FRefName, obj, Name(), FRefParams);
+}
+
+hostapi::IReferencePtr TCustomReferenceEdit::ReferenceObject() {
+    if (!FReference) OpenReference();
+    return FReference;
+}
+
+void TCustomReferenceEdit::ButtonClick() {
+    if (ReadOnly() || !FButtonEnabled) return;
+    if (OnButtonClick) OnButtonClick(this);
+    OpenReference();
     if (!FReference) return;
     if (!FValue.IsNull() && !FKeyFieldName.empty()) FReference->Locate(FKeyFieldName, FValue);
     if (FReference->ShowModal() != 1) return;

@@ -103,6 +103,9 @@ public:
     // The host reference the button opened last (or that the edit was given); none before.
     const hostapi::IReferencePtr& Reference() const { return FReference; }
     void SetReference(const hostapi::IReferencePtr& Value) { FReference = Value; }
+    // The edit's reference object: Reference, or, while there is none, the reference RefName opened
+    // now as the button opens it (not shown); errors as ButtonClick's.
+    hostapi::IReferencePtr ReferenceObject();
     // The edit's button; enabled by default.
     bool ButtonEnabled() const { return FButtonEnabled; }
     void SetButtonEnabled(bool Value) { FButtonEnabled = Value; }
@@ -125,6 +128,10 @@ public:
 protected:
     // Takes the current row of the reference the user confirmed: Pick(KeyFieldName, ResultFieldName).
     virtual void TakeRow(hostapi::IReference& Reference);
+
+private:
+    // Opens the host reference RefName into Reference (see ButtonClick).
+    void OpenReference();
 
 private:
     String FRefName;

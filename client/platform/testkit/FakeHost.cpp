@@ -322,6 +322,22 @@ rtl::Variant FakeReference::GetFieldValue(const String& FieldName) {
     return value;
 }
 
+bool FakeReference::First() {
+    CheckFailure("First", String());
+    const bool found = !FRows.empty();
+    if (found) FCurrent = 0;
+    Logged("First", String(), BoolText(found));
+    return found;
+}
+
+bool FakeReference::Next() {
+    CheckFailure("Next", String());
+    const bool found = FCurrent >= 0 && FCurrent + 1 < RowCount();
+    if (found) ++FCurrent;
+    Logged("Next", String(), BoolText(found));
+    return found;
+}
+
 void FakeReference::SetReadOnly(bool Value) {
     CheckFailure("SetReadOnly", BoolText(Value));
     Logged("SetReadOnly", BoolText(Value));

@@ -146,6 +146,8 @@ public:
     // hostapi::IReference
     bool Locate(const String& KeyFields, const rtl::Variant& KeyValues) override;
     rtl::Variant GetFieldValue(const String& FieldName) override;
+    bool First() override;
+    bool Next() override;
     void SetReadOnly(bool Value) override;
     rtl::Integer ShowModal() override;
     void SetNotifySink(hostapi::INotifySink* Sink) override;
