@@ -22,6 +22,7 @@
 #include "mub2host/ChequeScenario.h"
 #include "mub2host/ClientScenario.h"
 #include "mub2host/Console.h"
+#include "mub2host/CoordinateScenario.h"
 #include "mub2host/DocListScenario.h"
 #include "mub2host/EditorScenario.h"
 #include "mub2host/EditorSettingsScenario.h"
@@ -775,6 +776,7 @@ const std::vector<TScenarioStep>& StandardScenarioSteps() {
         {WriteEditorSettingsStep,
          "настройки редактора бюджетных строк, его диалога и профиль настроек пользователя"},
         {WriteNoticeListStep, "список уведомлений по бланку расходов с подведомственными бланками и без"},
+        {WriteCoordinatePanelStep, "панель координат профиля: элементы окна координат, связанные со строкой"},
         {WriteBudgetLineUtilities,
          "ширина колонок кодов, метки и тексты полей кодов, счета, бланки, общий код строк"},
         {WriteIncomeAndSourceModules,

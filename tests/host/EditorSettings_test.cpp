@@ -194,4 +194,25 @@ TEST_F(EditorSettingsTest, RestoringTheSettingsBringsBackTheDefaultsAndReloads) 
     EXPECT_GT(Server().FetchCount("EXPBUDGETLINES"), fetches);
 }
 
+TEST_F(EditorSettingsTest, ACancelledSaveQuestionLeavesTheSettingsAndTheLinesAsTheyWere) {
+    TTestEditor& editor = *Make("MODE=PLAN");
+    editor.Show();
+    mub2::Tfrm_BudgetSetup& setup = *editor.EditorSetup();
+    setup.cbxNegativeAmtColor->SetSelected(vcl::clRed);
+    setup.Apply();
+    editor.SetBudgetLinesChanged(true);
+    const Integer fetches = Server().FetchCount("EXPBUDGETLINES");
+    UI().Answer(vcl::IDCANCEL);
+    EXPECT_THROW(editor.RestoreParams(), rtl::EAbort);
+    EXPECT_EQ(UI().Questions().back().Text, "Сохранить изменения?");
+    EXPECT_EQ(setup.NegativeAmtColor(), vcl::clRed);
+    EXPECT_TRUE(editor.GetIsOpen());
+    EXPECT_TRUE(editor.BudgetLinesChanged());
+    EXPECT_EQ(Server().FetchCount("EXPBUDGETLINES"), fetches);
+    // Cancelling the question of the setup ends it before the dialog opens.
+    UI().Answer(vcl::IDCANCEL);
+    EXPECT_THROW(editor.CallSetup(), rtl::EAbort);
+    EXPECT_TRUE(UI().ModalForms().empty());
+}
+
 }  // namespace

@@ -2,10 +2,15 @@
 
 namespace qv {
 
-TQvDBMemo::TQvDBMemo(vcl::TComponent* AOwner) : vcl::TMemo(AOwner) {}
+TQvDBMemo::TQvDBMemo(vcl::TComponent* AOwner) : vcl::TMemo(AOwner) {
+    FDataLink.OnDataChange = [this] { DataChange(); };
+    FDataLink.OnUpdateData = [this] { UpdateData(); };
+}
 
 TQvDBMemo::~TQvDBMemo() {
     Destroying();
+    FDataLink.OnDataChange = nullptr;
+    FDataLink.OnUpdateData = nullptr;
     FDataLink.SetDataSource(nullptr);
 }
 
@@ -14,30 +19,22 @@ void TQvDBMemo::SetDataSource(vcl::TDataSource* Value) {
     DataChange();
 }
 
-void TQvDBMemo::SetDataField(const String& Value) {
-    FDataField = Value;
-    DataChange();
-}
-
-vcl::TField* TQvDBMemo::Field() const {
-    const vcl::TDataSource* source = FDataLink.DataSource();
-    const vcl::TDataSet* dataSet = source ? source->DataSet() : nullptr;
-    return dataSet && !FDataField.empty() ? dataSet->FindField(FDataField) : nullptr;
-}
-
 void TQvDBMemo::DataChange() {
     if (IsDestroying()) return;
     const vcl::TField* field = Field();
     SetText(field ? field->AsString() : String());
 }
 
-void TQvDBMemo::DoExit() {
+void TQvDBMemo::UpdateData() {
     vcl::TField* field = Field();
-    if (field && Modified() && !ReadOnly() && FDataLink.Edit()) {
-        const String typed = Text();
-        SetModified(false);
-        field->SetAsString(typed);
-    }
+    if (!field || !Modified() || ReadOnly() || !FDataLink.Edit()) return;
+    const String typed = Text();
+    SetModified(false);
+    field->SetAsString(typed);
+}
+
+void TQvDBMemo::DoExit() {
+    UpdateData();
     vcl::TMemo::DoExit();
 }
 

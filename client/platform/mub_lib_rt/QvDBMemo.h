@@ -1,12 +1,12 @@
-// TQvDBMemo: the control library's data-aware memo, the multi-line companion of TQvDBEdit: it shows
-// the text of one field (DataField) of the data set behind its data source, follows the record, and
-// writes what the user typed into the field when the user leaves it (the data set put into edit
-// through the source when the source allows it). Nothing is written while the memo is read-only or
-// bound to no field, or when the text was not changed by the user.
+// TQvDBMemo: the control library's data-aware memo: it shows the text of one field (DataField) of
+// the data set behind its data source and follows the record (vcl::TFieldDataLink); what the user
+// typed is written into the field when the user leaves the memo with a modified text, and when the
+// data set asks its controls for their values before a post (the data set put into edit through the
+// source when the source allows it). Nothing is written while the memo is read-only.
 // TQvPanel: the control library's panel, a plain panel here.
 #pragma once
 
-#include "vcl/DB.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -21,31 +21,18 @@ public:
 
     vcl::TDataSource* DataSource() const { return FDataLink.DataSource(); }
     void SetDataSource(vcl::TDataSource* Value);
-    const String& DataField() const { return FDataField; }
-    void SetDataField(const String& Value);
-    // The field DataField of the data source's data set; nullptr when there is none.
-    vcl::TField* Field() const;
+    const String& DataField() const { return FDataLink.FieldName(); }
+    void SetDataField(const String& Value) { FDataLink.SetFieldName(Value); }
+    vcl::TField* Field() const { return FDataLink.Field(); }
 
 protected:
     void DoExit() override;
 
 private:
-    class TMemoDataLink : public vcl::TDataLink {
-    public:
-        explicit TMemoDataLink(TQvDBMemo& Memo) : FMemo(Memo) {}
-
-    protected:
-        void ActiveChanged() override { FMemo.DataChange(); }
-        void RecordChanged(vcl::TField*) override { FMemo.DataChange(); }
-
-    private:
-        TQvDBMemo& FMemo;
-    };
-
     void DataChange();
+    void UpdateData();
 
-    TMemoDataLink FDataLink{*this};
-    String FDataField;
+    vcl::TFieldDataLink FDataLink;
 };
 
 class TQvPanel : public vcl::TPanel {

@@ -71,6 +71,9 @@ public:
     void SetRange(const std::vector<Variant>& Low, const std::vector<Variant>& High);
     void CancelRange();
     bool RangeActive() const { return FRangeActive; }
+    // The values of the range in force (empty without one).
+    const std::vector<Variant>& RangeLow() const { return FRangeLow; }
+    const std::vector<Variant>& RangeHigh() const { return FRangeHigh; }
 
     bool Locate(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options) override;
     // Runs OnLookupNotFoound when nothing is found.

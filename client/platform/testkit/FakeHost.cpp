@@ -5,6 +5,7 @@
 
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Forms.h"
 
 namespace testkit {
 
@@ -65,7 +66,15 @@ String FakeHostValueText(const rtl::Variant& Value) {
 FakeClientObject::FakeClientObject(String ClassName, String Name, String Params)
     : FClassName(std::move(ClassName)), FName(std::move(Name)), FParams(std::move(Params)) {}
 
-FakeClientObject::~FakeClientObject() = default;
+FakeClientObject::~FakeClientObject() {
+    vcl::FreeAndNil(FEmbeddedForm);
+}
+
+void FakeClientObject::SetEmbeddedForm(vcl::TCustomForm* Form) {
+    if (Form == FEmbeddedForm) return;
+    vcl::FreeAndNil(FEmbeddedForm);
+    FEmbeddedForm = Form;
+}
 
 String FakeClientObject::Path() const {
     if (dynamic_cast<const FakeKernel*>(this)) return "kernel";

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "hostapi/HostIntf.h"
+#include "vcl/FormSource.h"
 
 namespace testkit {
 
@@ -35,7 +36,7 @@ using rtl::String;
 
 class FakeKernel;
 
-class FakeClientObject : public virtual hostapi::IClientObject {
+class FakeClientObject : public virtual hostapi::IClientObject, public vcl::IFormSource {
 public:
     FakeClientObject(String ClassName, String Name, String Params);
     ~FakeClientObject() override;
@@ -78,6 +79,10 @@ public:
     // The object's form: notifications of the object reach it (NotifyEvent with the same sender, code
     // and parameter; Result is 1 when the form set Processed). Held without a reference.
     void SetForm(hostapi::INotifyHandler* Form) { FForm = Form; }
+    // The object's own window, which panels embed (vcl::IFormSource); the object frees it when it
+    // goes. None by default.
+    vcl::TCustomForm* GetForm() override { return FEmbeddedForm; }
+    void SetEmbeddedForm(vcl::TCustomForm* Form);
     // Without a local kernel GetLocalKernel gives none.
     void SetHasLocalKernel(bool Value) { FHasLocalKernel = Value; }
     // The next call of the operation (its name as logged: "Show", "Notify", ...) fails with an
@@ -127,6 +132,7 @@ private:
     std::weak_ptr<FakeClientObject> FParent;
     std::weak_ptr<FakeKernel> FKernel;
     hostapi::INotifyHandler* FForm = nullptr;
+    vcl::TCustomForm* FEmbeddedForm = nullptr;
     std::vector<std::shared_ptr<FakeClientObject>> FChildren;
     std::map<String, std::deque<String>> FFailures;
 };

@@ -18,6 +18,8 @@
 namespace vcl {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+// The border of a panel: none, or a single line around it.
+enum TBorderStyle { bsNone, bsSingle };
 
 class TCustomPanel : public TCustomControl {
 public:
@@ -29,10 +31,13 @@ public:
     void SetBevelOuter(TBevelCut Value) { FBevelOuter = Value; }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
 
 private:
     TBevelCut FBevelInner = bvNone;
     TBevelCut FBevelOuter = bvRaised;
+    TBorderStyle FBorderStyle = bsNone;
     TAlignment FAlignment = taCenter;
 };
 
