@@ -30,7 +30,7 @@ TEST_F(EditorAnswersTest, AnEditAnswerUpdatesItsOwnRowAndRecordsTheChangedAmount
     EXPECT_FALSE(e->IsCellChanged(rowID, "Q2_AMT")) << "unchanged";
     EXPECT_EQ(e->GetID(), 1) << "the grid shows the answered line";
 
-    // Back to the original: the record goes.
+    // Back to the first value: the record goes.
     editor->SetXMLData(LineXML(2, "0102", "121", "Q1_AMT=\"100\" Q2_AMT=\"5\""));
     Answer(*e, editor);
     EXPECT_FALSE(e->IsCellChanged(rowID, "Q1_AMT"));

@@ -27,7 +27,7 @@ TEST_F(EditorTrackingTest, AnAmountEditTakesTheBackupFirstAndRecordsTheCellsOrig
     EXPECT_TRUE(e->IsCellChanged(row, "Q1_AMT"));
     EXPECT_EQ(e->CellOriginal(row, "Q1_AMT"), "100");
 
-    // A second change keeps the original; the original typed again drops the record.
+    // A second change keeps the first value; the first value typed again drops the record.
     Go(*e, 1);
     e->cds->FieldByName("Q1_AMT")->SetText("170");
     EXPECT_EQ(e->CellOriginal(row, "Q1_AMT"), "100");

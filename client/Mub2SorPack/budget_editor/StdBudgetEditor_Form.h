@@ -375,7 +375,7 @@ public:
     // rtl::EAbort when the editor is read-only.
     void CheckReadOnly();
     // The bookkeeping of one cell of the row (row id of cds / strLines) that went from Before to
-    // After: its first change records Before as the original, a change back to it drops the record.
+    // After: its first change records Before as the cell's first value, a change back to it drops the record.
     void NoteCellChange(Integer RowID, const String& FieldName, const String& Before, const String& After);
     bool IsCellChanged(Integer RowID, const String& FieldName) const;
     // The cell's text before its first change; empty when it has none recorded.

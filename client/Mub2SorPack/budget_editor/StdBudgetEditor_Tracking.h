@@ -6,7 +6,7 @@
 //    changes given up, the providers back, the lines loaded again;
 //  - the changed cells (FOriginalValues, "<row id>_<field>" with the cell's text before its first
 //    change): cdsSetEditedFieldText records the first change of a cell and drops the record when a
-//    later change brings the original back; cdsQ_AMTSetText is the amount cells' text setter ("" and
+//    later change brings the first value back; cdsQ_AMTSetText is the amount cells' text setter ("" and
 //    "-" clear the amount); NoteCellChange does the same for a line answered by a line editor;
 //  - deleting (DeleteActionExecute asks, DeleteRow removes): a line inserted since tracking began
 //    goes at once, a forecast line keeps its place with zero amounts, a plan line is marked deleted
