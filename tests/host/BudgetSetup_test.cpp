@@ -8,6 +8,8 @@
 
 namespace {
 
+using editortest::Check;
+using editortest::ColumnVisible;
 using editortest::EditorTest;
 using editortest::TTestEditor;
 using rtl::Integer;
@@ -20,25 +22,7 @@ String SetupKey() {
 std::vector<String> Params(mub2::Tfrm_BudgetSetup& Setup) {
     rtl::TStringList list;
     Setup.GetFormParams(list);
-    std::vector<String> params;
-    for (Integer i = 0; i < list.Count(); ++i) params.push_back(list[i]);
-    return params;
-}
-
-// The column of the field (a coordinate's column shows its "_LU" lookup field).
-bool ColumnVisible(TTestEditor& Editor, const String& Field) {
-    const ril::TNColumn* column = Editor.Grid->ColumnByNameWithoutException(Field);
-    return column && column->Visible() && column->ColumnVisible();
-}
-
-// Checks the item of that name on the page (false when the page has none).
-bool Check(sor::TSetupListFrame& Page, const String& Name, bool Value) {
-    for (Integer i = 0; i < Page.List->Count(); ++i)
-        if (Page.List->Items()[i] == Name) {
-            Page.List->SetChecked(i, Value);
-            return true;
-        }
-    return false;
+    return editortest::ListLines(list);
 }
 
 TEST_F(EditorTest, TheDialogsSettingsEndWithTheColourAndTheGroupMode) {

@@ -8,6 +8,8 @@
 
 namespace {
 
+using editortest::Check;
+using editortest::ColumnVisible;
 using editortest::EditorTest;
 using editortest::TTestEditor;
 using rtl::Integer;
@@ -20,23 +22,7 @@ String EditorKey() {
 std::vector<String> FormParams(mub2::TStdBudgetEditorForm& Editor) {
     rtl::TStringList list;
     Editor.GetFormParams(list);
-    std::vector<String> params;
-    for (Integer i = 0; i < list.Count(); ++i) params.push_back(list[i]);
-    return params;
-}
-
-bool ColumnVisible(TTestEditor& Editor, const String& Field) {
-    const ril::TNColumn* column = Editor.Grid->ColumnByNameWithoutException(Field);
-    return column && column->Visible() && column->ColumnVisible();
-}
-
-bool Check(sor::TSetupListFrame& Page, const String& Name, bool Value) {
-    for (Integer i = 0; i < Page.List->Count(); ++i)
-        if (Page.List->Items()[i] == Name) {
-            Page.List->SetChecked(i, Value);
-            return true;
-        }
-    return false;
+    return editortest::ListLines(list);
 }
 
 class EditorSettingsTest : public EditorTest {

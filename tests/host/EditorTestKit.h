@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "mub2host/ExpBudgetEditor_Form.h"
+#include "sorpack/StdEditorSetup_Form.h"
 #include "testkit/Catalogues.h"
 #include "testkit/ExpenseModuleFixture.h"
 
@@ -148,5 +150,28 @@ protected:
 
     std::shared_ptr<testkit::FakeClientObject> Host;
 };
+
+// The lines of a parameter list, in order.
+inline std::vector<rtl::String> ListLines(const rtl::TStringList& List) {
+    std::vector<rtl::String> lines;
+    for (rtl::Integer i = 0; i < List.Count(); ++i) lines.push_back(List[i]);
+    return lines;
+}
+
+// The column of the field is shown (a coordinate's column shows its "_LU" lookup field).
+inline bool ColumnVisible(TTestEditor& Editor, const rtl::String& Field) {
+    const ril::TNColumn* column = Editor.Grid->ColumnByNameWithoutException(Field);
+    return column && column->Visible() && column->ColumnVisible();
+}
+
+// Checks the item of that name on a setup page (false when the page has none).
+inline bool Check(sor::TSetupListFrame& Page, const rtl::String& Name, bool Value) {
+    for (rtl::Integer i = 0; i < Page.List->Count(); ++i)
+        if (Page.List->Items()[i] == Name) {
+            Page.List->SetChecked(i, Value);
+            return true;
+        }
+    return false;
+}
 
 }  // namespace editortest
