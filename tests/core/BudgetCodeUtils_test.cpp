@@ -434,7 +434,8 @@ TEST_F(CodeTypes, EveryCodeOfATypeIsFoundByItsTextWhateverTheTypesSize) {
         SCOPED_TRACE(count);
         std::vector<Row> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back(CodeRow(rtl::IntToStr(i + 1), rtl::IntToStr(Int64(i) * 7919 + 3), "D" + rtl::IntToStr(i)));
+            rows.push_back(
+                CodeRow(rtl::IntToStr(i + 1), rtl::IntToStr(Int64(i) * 7919 + 3), "D" + rtl::IntToStr(i)));
         RefreshCodeType("GRANTINVESTMENT", &CodeStore("GRANTINVESTMENT", rows), true);
         const TCodeType* type = FindCodeType("GRANTINVESTMENT");
         ASSERT_NE(type, nullptr);

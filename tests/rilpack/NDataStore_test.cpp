@@ -706,7 +706,8 @@ TEST_F(StoreTest, ManyWholeKeySearchesAgreeWithTheRowsThroughEveryChange) {
             if (c.StoreFields.size() == 1) probes.push_back({Variant(c.StoreFields[0] == 0 ? "7" : "")});
             if (c.StoreFields.size() == 2 && c.StoreFields[0] == 1)
                 probes.push_back({Variant("B"), Variant("1")});
-            if (c.StoreFields.size() == 2 && c.StoreFields[1] == 2) probes.push_back({Variant("B"), Variant("m")});
+            if (c.StoreFields.size() == 2 && c.StoreFields[1] == 2)
+                probes.push_back({Variant("B"), Variant("m")});
             std::vector<Integer> expected;
             for (const std::vector<Variant>& probe : probes) {
                 Integer first = -1;

@@ -209,7 +209,8 @@ std::size_t IndexSize(std::size_t Count) {
 
 // The first slot probed for a hash: its low 32 bits scaled to the index's size.
 std::size_t HomeSlot(std::uint64_t Hash, std::size_t Size) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >> 32);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >>
+                                    32);
 }
 
 }  // namespace

@@ -500,7 +500,8 @@ std::size_t TNIndexOrder::HashRow(Integer Row) const {
 namespace {
 // The slot a hash is first looked for in, of a table of Size slots: its low 32 bits scaled.
 inline std::size_t HomeSlot(std::size_t Hash, std::size_t Size) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >> 32);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >>
+                                    32);
 }
 }  // namespace
 
@@ -531,7 +532,8 @@ Integer TNIndexOrder::FindWhole(TKey Key) const {
     const std::size_t h = HashKey(Key);
     const std::uint32_t tag = TagOf(h);
     const std::size_t size = FWhole.size();
-    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0; slot = slot + 1 == size ? 0 : slot + 1) {
+    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0;
+         slot = slot + 1 == size ? 0 : slot + 1) {
         const TWholeSlot& s = FWhole[slot];
         if (s.Tag != tag) continue;
         // The row's key items are asked for at once: the comparison then waits on memory only once.
@@ -552,7 +554,8 @@ Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) co
     }
     const std::uint32_t tag = TagOf(h);
     const std::size_t size = FWhole.size();
-    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0; slot = slot + 1 == size ? 0 : slot + 1) {
+    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0;
+         slot = slot + 1 == size ? 0 : slot + 1) {
         const TWholeSlot& s = FWhole[slot];
         if (s.Tag != tag) continue;
         const TNRowItem* items = FStore->RowPtr(s.Row);
