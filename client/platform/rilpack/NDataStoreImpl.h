@@ -198,6 +198,10 @@ private:
     // FindWhole of a whole key of texts, each for a text field and not empty (TNIndexDef::
     // FindByKeyTexts); -2 also when the table is not made yet.
     Integer FindWholeTexts(std::span<const std::string_view> Texts) const;
+    // The position of the first row of the table under Hash whose key Same(row) finds the one
+    // searched; -1 for none.
+    template <class TSame>
+    Integer ProbeWhole(std::size_t Hash, TSame&& Same) const;
     std::size_t HashKey(TKey Key) const;
     std::size_t HashRow(Integer Row) const;
     void MakeWhole() const;

@@ -518,6 +518,22 @@ void TNIndexOrder::MakeWhole() const {
     }
 }
 
+template <class TSame>
+Integer TNIndexOrder::ProbeWhole(std::size_t Hash, TSame&& Same) const {
+    const std::uint32_t tag = TagOf(Hash);
+    const std::size_t size = FWhole.size();
+    for (std::size_t slot = HomeSlot(Hash, size); FWhole[slot].Tag != 0;
+         slot = slot + 1 == size ? 0 : slot + 1) {
+        const TWholeSlot& s = FWhole[slot];
+        if (s.Tag != tag) continue;
+        // The row's key items are asked for at once: the comparison then waits on memory only once.
+        const TNRowItem* items = FStore->RowPtr(s.Row);
+        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
+        if (Same(s.Row)) return s.Pos;
+    }
+    return -1;
+}
+
 Integer TNIndexOrder::FindWhole(TKey Key) const {
     Ensure();  // places appended rows (and drops the table when that moves the order)
     if (FWhole.empty()) {
@@ -529,19 +545,7 @@ Integer TNIndexOrder::FindWhole(TKey Key) const {
         if (static_cast<std::size_t>(++FWholeSearches) < wanted) return -2;
         MakeWhole();
     }
-    const std::size_t h = HashKey(Key);
-    const std::uint32_t tag = TagOf(h);
-    const std::size_t size = FWhole.size();
-    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0;
-         slot = slot + 1 == size ? 0 : slot + 1) {
-        const TWholeSlot& s = FWhole[slot];
-        if (s.Tag != tag) continue;
-        // The row's key items are asked for at once: the comparison then waits on memory only once.
-        const TNRowItem* items = FStore->RowPtr(s.Row);
-        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
-        if (CompareKeyRow(Key, s.Row) == 0) return s.Pos;
-    }
-    return -1;
+    return ProbeWhole(HashKey(Key), [&](Integer Row) { return CompareKeyRow(Key, Row) == 0; });
 }
 
 Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) const {
@@ -552,19 +556,12 @@ Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) co
         if (!IsTextType(FFieldTypes[k]) || Texts[k].empty()) return -2;
         h = MixHash(h, HashText(Texts[k]));
     }
-    const std::uint32_t tag = TagOf(h);
-    const std::size_t size = FWhole.size();
-    for (std::size_t slot = HomeSlot(h, size); FWhole[slot].Tag != 0;
-         slot = slot + 1 == size ? 0 : slot + 1) {
-        const TWholeSlot& s = FWhole[slot];
-        if (s.Tag != tag) continue;
-        const TNRowItem* items = FStore->RowPtr(s.Row);
-        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
+    return ProbeWhole(h, [&](Integer Row) {
+        const TNRowItem* items = FStore->RowPtr(Row);
         std::size_t k = 0;
         while (k < Texts.size() && ItemHoldsText(items[FFieldIdx[k]], Texts[k])) ++k;
-        if (k == Texts.size()) return s.Pos;
-    }
-    return -1;
+        return k == Texts.size();
+    });
 }
 
 namespace {
