@@ -57,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "rilpack/NError.h"
@@ -301,6 +302,10 @@ public:
     Integer FindByKey(const std::vector<Variant>& Values) const;
     // Index position of the first row whose key prefix equals Values, -1 when there is none.
     Integer FindByKeyWithCheck(const std::vector<Variant>& Values) const;
+    // FindByKeyWithCheck of the string values Texts, when the index answers it without making
+    // values of them: a text for every field, every field a text field, no text empty, and the
+    // index's table of whole keys made (see NDataStoreImpl.h). -2 when it does not answer so.
+    Integer FindByKeyTexts(std::span<const std::string_view> Texts) const;
     // Bounds of the rows whose key prefix equals Values: [LowerBound, UpperBound). Both are 0
     // when a value does not convert.
     Integer LowerBound(const std::vector<Variant>& Values) const;
