@@ -399,20 +399,45 @@ bool IsBadCharRef(const String& text, std::size_t i) {
     return value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
 }
 
+// What a text holds that the parser cannot be trusted with: the first zero byte (null when there
+// is none) and whether a character reference ("&#") stands before it. The text is looked at piece
+// by piece, in order, each piece while it is in the cache: the two searches of a piece (and the
+// copy that LoadXML makes of it) read memory once.
+class TTextScan {
+public:
+    static constexpr std::size_t cPiece = 64 * 1024;
+
+    explicit TTextScan(const String& Text) : FText(Text.c_str()) {}
+    // Looks at the bytes [From, To) of the text, the pieces before them having been looked at.
+    void Scan(std::size_t From, std::size_t To) {
+        if (FZero) return;
+        const char* p = FText + From;
+        const char* end = static_cast<const char*>(std::memchr(p, 0, To - From));
+        FZero = end;
+        if (!end) end = FText + To;
+        // p[1] may be the text's terminating zero, never past it.
+        for (; !FCharRefs &&
+               (p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))));
+             ++p)
+            FCharRefs = p[1] == '#';
+    }
+    void ScanAll(std::size_t Size) {
+        for (std::size_t from = 0; from < Size; from += cPiece) Scan(from, std::min(Size, from + cPiece));
+    }
+    const char* Zero() const { return FZero; }
+    bool CharRefs() const { return FCharRefs; }
+
+private:
+    const char* FText;
+    const char* FZero = nullptr;
+    bool FCharRefs = false;
+};
+
 // The offset of the first reference to no character in the text and attribute values of a text
 // that parsed; -1 when there is none. Comments, CDATA sections and processing instructions decode
 // nothing and are passed over; inside a tag only the quoted values are looked at.
 rtl::Int64 BadCharRefOffset(const String& text) {
     const std::size_t n = text.size();
-    // Most texts hold no reference at all: that is told at the speed of memchr.
-    bool any = false;
-    for (const char* p = text.data(); !any;) {
-        p = static_cast<const char*>(std::memchr(p, '&', n - static_cast<std::size_t>(p - text.data())));
-        if (!p) break;
-        ++p;
-        any = p < text.data() + n && *p == '#';
-    }
-    if (!any) return -1;
     auto skipPast = [&](std::size_t from, const char* end) {
         const std::size_t at = text.find(end, from);
         return at == String::npos ? n : at + std::strlen(end);
@@ -820,24 +845,54 @@ void DetachTopLevel(TXMLDocStorage& doc) {
             Ensure(doc.Holder.append_move(n));
     }
 }
+
+// Parses the text into the document after its holder, scanning the text on the way.
+//
+// A document that holds nothing but its holder (no node was ever made in it, or none is left: nodes
+// are never freed, so no handle can name one) parses from a copy that it makes itself, piece by
+// piece, scanning each piece as it is copied, and hands to the parser to keep; the holder is made
+// anew in front. Any other document keeps its nodes: the parser appends to it and copies the text
+// itself, and the text is scanned first.
+pugi::xml_parse_result ParseInto(TXMLDocStorage& doc, const String& text, TTextScan& scan) {
+    const std::size_t size = text.size();
+    if (doc.Holder.first_child() || size == 0) {
+        scan.ScanAll(size);
+        return doc.Doc.append_buffer(text.data(), size, cParseOptions, pugi::encoding_utf8);
+    }
+    // The copy ends in a zero, as the parser's own copy does, so that it reads the same.
+    char* copy = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+    if (!copy) throw std::bad_alloc();
+    copy[size] = 0;
+    for (std::size_t from = 0; from < size; from += TTextScan::cPiece) {
+        const std::size_t to = std::min(size, from + TTextScan::cPiece);
+        std::memcpy(copy + from, text.data() + from, to - from);
+        scan.Scan(from, to);
+    }
+    doc.Attributes.Drop();
+    const pugi::xml_parse_result parsed =
+        doc.Doc.load_buffer_inplace_own(copy, size + 1, cParseOptions, pugi::encoding_utf8);
+    doc.Holder = doc.Doc.prepend_child(pugi::node_element);
+    Ensure(!doc.Holder.empty());
+    return parsed;
+}
 }  // namespace
 
 bool TXMLDocument::LoadXML(const String& Text) const {
     TXMLDocStorage& doc = *FDoc;
     DetachTopLevel(doc);
     doc.LastError = {};
-    const pugi::xml_parse_result parsed =
-        doc.Doc.append_buffer(Text.data(), Text.size(), cParseOptions, pugi::encoding_utf8);
+    TTextScan scan(Text);
+    const pugi::xml_parse_result parsed = ParseInto(doc, Text, scan);
     const char* reason = nullptr;
     rtl::Int64 offset = -1;
     if (!parsed) {
         reason = StatusReason(parsed.status);
         offset = parsed.offset;
-    } else if (const void* zero = std::memchr(Text.data(), 0, Text.size())) {
+    } else if (scan.Zero()) {
         // The parser takes a zero character for the end of the text and would drop what follows.
         reason = cZeroInText;
-        offset = static_cast<const char*>(zero) - Text.data();
-    } else if (const rtl::Int64 badRef = BadCharRefOffset(Text); badRef >= 0) {
+        offset = scan.Zero() - Text.data();
+    } else if (const rtl::Int64 badRef = scan.CharRefs() ? BadCharRefOffset(Text) : -1; badRef >= 0) {
         reason = cBadCharRef;
         offset = badRef;
     } else {
