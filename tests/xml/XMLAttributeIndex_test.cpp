@@ -125,7 +125,8 @@ TEST(XMLAttributeIndexTest, ElementsFilledInChangingOrdersKeepEachNameOnce) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Title);
             TXMLElement e = root.AppendElement("ROW");
-            for (std::size_t i = 0; i < c.Order.size(); ++i) e.SetAttribute(Name(c.Order[i]), std::to_string(i));
+            for (std::size_t i = 0; i < c.Order.size(); ++i)
+                e.SetAttribute(Name(c.Order[i]), std::to_string(i));
             EXPECT_EQ(Names(e), c.Names);
             // Each name holds the value it was given last.
             for (std::size_t i = 0; i < c.Order.size(); ++i) {
