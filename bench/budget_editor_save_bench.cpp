@@ -1,16 +1,16 @@
 // The budget-line editor's save task: 10,000 changed budget lines (every quarter of each line differs
 // from the backup copy taken when editing began) turned into the TASK of deltas and serialised, as
 // the editor's GetSaveTask collects them (AppendSaveTaskLines with the base operations of the form:
-// the key and amount fields of each line, the comparison with its backup copy, the deltas). Against
-// the bare floor of the same work on the same stores: each line's backup row found through the same
-// index, the deltas computed as fixed-point numbers and the same elements built with bare pugixml,
-// then serialised.
-// Both run interleaved, seven repetitions each; the medians are compared. The ratio save/floor is
-// printed; the program fails (exit code 1) when it is above 2 or when the two texts differ.
+// the comparison of every field of each line with its backup copy, the key and amount fields of the
+// line element, the deltas). Against the bare floor of the same work on the same stores: each line's
+// backup row found through the same index, every field compared with it (amounts as fixed-point
+// numbers), the deltas computed as fixed-point numbers and the same elements built with bare
+// pugixml, then serialised into a string.
+// Both run interleaved, seven repetitions each; the medians are compared (one "bound:" line). The
+// program fails (exit code 1) when the ratio save/floor is above 2 or when the two texts differ.
 #include <cstdio>
 #include <memory>
 #include <pugixml.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,12 +103,13 @@ String EditorTask() {
     lines.LineNode = cLine;
     lines.AmtFields = &in.AmtFields;
     lines.IsDeleted = [](const String&) { return false; };
+    mub2::TFieldPositions positions;  // the form's own
     lines.WriteRow = [&](Integer Row, const xml::TXMLElement& Element) {
-        mub2::WriteSaveLineFields(*in.Lines, Row, Element, in.KeyFields, in.AmtFields);
+        mub2::WriteSaveLineFields(*in.Lines, Row, Element, in.KeyFields, in.AmtFields, positions);
     };
     const auto pure = [](const String& Name) { return Name; };
-    lines.LineParams = [&](mub2::TStdEditMode Mode, const xml::TXMLElement& OldRow,
-                           const xml::TXMLElement& NewRow, const xml::TXMLElement& Element, bool NewLine,
+    lines.LineParams = [&](mub2::TStdEditMode Mode, const mub2::TSaveLineRow& OldRow,
+                           const mub2::TSaveLineRow& NewRow, const xml::TXMLElement& Element, bool NewLine,
                            bool DeletedLine) {
         return mub2::SetSaveLineDeltas(Mode, OldRow, NewRow, Element, NewLine, DeletedLine, in.AmtFields,
                                        pure);
@@ -134,6 +135,18 @@ String BareTask() {
     std::vector<Integer> amounts;
     for (const char* a : cAmounts) amounts.push_back(store.FieldIndexByName(a));
     const Integer id = store.FieldIndexByName("ID");
+    // The comparison with the backup copy covers every field: amounts as currency, the others as
+    // values; a plan line is sent when anything but a forecast amount differs.
+    struct TField {
+        Integer Line, BackUp;
+        bool Amount;
+    };
+    std::vector<TField> fields;
+    for (Integer f = 0; f < store.FieldCount(); ++f) {
+        const String& name = store.FieldDefs()[f].Name();
+        if (name.find("PLAN_AMT") != String::npos) continue;
+        fields.push_back({f, backUp.FieldIndexByName(name), in.AmtFields.IndexOf(name) >= 0});
+    }
     pugi::xml_document doc;
     pugi::xml_node task = doc.append_child("TASK");
     task.append_attribute("changed_docs_in_res") = "";
@@ -144,13 +157,16 @@ String BareTask() {
     pugi::xml_node container = document.append_child(cLine);
     for (Integer row = 0; row < store.RowCount(); ++row) {
         const Integer back = index->Get(index->FindByKeyWithCheck({rtl::Variant(store.GetAsLong(row, id))}));
-        std::vector<rtl::Currency> deltas;
         bool changed = false;
-        for (Integer a : amounts) {
-            deltas.push_back(store.GetAsCurrency(row, a) - backUp.GetAsCurrency(back, a));
-            changed = changed || deltas.back().Raw() != 0;
+        for (const TField& f : fields) {
+            changed = f.Amount ? store.GetAsCurrency(row, f.Line) != backUp.GetAsCurrency(back, f.BackUp)
+                               : !(store.GetItem(row, f.Line) == backUp.GetItem(back, f.BackUp));
+            if (changed) break;
         }
         if (!changed) continue;
+        std::vector<rtl::Currency> deltas;
+        for (Integer a : amounts)
+            deltas.push_back(store.GetAsCurrency(row, a) - backUp.GetAsCurrency(back, a));
         pugi::xml_node line = container.append_child(cLine);
         for (std::size_t k = 0; k < keys.size(); ++k)
             line.append_attribute(cKeyFields[k]) = store.GetAsString(row, keys[k]).c_str();
@@ -159,9 +175,14 @@ String BareTask() {
             line.append_attribute(name.c_str()) = rtl::CurrToStr(deltas[a]).c_str();
         }
     }
-    std::ostringstream out;
+    struct TWriter final : pugi::xml_writer {
+        String Out;
+        void write(const void* data, size_t size) override {
+            Out.append(static_cast<const char*>(data), size);
+        }
+    } out;
     doc.document_element().print(out, "", pugi::format_raw);
-    return out.str();
+    return std::move(out.Out);
 }
 
 void BM_BareFloor(benchmark::State& state) {
@@ -192,9 +213,8 @@ bool SameText() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const double ratio = Times.Median("BM_EditorSaveTask") / Times.Median("BM_BareFloor");
-    std::printf("editor save task / bare floor (medians): %.2f (limit %.2f)\n", ratio, cMaxRatio);
-    return ratio > cMaxRatio ? 1 : 0;
+    return bench::Judged(Times, {{"budget-line editor save task, 10k changed lines", "BM_EditorSaveTask",
+                                  "BM_BareFloor", cMaxRatio}});
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "mub2host/ChequeScenario.h"
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -10,8 +8,8 @@
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "Mub2SorPack/frames/ChequeAndCardData_Frame.h"
 #include "Mub2SorPack/frames/RespPerson_Frame.h"
-#include "hostapi/HostIntf.h"
 #include "mub2host/Console.h"
+#include "mub2host/HostObjects.h"
 #include "mub_lib_rt/QvDBEdit.h"
 #include "rilpack/NDBDateEdit.h"
 #include "rilpack/NDataSet.h"
@@ -34,162 +32,33 @@ constexpr Int64 cAccountantAppointment = 5;
 
 // ---- The host's pick lists for the step ----
 
-// What the step's host objects answer: a name, and nothing else of a host window.
-class TStepObject : public virtual hostapi::IClientObject {
-public:
-    explicit TStepObject(String Name) : FName(std::move(Name)) {}
-    String GetName() override { return FName; }
-    hostapi::IClientObjectPtr GetParent() override { return nullptr; }
-    rtl::Currency GetID() override { return rtl::Currency(); }
-    String GetTextProperty(const String&) override { return String(); }
-    String GetXMLData() override { return String(); }
-    void SetXMLData(const String&) override {}
-    void Show() override {}
-    void SetCaller(const hostapi::IClientObjectPtr&) override {}
-    void Notify(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const String&, rtl::Word&) override {}
-    using hostapi::IClientObject::Notify;
-    hostapi::IClientObjectPtr FindChild(const String&) override { return nullptr; }
-    void ReleaseChild(const String&, Integer) override {}
-    hostapi::ILocalKernelPtr GetLocalKernel() override { return nullptr; }
-    Variant ExecCommand(const String&, const String&, const String&, Variant&) override {
-        return rtl::Null();
+// The rows of the data set with the fields a pick list shows and ORG_ID, the organisation whose
+// persons and cards they are.
+std::vector<THostRow> PickRows(ril::TNDataSet& Data, std::vector<String> Fields) {
+    if (!Data.Active()) Data.Open();
+    Fields.push_back("ORG_ID");
+    std::vector<THostRow> rows;
+    const vcl::TBookmark keep = Data.GetBookmark();
+    for (Data.First(); !Data.Eof(); Data.Next()) {
+        THostRow row;
+        for (const String& f : Fields) row[f] = Data.FieldByName(f)->Value();
+        rows.push_back(std::move(row));
     }
+    if (keep.Assigned()) Data.GotoBookmark(keep);
+    return rows;
+}
 
-private:
-    String FName;
-};
-
-using TRow = std::map<String, Variant>;
-
-// What the user will confirm in the next pick lists, in order (a value of the row: a name, a card
-// number), and what was picked.
-struct TPickScript {
-    std::deque<String> Choices;
-    std::vector<std::vector<String>> Picked;  // reference, parameters, row picked
-};
-
-// A pick list of rows: the user confirms the row holding the script's next choice.
-class TPickList : public TStepObject, public hostapi::IReference {
-public:
-    TPickList(String Name, String ClassName, String Params, std::vector<TRow> Rows, TPickScript& Script)
-        : TStepObject(std::move(Name)),
-          FClassName(std::move(ClassName)),
-          FParams(std::move(Params)),
-          FRows(std::move(Rows)),
-          FScript(Script) {}
-
-    bool Locate(const String& KeyFields, const Variant& KeyValues) override {
-        for (std::size_t i = 0; i < FRows.size(); ++i)
-            if (rtl::VarToStr(Value(FRows[i], KeyFields)) == rtl::VarToStr(KeyValues)) {
-                FCurrent = static_cast<int>(i);
-                return true;
-            }
-        return false;
-    }
-    Variant GetFieldValue(const String& FieldName) override {
-        return FCurrent < 0 ? rtl::Null() : Value(FRows[static_cast<std::size_t>(FCurrent)], FieldName);
-    }
-    bool First() override {
-        if (FRows.empty()) return false;
-        FCurrent = 0;
-        return true;
-    }
-    bool Next() override {
-        if (FCurrent < 0 || static_cast<std::size_t>(FCurrent) + 1 >= FRows.size()) return false;
-        ++FCurrent;
-        return true;
-    }
-    void SetReadOnly(bool) override {}
-    Integer ShowModal() override {
-        const String wanted = FScript.Choices.empty() ? String() : FScript.Choices.front();
-        if (!FScript.Choices.empty()) FScript.Choices.pop_front();
-        for (std::size_t i = 0; i < FRows.size(); ++i)
-            for (const auto& [field, value] : FRows[i])
-                if (!wanted.empty() && rtl::VarToStr(value) == wanted) {
-                    FCurrent = static_cast<int>(i);
-                    FScript.Picked.push_back({FClassName, FParams, wanted});
-                    return 1;
-                }
-        FScript.Picked.push_back({FClassName, FParams, "отказ: «" + wanted + "» нет в списке"});
-        return 2;
-    }
-    void SetNotifySink(hostapi::INotifySink*) override {}
-    void SetNotifyObject(const hostapi::IClientObjectPtr&) override {}
-
-private:
-    static Variant Value(const TRow& Row, const String& FieldName) {
-        const auto it = Row.find(FieldName);
-        return it == Row.end() ? rtl::Null() : it->second;
-    }
-
-    String FClassName;
-    String FParams;
-    std::vector<TRow> FRows;
-    TPickScript& FScript;
-    int FCurrent = -1;
-};
-
-// The step's kernel: it opens RESPPERSON and DEBITCARD over the modules' rows of the organisation
+// The step's kernel: it offers RESPPERSON and DEBITCARD over the modules' rows of the organisation
 // given as the reference parameters (every organisation's without them).
-class TStepKernel : public TStepObject, public hostapi::ILocalKernel {
-public:
-    TStepKernel(THostSession& Session, TPickScript& Script)
-        : TStepObject("kernel"), FSession(Session), FScript(Script) {}
-
-    rtl::TDateTime GetCurrentDate() override { return SampleWorkDate(); }
-    hostapi::IClientObjectPtr FindObject(const String&) override { return nullptr; }
-    hostapi::IClientObjectPtr CreateObject(const String&, const hostapi::IClientObjectPtr&, const String&,
-                                           const String&) override {
-        return nullptr;
-    }
-    hostapi::IClientObjectPtr CreateObjectEx(const String&, const hostapi::IClientObjectPtr&, const String&,
-                                             const String&) override {
-        return nullptr;
-    }
-    hostapi::IReferencePtr OpenReference(const String& ClassName, const hostapi::IClientObjectPtr&,
-                                         const String& ObjName, const String& Params) override {
-        if (ClassName == "RESPPERSON")
-            return Make(ObjName, ClassName, Params, *FSession.Org().cds_Respperson_, {"ID", "FIO"});
-        if (ClassName == "DEBITCARD")
-            return Make(ObjName, ClassName, Params, *FSession.Client().cds_DebitCard_, {"ID", "CARD_NUMBER"});
-        throw hostapi::EHostError("Справочника " + ClassName + " у хоста нет");
-    }
-    String GetObjectNames() override { return String(); }
-
-private:
-    hostapi::IReferencePtr Make(const String& Name, const String& ClassName, const String& Params,
-                                ril::TNDataSet& Data, std::vector<String> Fields) {
-        if (!Data.Active()) Data.Open();
-        const Int64 org = rtl::StrToInt64Def(Params, 0);
-        std::vector<TRow> rows;
-        const vcl::TBookmark keep = Data.GetBookmark();
-        for (Data.First(); !Data.Eof(); Data.Next()) {
-            if (org > 0 && Data.FieldByName("ORG_ID")->AsLargeInt() != org) continue;
-            TRow row;
-            for (const String& f : Fields) row[f] = Data.FieldByName(f)->Value();
-            rows.push_back(std::move(row));
-        }
-        if (keep.Assigned()) Data.GotoBookmark(keep);
-        return std::make_shared<TPickList>(Name, ClassName, Params, std::move(rows), FScript);
-    }
-
-    THostSession& FSession;
-    TPickScript& FScript;
-};
-
-// Installs a kernel as hostapi::LocalKernel for the step and puts back what was there.
-class TKernelScope {
-public:
-    explicit TKernelScope(hostapi::ILocalKernelPtr Kernel) : FPrevious(hostapi::LocalKernel) {
-        hostapi::LocalKernel = std::move(Kernel);
-    }
-    ~TKernelScope() { hostapi::LocalKernel = FPrevious; }
-    TKernelScope(const TKernelScope&) = delete;
-    TKernelScope& operator=(const TKernelScope&) = delete;
-
-private:
-    hostapi::ILocalKernelPtr FPrevious;
-};
+std::shared_ptr<THostKernel> StepKernel(THostSession& Session) {
+    const auto kernel = THostKernel::Create();
+    kernel->SetCurrentDate(SampleWorkDate());
+    kernel->RegisterPickList("RESPPERSON",
+                             {PickRows(*Session.Org().cds_Respperson_, {"ID", "FIO"}), "ORG_ID"});
+    kernel->RegisterPickList("DEBITCARD",
+                             {PickRows(*Session.Client().cds_DebitCard_, {"ID", "CARD_NUMBER"}), "ORG_ID"});
+    return kernel;
+}
 
 // ---- The document ----
 
@@ -302,15 +171,15 @@ String Validation(mub2::Tfr_ChequeData& Frame) {
            ")";
 }
 
-void WritePicks(TPickScript& Script, std::ostream& Out) {
+void WritePicks(THostKernel& Kernel, std::ostream& Out) {
     Out << '\n';
     WriteParagraph(
         Out, "Выбор пользователя в справочниках хоста (параметры — организация, чьи лица и карты показаны):",
         true);
     TConsoleTable picks({{"справочник"}, {"параметры"}, {"выбрано", caLeft, 60}});
-    for (const auto& p : Script.Picked) picks.AddRow(p);
+    for (const THostPick& p : Kernel.Picks()) picks.AddRow({p.ClassName, p.Params, p.Picked});
     picks.Write(Out);
-    Script.Picked.clear();
+    Kernel.Picks().clear();
 }
 
 void WriteFields(const ril::TNDataSet& Data, const std::vector<const char*>& Fields,
@@ -341,7 +210,7 @@ String ReadOnlyText(const std::vector<vcl::TCustomEdit*>& Edits) {
     return names.empty() ? String("нет") : names;
 }
 
-void WriteCheque(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vcl::TDataSource& Source,
+void WriteCheque(THostKernel& Kernel, vcl::TForm& Form, ril::TNDataSet& Data, vcl::TDataSource& Source,
                  vcl::TEdit& Other, std::ostream& Out) {
     auto* frame = vcl::Create<mub2::TChequeAndCardDataFrame>(&Form);
     frame->SetParent(&Form);
@@ -359,8 +228,8 @@ void WriteCheque(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vc
     const String defaults = Validation(*frame);
     // The trusted person and the executor are picked; the default head and chief accountant are
     // confirmed in their lists, which open on them.
-    Script.Choices = {"Зуева Марина Игоревна", "Белова Наталья Сергеевна", "Белова Наталья Сергеевна",
-                      "Зуева Марина Игоревна"};
+    Kernel.Choices() = {"Зуева Марина Игоревна", "Белова Наталья Сергеевна", "Белова Наталья Сергеевна",
+                        "Зуева Марина Игоревна"};
     frame->ExDBReferenceEditFace->ButtonClick();
     frame->reExecutor->ButtonClick();
     frame->DBReferenceEditBoss->ButtonClick();
@@ -393,7 +262,7 @@ void WriteCheque(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vc
                                                      frame->edtCardNumber};
     const String chequeReadOnly = ReadOnlyText(switched);
     frame->rgWayToGetCash->SelectItem(1);
-    Script.Choices = {"220070******5678"};
+    Kernel.Choices() = {"220070******5678"};
     frame->edtCardNumber->ButtonClick();
     Data.Post();
     stages.push_back(Snapshot(Data, fields));
@@ -407,7 +276,7 @@ void WriteCheque(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vc
             "в справочнике ответственных лиц, документ и должности взяты из модулей.",
         true);
     WriteFields(Data, fields, stages, {"способ «чек»", "способ «карта»"}, Out);
-    WritePicks(Script, Out);
+    WritePicks(Kernel, Out);
     Out << '\n';
     WriteParagraph(Out, "Проверка рамки перед сохранением и поля, закрытые для правки:", true);
     TConsoleTable checks({{"этап"}, {"проверка рамки", caLeft, 50}, {"только чтение", caLeft, 30}});
@@ -423,7 +292,7 @@ void WriteCheque(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vc
     frame->Free();
 }
 
-void WriteRespPersons(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Data, vcl::TDataSource& Source,
+void WriteRespPersons(THostKernel& Kernel, vcl::TForm& Form, ril::TNDataSet& Data, vcl::TDataSource& Source,
                       std::ostream& Out) {
     auto* frame = vcl::Create<mub2::Tfr_RespPerson>(&Form);
     frame->SetParent(&Form);
@@ -442,7 +311,7 @@ void WriteRespPersons(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Dat
                                             "EXCUTOR_FIO", "EXECUTOR_POST", "EXECUTOR_PHONE"};
     frame->SetDefRespPersons(cSchool, cHeadAppointment, cAccountantAppointment);
     std::vector<std::vector<String>> stages = {Snapshot(Data, shown)};
-    Script.Choices = {"Громова Ирина Павловна"};
+    Kernel.Choices() = {"Громова Ирина Павловна"};
     frame->edtExecutor->ButtonClick();
     Data.Post();
     stages.push_back(Snapshot(Data, shown));
@@ -452,7 +321,7 @@ void WriteRespPersons(TPickScript& Script, vcl::TForm& Form, ril::TNDataSet& Dat
                    "за выбранным лицом через обработчик изменения поля.",
                    true);
     WriteFields(Data, shown, stages, {"по умолчанию", "выбран гл. бухгалтер"}, Out);
-    WritePicks(Script, Out);
+    WritePicks(Kernel, Out);
     frame->Free();
 }
 
@@ -464,16 +333,15 @@ void WriteChequeAndRespPersons(THostSession& Session, std::ostream& Out) {
                    "Новый кассовый документ организации " + rtl::IntToStr(cSchool) + " («" +
                        Session.Org().GetOrgCaption(cSchool) + "») в рамках чека и ответственных лиц.",
                    true);
-    TPickScript script;
-    TKernelScope kernel(std::make_shared<TStepKernel>(Session, script));
+    const THostKernelScope kernel(StepKernel(Session));
     vcl::TFreeOnExit<vcl::TForm> form(vcl::Create<vcl::TForm>(nullptr));
     ril::TNDataSet& data = NewDocument(*form);
     auto* source = vcl::Create<vcl::TDataSource>(form.get());
     source->SetDataSet(&data);
     auto* other = vcl::Create<vcl::TEdit>(form.get());
     other->SetParent(form.get());
-    WriteCheque(script, *form, data, *source, *other, Out);
-    WriteRespPersons(script, *form, data, *source, Out);
+    WriteCheque(kernel.Kernel(), *form, data, *source, *other, Out);
+    WriteRespPersons(kernel.Kernel(), *form, data, *source, Out);
 }
 
 }  // namespace mub2host

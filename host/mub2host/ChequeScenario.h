@@ -11,9 +11,10 @@
 //                              empties, which edits become read-only) and the card picked; then the
 //                              responsible-persons frame on the same row, its defaults and the
 //                              post and phone that follow a chosen chief accountant.
-// The pick lists are the host's reference objects RESPPERSON and DEBITCARD, made for the step over
-// the organisation and client modules' rows (persons and cards of the organisation the edit names in
-// its reference parameters); the user's choices are scripted and written out.
+// The pick lists are the host's references RESPPERSON and DEBITCARD: pick lists of the host's kernel
+// (HostObjects.h), installed for the step, over the organisation and client modules' rows (persons
+// and cards of the organisation the edit names in its reference parameters); the user's choices are
+// scripted and written out.
 #pragma once
 
 #include <iosfwd>

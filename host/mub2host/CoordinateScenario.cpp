@@ -4,12 +4,12 @@
 
 #include "Mub2SorPack/budget_editor/ProfileView.h"
 #include "mub2host/Console.h"
+#include "mub2host/HostObjects.h"
 #include "rilpack/NDataSet.h"
 #include "rilpack/NDataStore.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Builder.h"
 #include "vcl/DBCheckBox.h"
-#include "vcl/FormSource.h"
 #include "vcl/Forms.h"
 
 namespace mub2host {
@@ -42,70 +42,6 @@ protected:
         b.Create<vcl::TDBCheckBox>(this, this, "chkConfirmed",
                                    [](vcl::TDBCheckBox& c) { c.SetCaption("проверено"); });
     }
-};
-
-// A host object with its window.
-class THostWindowObject : public hostapi::IClientObject, public vcl::IFormSource {
-public:
-    THostWindowObject(String Name, vcl::TCustomForm* Form) : FName(std::move(Name)), FForm(Form) {}
-    ~THostWindowObject() override { vcl::FreeAndNil(FForm); }
-    vcl::TCustomForm* GetForm() override { return FForm; }
-    String GetName() override { return FName; }
-    hostapi::IClientObjectPtr GetParent() override { return nullptr; }
-    rtl::Currency GetID() override { return rtl::Currency(); }
-    String GetTextProperty(const String&) override { return String(); }
-    String GetXMLData() override { return String(); }
-    void SetXMLData(const String&) override {}
-    void Show() override {}
-    void SetCaller(const hostapi::IClientObjectPtr&) override {}
-    void Notify(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const String&, rtl::Word&) override {}
-    hostapi::IClientObjectPtr FindChild(const String&) override { return nullptr; }
-    void ReleaseChild(const String&, rtl::Integer) override {}
-    hostapi::ILocalKernelPtr GetLocalKernel() override { return hostapi::LocalKernel; }
-    rtl::Variant ExecCommand(const String&, const String&, const String&, rtl::Variant&) override {
-        return rtl::Variant();
-    }
-
-private:
-    String FName;
-    vcl::TCustomForm* FForm;
-};
-
-// The step's kernel: it makes the coordinate window and nothing else.
-class TStepKernel : public hostapi::ILocalKernel {
-public:
-    String GetName() override { return "kernel"; }
-    hostapi::IClientObjectPtr GetParent() override { return nullptr; }
-    rtl::Currency GetID() override { return rtl::Currency(); }
-    String GetTextProperty(const String&) override { return String(); }
-    String GetXMLData() override { return String(); }
-    void SetXMLData(const String&) override {}
-    void Show() override {}
-    void SetCaller(const hostapi::IClientObjectPtr&) override {}
-    void Notify(const hostapi::IClientObjectPtr&, hostapi::TOleEnum, const String&, rtl::Word&) override {}
-    hostapi::IClientObjectPtr FindChild(const String&) override { return nullptr; }
-    void ReleaseChild(const String&, rtl::Integer) override {}
-    hostapi::ILocalKernelPtr GetLocalKernel() override { return nullptr; }
-    rtl::Variant ExecCommand(const String&, const String&, const String&, rtl::Variant&) override {
-        return rtl::Variant();
-    }
-    rtl::TDateTime GetCurrentDate() override { return SampleWorkDate(); }
-    hostapi::IClientObjectPtr FindObject(const String&) override { return nullptr; }
-    hostapi::IClientObjectPtr CreateObject(const String& ClassName, const hostapi::IClientObjectPtr&,
-                                           const String& ObjName, const String&) override {
-        if (ClassName != cCoordsObject)
-            throw rtl::Exception("Хост примера не создаёт объект «" + ClassName + "»");
-        return std::make_shared<THostWindowObject>(ObjName, vcl::Create<TExpLineCoordsWindow>(nullptr));
-    }
-    hostapi::IClientObjectPtr CreateObjectEx(const String& ClassName, const hostapi::IClientObjectPtr& Parent,
-                                             const String& ObjName, const String& Params) override {
-        return CreateObject(ClassName, Parent, ObjName, Params);
-    }
-    hostapi::IReferencePtr OpenReference(const String& ClassName, const hostapi::IClientObjectPtr&,
-                                         const String&, const String&) override {
-        throw rtl::Exception("Хост примера не открывает справочник «" + ClassName + "»");
-    }
-    String GetObjectNames() override { return String(); }
 };
 
 // The host's document form with the panel, over one budget line.
@@ -173,26 +109,22 @@ void WriteControls(TExpLineDocForm& Form, std::ostream& Out) {
 
 void WriteCoordinatePanelStep(THostSession& Session, std::ostream& Out) {
     rtl::Assert(Session.Started(), "The host session is not started");
-    const hostapi::ILocalKernelPtr previous = hostapi::LocalKernel;
-    hostapi::LocalKernel = std::make_shared<TStepKernel>();
-    try {
-        vcl::TFreeOnExit<TExpLineDocForm> form(vcl::Create<TExpLineDocForm>(vcl::Application));
-        form->cdsLine->Open();
-        WriteHeading(
-            Out, "Панель координат профиля EXPENSE_LINE (окно " + form->pnlCoords->ClientObjectName() + ")");
-        WriteControls(*form, Out);
-        WriteNote(
-            Out,
-            "элементы окна связаны по именам ref_, lbl_ и chk_ с координатами профиля; флажок «проверено» — "
-            "не координата, поэтому не связан.");
-        form->pnlCoords->SetReadOnly(true);
-        WriteHeading(Out, "Та же панель только для чтения");
-        WriteControls(*form, Out);
-    } catch (...) {
-        hostapi::LocalKernel = previous;
-        throw;
-    }
-    hostapi::LocalKernel = previous;
+    // The step's kernel: it makes the coordinate window.
+    const THostKernelScope kernel;
+    kernel.Kernel().SetCurrentDate(SampleWorkDate());
+    kernel.Kernel().RegisterWindow(cCoordsObject, [] { return vcl::Create<TExpLineCoordsWindow>(nullptr); });
+    vcl::TFreeOnExit<TExpLineDocForm> form(vcl::Create<TExpLineDocForm>(vcl::Application));
+    form->cdsLine->Open();
+    WriteHeading(Out,
+                 "Панель координат профиля EXPENSE_LINE (окно " + form->pnlCoords->ClientObjectName() + ")");
+    WriteControls(*form, Out);
+    WriteNote(
+        Out,
+        "элементы окна связаны по именам ref_, lbl_ и chk_ с координатами профиля; флажок «проверено» — "
+        "не координата, поэтому не связан.");
+    form->pnlCoords->SetReadOnly(true);
+    WriteHeading(Out, "Та же панель только для чтения");
+    WriteControls(*form, Out);
 }
 
 }  // namespace mub2host

@@ -4,8 +4,9 @@
 // coordinate and for the estimate, and a check box of no coordinate. The step writes how the panel
 // bound each control to the form's line, then the same read-only.
 //
-// The host installs no kernel of its own for the package; the step installs one for its length
-// that makes only the coordinate window (and puts back what was there).
+// The host installs no kernel of its own for the package; the step installs the host's kernel
+// (HostObjects.h) for its length, with the coordinate window registered as a window class (and
+// puts back what was there).
 #pragma once
 
 #include <iosfwd>

@@ -12,7 +12,7 @@
 #include <iosfwd>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
-#include "mub2host/HostObjects.h"
+#include "mub2host/HostDocumentList.h"
 
 namespace mub2host {
 

@@ -2,7 +2,7 @@
 
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
-#include "mub2host/HostObjects.h"
+#include "mub2host/HostDocumentList.h"
 #include "rilpack/NDataSet.h"
 #include "sample_server/BudgetEditorProviders.h"
 #include "sorpack/StdDM.h"

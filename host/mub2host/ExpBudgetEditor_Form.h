@@ -7,7 +7,7 @@
 // recipients are captioned with their names (the estimate's CAPTION in the expense module, the
 // organisation's CAPTION in the organisation module; a recipient 0 is "Все получатели"). Its filter
 // panel (TExpLinesFilterFrame) filters by KFSR and KVR codes, each with its "all but" box. Its
-// drill-down opens the host's document list (HostObjects.h, cLineDocListClass) of the expense
+// drill-down opens the host's document list (HostDocumentList.h, cLineDocListClass) of the expense
 // listing's documents (class 112) over the lines provider; its code changer is the host's
 // "BudgetCodeChanger".
 #pragma once

@@ -3,7 +3,6 @@
 #include <ostream>
 #include <vector>
 
-#include "Mub2SorPack/core/Budget_DM.h"
 #include "Mub2SorPack/core/Mub2Sys_DM.h"
 #include "Mub2SorPack/frames/BudgetCodesFilterFrame.h"
 #include "mub2host/Console.h"
@@ -19,71 +18,6 @@ namespace {
 
 using rtl::Integer;
 using rtl::String;
-using rtl::Variant;
-
-const char* const cKBKProfile = "EXPENSE_KBK";
-
-// A coordinate the panel captions a row by, and where the host takes its caption from when the
-// sample's profile lacks it: the profile's row of another name, or the coordinate catalogue; none
-// for a row the sample's lines have no field for.
-struct TPanelCoord {
-    const char* Name;
-    const char* ProfileRow;
-    const char* CatalogueRow;
-};
-
-const TPanelCoord cPanelCoords[] = {
-    {"KFSR", "KFSR", nullptr},  {"KCSR", "KCSR", nullptr},
-    {"KVR", "KVR", nullptr},    {"KES", "KESR", nullptr},
-    {"KADM", "KADMR", nullptr}, {"KDF", nullptr, "KDF"},
-    {"KDE", nullptr, "KDE"},    {"KDR", nullptr, "KDR"},
-    {"FSR", nullptr, nullptr},  {"PURPOSEFULGRANT", nullptr, "PURPOSEFULGRANT"},
-};
-
-// The rows of EXPENSE_KBK the panel asks for and the sample lacks, in the loaded profile store while
-// the object lives.
-class TPanelProfileRows {
-public:
-    explicit TPanelProfileRows(mub2::TBudgetDM& Budget) : FStore(*Budget.ProfileCoord) {
-        for (const TPanelCoord& c : cPanelCoords) {
-            if (Find(c.Name) >= 0) continue;
-            String caption;
-            if (c.ProfileRow) {
-                const Integer row = Find(c.ProfileRow);
-                if (row >= 0) caption = FStore.GetAsString(row, FStore.FieldIndexByName("CAPTION"));
-            } else if (c.CatalogueRow) {
-                caption = Budget.GetCoordCaption(c.CatalogueRow);
-            }
-            ril::TNRowItems items(static_cast<std::size_t>(FStore.FieldCount()));
-            Set(items, "PROFILE_NAME", Variant(String(cKBKProfile)));
-            Set(items, "NAME", Variant(String(c.Name)));
-            Set(items, "CAPTION", caption.empty() ? rtl::Null() : Variant(caption));
-            FStore.AddRow(items);
-            FAdded.push_back({c.Name, caption});
-        }
-    }
-    ~TPanelProfileRows() {
-        for (const auto& added : FAdded) {
-            const Integer row = Find(added.first);
-            if (row >= 0) FStore.DeleteRow(row);
-        }
-    }
-    TPanelProfileRows(const TPanelProfileRows&) = delete;
-    TPanelProfileRows& operator=(const TPanelProfileRows&) = delete;
-
-    const std::vector<std::pair<String, String>>& Added() const { return FAdded; }
-
-private:
-    Integer Find(const String& Name) const {
-        return FStore.FindFirstRow("PROFILE_NAME;NAME", {Variant(String(cKBKProfile)), Variant(Name)});
-    }
-    void Set(ril::TNRowItems& Items, const char* Field, const Variant& Value) const {
-        Items[static_cast<std::size_t>(FStore.FieldIndexByName(Field))] = Value;
-    }
-
-    ril::TNDataStore& FStore;
-    std::vector<std::pair<String, String>> FAdded;
-};
 
 const char* const cLineFields[] = {"ID",       "ESTIMATE_ID", "KFSR_CODE",  "KCSR_CODE",
                                    "KVR_CODE", "KESR_CODE",   "KADMR_CODE", "KDF_CODE",
@@ -129,18 +63,6 @@ void WriteSelectedLines(THostSession& Session, mub2::Tfr_ExpBudgetCodesFilter& F
 
 void WriteExpenseFilter(THostSession& Session, std::ostream& Out) {
     WriteHeading(Out, "Панель фильтра по кодам расходов (Tfr_ExpBudgetCodesFilter)");
-    const TPanelProfileRows rows(Session.Budget());
-    if (!rows.Added().empty()) {
-        String added;
-        for (const auto& [name, caption] : rows.Added())
-            added += (added.empty() ? "" : ", ") + name +
-                     (caption.empty() ? " (без подписи)" : " «" + caption + "»");
-        WriteNote(Out, "панель подписывает строки по координатам профиля " + String(cKBKProfile) +
-                           "; в профиле примера их нет, и на время шага хост добавляет в загруженный "
-                           "каталог профилей: " +
-                           added + ".");
-    }
-
     vcl::TFreeOnExit<vcl::TForm> form(vcl::Create<vcl::TForm>(nullptr));
     auto* frame = vcl::Create<mub2::Tfr_ExpBudgetCodesFilter>(form.get());
     frame->SetParent(form.get());

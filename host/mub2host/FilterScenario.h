@@ -5,11 +5,7 @@
 //
 //   WriteExpenseFilter  the step. The panel captions its rows from the profile EXPENSE_KBK by the
 //                       coordinates KFSR, KCSR, KVR, KES, KADM, KDF, KDE, KDR, FSR and
-//                       PURPOSEFULGRANT; the sample's profile names KOSGU and the administrator
-//                       KESR and KADMR and has no other rows, so for the step the host adds the rows
-//                       the panel asks for to the loaded profile catalogue (captions of the
-//                       coordinate catalogue; none for the financing source, which the sample's lines
-//                       do not carry) and takes them away again afterwards, saying so.
+//                       PURPOSEFULGRANT, all of which the sample's profile has.
 #pragma once
 
 #include <iosfwd>

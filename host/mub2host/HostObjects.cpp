@@ -1,37 +1,25 @@
 #include "mub2host/HostObjects.h"
 
 #include <algorithm>
-#include <ostream>
+#include <utility>
 
-#include "mub2host/Console.h"
-#include "rilpack/Servintf.h"
 #include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
-#include "sample_server/BudgetEditorProviders.h"
-#include "xml/XMLDoc.h"
+#include "vcl/Forms.h"
 
 namespace mub2host {
 
 namespace {
 
-// The parameters of the drill-down list that the documents' provider takes, with their wire types.
-bool DocumentParamType(const String& Name, Integer& Type) {
-    if (Name == "BUDGETLINE_ID" || Name == "FIN_YEAR" || Name == "ESTIMATE_ID" || Name == "RECIPIENT_ID" ||
-        Name == "PURPOSEFULGRANT_ID") {
-        Type = 2;
-        return true;
-    }
-    if (Name == "BUDGET_ID" || Name == "FIELDNAME" ||
-        (Name.size() > 5 && Name.compare(Name.size() - 5, 5, "_LIST") == 0)) {
-        Type = 0;
-        return true;
-    }
-    const std::vector<String>& fields = sample::ExpenseLineFields();
-    if (std::find(fields.begin(), fields.end(), Name) != fields.end()) {
-        Type = 0;
-        return true;
-    }
-    return false;
+String Quoted(const String& Text) {
+    return "«" + Text + "»";
+}
+
+// How the log names an object: its path, or its name when it is no object of the host's.
+String PathOf(const hostapi::IClientObjectPtr& Obj) {
+    if (!Obj) return "нет";
+    if (const auto* object = dynamic_cast<const THostObject*>(Obj.get())) return object->Path();
+    return Obj->GetName();
 }
 
 }  // namespace
@@ -43,15 +31,32 @@ THostObject::THostObject(String ClassName, String Name, String Params)
 
 hostapi::IClientObjectPtr THostObject::GetParent() {
     if (auto parent = FParent.lock()) return parent;
-    return FKernel.lock();
+    if (auto kernel = FKernel.lock(); kernel && kernel.get() != this) return kernel;
+    return nullptr;
 }
 
 String THostObject::GetTextProperty(const String& Name) {
     return Name == "ClassName" ? FClassName : String();
 }
 
+void THostObject::WriteLog(const String& Line) const {
+    if (auto kernel = FKernel.lock()) kernel->Write(Line);
+}
+
+void THostObject::SetXMLData(const String& XML) {
+    FXMLData = XML;
+    WriteLog(Path() + ": данные XML " + Quoted(XML));
+}
+
+void THostObject::Show() {
+    ++FShowCount;
+    WriteLog(Path() + ": показано");
+}
+
 void THostObject::Notify(const hostapi::IClientObjectPtr& Sender, hostapi::TOleEnum EventCode,
                          const String& Param, rtl::Word& Result) {
+    WriteLog(Path() + ": уведомление " + rtl::IntToStr(static_cast<Integer>(EventCode)) + " от " +
+             PathOf(Sender) + ", параметры " + Quoted(Param));
     if (EventCode == hostapi::neShowParams) ParamsChanged(Param);
     bool processed = false;
     if (FForm) FForm->NotifyEvent(Sender, EventCode, rtl::Variant(Param), processed);
@@ -64,9 +69,8 @@ hostapi::IClientObjectPtr THostObject::FindChild(const String& Name) {
     return nullptr;
 }
 
-void THostObject::ReleaseChild(const String& Name, Integer Flags) {
-    (void)Flags;
-    auto it =
+void THostObject::ReleaseChild(const String& Name, Integer /*Flags*/) {
+    const auto it =
         std::find_if(FChildren.begin(), FChildren.end(), [&](const auto& c) { return c->FName == Name; });
     if (it != FChildren.end()) FChildren.erase(it);
 }
@@ -75,18 +79,98 @@ hostapi::ILocalKernelPtr THostObject::GetLocalKernel() {
     return FKernel.lock();
 }
 
-rtl::Variant THostObject::ExecCommand(const String& Operation, const String& Command, const String& Options,
-                                      rtl::Variant& Data) {
-    (void)Command;
-    (void)Options;
-    (void)Data;
-    throw hostapi::EHostError("Объект хоста «" + FName + "» не выполняет команду «" + Operation + "»");
+rtl::Variant THostObject::ExecCommand(const String& Operation, const String& Command,
+                                      const String& /*Options*/, rtl::Variant& /*Data*/) {
+    WriteLog(Path() + ": команда " + Operation + " " + Quoted(Command));
+    return rtl::Variant();
+}
+
+String THostObject::Path() const {
+    const auto kernel = FKernel.lock();
+    if (kernel.get() == this) return "ядро";
+    const auto parent = FParent.lock();
+    return (parent ? parent->Path() : String()) + "\\" + FName;
 }
 
 void THostObject::Answer() {
     hostapi::IClientObjectPtr target = FCaller.lock();
     if (!target) target = FParent.lock();
     if (target) target->Notify(shared_from_this(), hostapi::neResult, FXMLData);
+}
+
+// ---- THostWindow ----
+
+THostWindow::THostWindow(String ClassName, String Name, String Params, vcl::TCustomForm* Form)
+    : THostObject(std::move(ClassName), std::move(Name), std::move(Params)), FWindow(Form) {}
+
+THostWindow::~THostWindow() {
+    vcl::FreeAndNil(FWindow);
+}
+
+// ---- THostPickList ----
+
+THostPickList::THostPickList(String ClassName, String Name, String Params, const THostPickListDef& Def)
+    : THostObject(std::move(ClassName), std::move(Name), std::move(Params)) {
+    const rtl::Int64 selected = rtl::StrToInt64Def(this->Params(), 0);
+    for (const THostRow& row : Def.Rows) {
+        if (selected > 0) {
+            const auto it = row.find(Def.ParamField);
+            if (it == row.end() || rtl::VarToStr(it->second) != rtl::IntToStr(selected)) continue;
+        }
+        FRows.push_back(row);
+    }
+}
+
+namespace {
+
+rtl::Variant ValueOf(const THostRow& Row, const String& FieldName) {
+    const auto it = Row.find(FieldName);
+    return it == Row.end() ? rtl::Null() : it->second;
+}
+
+}  // namespace
+
+bool THostPickList::Locate(const String& KeyFields, const rtl::Variant& KeyValues) {
+    for (std::size_t i = 0; i < FRows.size(); ++i)
+        if (rtl::VarToStr(ValueOf(FRows[i], KeyFields)) == rtl::VarToStr(KeyValues)) {
+            FCurrent = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+rtl::Variant THostPickList::GetFieldValue(const String& FieldName) {
+    return FCurrent < 0 ? rtl::Null() : ValueOf(FRows[static_cast<std::size_t>(FCurrent)], FieldName);
+}
+
+bool THostPickList::First() {
+    if (FRows.empty()) return false;
+    FCurrent = 0;
+    return true;
+}
+
+bool THostPickList::Next() {
+    if (FCurrent < 0 || static_cast<std::size_t>(FCurrent) + 1 >= FRows.size()) return false;
+    ++FCurrent;
+    return true;
+}
+
+Integer THostPickList::ShowModal() {
+    const auto kernel = std::dynamic_pointer_cast<THostKernel>(GetLocalKernel());
+    if (!kernel) throw rtl::EAssertionFailed("The pick list belongs to no host kernel");
+    std::deque<String>& choices = kernel->Choices();
+    const String wanted = choices.empty() ? String() : choices.front();
+    if (!choices.empty()) choices.pop_front();
+    WriteLog(Path() + ": показан выбор, пользователь выбирает " + Quoted(wanted));
+    for (std::size_t i = 0; i < FRows.size() && !wanted.empty(); ++i)
+        for (const auto& [field, value] : FRows[i])
+            if (rtl::VarToStr(value) == wanted) {
+                FCurrent = static_cast<int>(i);
+                kernel->Picks().push_back({ClassName(), Params(), wanted});
+                return 1;
+            }
+    kernel->Picks().push_back({ClassName(), Params(), "отказ: «" + wanted + "» нет в списке"});
+    return 2;
 }
 
 // ---- THostKernel ----
@@ -97,27 +181,34 @@ std::shared_ptr<THostKernel> THostKernel::Create() {
     return kernel;
 }
 
-THostKernel::THostKernel() : THostObject("Kernel", "kernel", String()) {}
+THostKernel::THostKernel() : THostObject("KERNEL", "ядро", String()) {}
 
-rtl::TDateTime THostKernel::GetCurrentDate() {
-    return FCurrentDate;
+std::shared_ptr<THostObject> THostKernel::Walk(const String& Path, bool MakeMissing) {
+    const rtl::TStringDynArray names = hostapi::SplitObjectPath(Path);
+    if (names.empty()) return nullptr;
+    std::shared_ptr<THostObject> current;
+    for (const String& name : names) {
+        auto child =
+            std::dynamic_pointer_cast<THostObject>(current ? current->FindChild(name) : FindChild(name));
+        if (!child) {
+            if (!MakeMissing) return nullptr;
+            child = Make(name, current, name, String());
+        }
+        current = std::move(child);
+    }
+    return current;
 }
 
 hostapi::IClientObjectPtr THostKernel::FindObject(const String& Path) {
-    const rtl::TStringDynArray names = hostapi::SplitObjectPath(Path);
-    if (names.empty()) return nullptr;
-    hostapi::IClientObjectPtr current;
-    for (const String& name : names) {
-        current = current ? current->FindChild(name) : FindChild(name);
-        if (!current) return nullptr;
-    }
-    return current;
+    const auto object = Walk(Path, false);
+    Write("поиск " + Quoted(Path) + ": " + (object ? object->Path() : String("нет такого окна")));
+    return object;
 }
 
 std::shared_ptr<THostObject> THostKernel::Make(const String& ClassName,
                                                const hostapi::IClientObjectPtr& Parent, const String& ObjName,
                                                const String& Params) {
-    auto it = FFactories.find(ClassName);
+    const auto it = FFactories.find(ClassName);
     std::shared_ptr<THostObject> made = it != FFactories.end()
                                             ? it->second(ClassName, ObjName, Params)
                                             : std::make_shared<THostObject>(ClassName, ObjName, Params);
@@ -130,25 +221,38 @@ std::shared_ptr<THostObject> THostKernel::Make(const String& ClassName,
     return made;
 }
 
+hostapi::IClientObjectPtr THostKernel::Create(const char* How, const String& ClassName,
+                                              const hostapi::IClientObjectPtr& Parent, const String& ObjName,
+                                              const String& Params) {
+    const auto object = Make(ClassName, Parent, ObjName, Params);
+    Write(String(How) + " " + object->Path() + ": класс " + ClassName + ", родитель " + PathOf(Parent) +
+          ", параметры " + Quoted(Params));
+    return object;
+}
+
 hostapi::IClientObjectPtr THostKernel::CreateObject(const String& ClassName,
                                                     const hostapi::IClientObjectPtr& Parent,
                                                     const String& ObjName, const String& Params) {
-    return Make(ClassName, Parent, ObjName, Params);
+    return Create("создан объект", ClassName, Parent, ObjName, Params);
 }
 
 hostapi::IClientObjectPtr THostKernel::CreateObjectEx(const String& ClassName,
                                                       const hostapi::IClientObjectPtr& Parent,
                                                       const String& ObjName, const String& Params) {
-    return Make(ClassName, Parent, ObjName, Params);
+    return Create("открыто окно", ClassName, Parent, ObjName, Params);
 }
 
 hostapi::IReferencePtr THostKernel::OpenReference(const String& ClassName,
-                                                  const hostapi::IClientObjectPtr& Parent,
+                                                  const hostapi::IClientObjectPtr& /*Parent*/,
                                                   const String& ObjName, const String& Params) {
-    (void)Parent;
-    (void)ObjName;
-    (void)Params;
-    throw hostapi::EHostError("Этот хост не открывает справочник «" + ClassName + "»");
+    const auto it = FPickLists.find(ClassName);
+    if (it == FPickLists.end())
+        throw hostapi::EHostError("Этот хост не открывает справочник «" + ClassName + "»");
+    auto list = std::make_shared<THostPickList>(ClassName, ObjName, Params, it->second);
+    list->FKernel = std::dynamic_pointer_cast<THostKernel>(shared_from_this());
+    list->FID = FNextID++;
+    Write("открыт справочник " + list->Path() + ": класс " + ClassName + ", параметры " + Quoted(Params));
+    return list;
 }
 
 String THostKernel::GetObjectNames() {
@@ -157,76 +261,28 @@ String THostKernel::GetObjectNames() {
     return names.CommaText();
 }
 
+void THostKernel::RegisterWindow(const String& ClassName, TWindowFactory Factory) {
+    RegisterClass(ClassName, [Factory = std::move(Factory)](const String& Class, const String& Name,
+                                                            const String& Params) {
+        return std::make_shared<THostWindow>(Class, Name, Params, Factory());
+    });
+}
+
 std::shared_ptr<THostObject> THostKernel::AddTopObject(const String& ClassName, const String& Name) {
     return Make(ClassName, nullptr, Name, String());
 }
 
-// ---- THostDocumentList ----
-
-THostDocumentList::THostDocumentList(String ClassName, String Name, String Params)
-    : THostObject(std::move(ClassName), std::move(Name), std::move(Params)) {
-    Fetch();
+std::shared_ptr<THostObject> THostKernel::Open(const String& Path) {
+    return Walk(Path, true);
 }
 
-void THostDocumentList::ParamsChanged(const String& Params) {
-    THostObject::ParamsChanged(Params);
-    Fetch();
-}
+// ---- THostKernelScope ----
 
-void THostDocumentList::Fetch() {
-    if (!ril::Servintf) throw rtl::EAssertionFailed("The server interface (Servintf) is not installed");
-    rtl::TStringList params;
-    params.SetCommaText(Params());
-    xml::TXMLDocument request;
-    const xml::TXMLElement fetch = request.CreateElement("DATASTORE");
-    request.SetDocumentElement(fetch);
-    fetch.SetAttribute("action", "fetch");
-    fetch.SetAttribute("provider", sample::cExpBudgetLineDocList);
-    fetch.SetAttribute("from", "0");
-    fetch.SetAttribute("packet", "-1");
-    std::vector<String> sent;
-    for (Integer i = 0; i < params.Count(); ++i) {
-        const String name = params.Names(i);
-        Integer type = 0;
-        // The first entry of a name counts, as a name=value list reads it.
-        if (!DocumentParamType(name, type) || std::find(sent.begin(), sent.end(), name) != sent.end())
-            continue;
-        sent.push_back(name);
-        const xml::TXMLElement param = fetch.AppendElement("PARAM");
-        param.SetAttribute("name", name);
-        param.SetAttribute("type", rtl::IntToStr(type));
-        param.SetAttribute("value", params.ValueFromIndex(i));
-    }
-    for (const char* field : {"CAPTION", "DOC_NUMBER", "DOC_DATE", "FIELD_NAME", "AMOUNT"})
-        fetch.AppendElement("FIELD").SetAttribute("name", field);
-    const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(fetch.XML());
-    FDocuments.clear();
-    for (const xml::TXMLElement& row : answer.DocumentElement().ChildElements("ROW"))
-        FDocuments.push_back({row.GetAttribute("CAPTION"), row.GetAttribute("DOC_NUMBER"),
-                              row.GetAttribute("DOC_DATE"), row.GetAttribute("FIELD_NAME"),
-                              row.GetAttribute("AMOUNT")});
-}
+THostKernelScope::THostKernelScope(std::shared_ptr<THostKernel> Kernel)
+    : FKernel(std::move(Kernel)), FPrevious(std::exchange(hostapi::LocalKernel, FKernel)) {}
 
-void THostDocumentList::Write(std::ostream& Out) const {
-    rtl::TStringList params;
-    params.SetCommaText(Params());
-    TConsoleTable given({{"Параметр", caLeft}, {"Значение", caLeft, 60}});
-    for (Integer i = 0; i < params.Count(); ++i) given.AddRow({params.Names(i), params.ValueFromIndex(i)});
-    given.Write(Out);
-    TConsoleTable documents({{"Документ", caLeft, 45},
-                             {"Номер", caLeft},
-                             {"Дата", caLeft},
-                             {"Поле", caLeft},
-                             {"Сумма", caRight}});
-    rtl::Currency total;
-    for (const THostLineDocument& d : Documents()) {
-        const rtl::Currency amount = rtl::StrToCurrDef(d.Amount, rtl::Currency());
-        total += amount;
-        documents.AddRow({d.Caption, d.Number, d.Date, d.Field, FormatAmount(amount)});
-    }
-    documents.Write(Out);
-    WriteParagraph(Out, "Документов: " + rtl::IntToStr(static_cast<Integer>(Documents().size())) +
-                            "; всего: " + FormatAmount(total) + ".");
+THostKernelScope::~THostKernelScope() {
+    hostapi::LocalKernel = std::move(FPrevious);
 }
 
 }  // namespace mub2host

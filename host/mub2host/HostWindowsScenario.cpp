@@ -7,7 +7,7 @@
 #include "Mub2SorPack/core/IncBudget.h"
 #include "Mub2SorPack/core/Source_DM.h"
 #include "mub2host/Console.h"
-#include "mub2host/ConsoleKernel.h"
+#include "mub2host/HostObjects.h"
 
 namespace mub2host {
 
@@ -28,8 +28,8 @@ void WriteHostWindows(THostSession& /*Session*/, std::ostream& Out) {
         "и родительские окна \\INCBUDGETLINEINFO_M, \\EXPBUDGETLINEINFO_M; код 4 — показать с "
         "параметрами, 5 — выбрать строку.",
         true);
-    TConsoleKernelScope scope;
-    TConsoleKernel& kernel = scope.Kernel();
+    THostKernelScope scope;
+    THostKernel& kernel = scope.Kernel();
     for (const char* path : {"\\ESTIMATE", "\\EXPBUDGETVIEWER", "\\EXPBUDGETREPORT_EXPBUDGETVIEWERFORM_MB",
                              "\\INCBUDGETLINEINFO_M", "\\EXPBUDGETLINEINFO_M"})
         kernel.Open(path);

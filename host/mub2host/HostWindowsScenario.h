@@ -1,6 +1,6 @@
 // The host and the openers of its windows (IncBudget, Source_DM, ExpBudget_Utils): the scenario
-// step that opens the income, source and expense budget windows through a small console kernel of
-// the step's own (ConsoleKernel.h) and shows what the package asked of the host, call by call.
+// step that opens the income, source and expense budget windows through the host's kernel
+// (HostObjects.h), installed for the step, and shows what the package asked of the host, call by call.
 //
 //   WriteHostWindows  an income plan editor opened twice (made, then told to select), the income
 //                     line-information window under its parent with the grant field renamed, the

@@ -9,7 +9,7 @@
 #include "Mub2SorPack/core/Report_DM.h"
 #include "Mub2SorPack/core/UniAnalyticalReports_DM.h"
 #include "mub2host/Console.h"
-#include "mub2host/ConsoleKernel.h"
+#include "mub2host/HostObjects.h"
 #include "rtl/SysUtils.h"
 #include "vcl/ExtCtrls.h"
 
@@ -87,8 +87,8 @@ private:
 void WriteCommandFiles(THostSession& Session, std::ostream& Out) {
     WriteHeading(Out, "Команды единых аналитических отчётов из файлов");
     TRuntimeFolder folder;
-    TConsoleKernelScope scope;
-    TConsoleKernel& kernel = scope.Kernel();
+    THostKernelScope scope;
+    THostKernel& kernel = scope.Kernel();
     const auto reports = kernel.Open("\\UNIANALYTICALREPORTS");
     const struct {
         const char* Kind;

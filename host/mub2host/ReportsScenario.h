@@ -4,8 +4,8 @@
 //
 //   WriteReports  the two common settings and a further parameter of the configuration (and one it
 //                 lacks); a report's field captions added, and not again; then, with the user's
-//                 runtime folder pointed at a private folder of the step's own and a console kernel
-//                 (ConsoleKernel.h), a RefreshReport and a SaveTemplate file of the session's budget
+//                 runtime folder pointed at a private folder of the step's own and the host's kernel
+//                 (HostObjects.h), a RefreshReport and a SaveTemplate file of the session's budget
 //                 and one of another budget: one tick of the timer hands the first two to the
 //                 processor it makes, in that order, and deletes them; the other stays.
 #pragma once

@@ -625,7 +625,10 @@ void WriteGroupCodes(THostSession& Session, std::ostream& Out) {
 }
 
 void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
-    mub2::TValueLookuper& lookuper = LineLookuper(Session);
+    // The classification as the KBK profile names and shows it.
+    mub2::TValueLookuper lookuper(cKBKProfile);
+    std::vector<String> leftOut;
+    const mub2::TProfileList classification = ShownCoords(ProfileCoords(Session, cKBKProfile), &leftOut);
     const std::unique_ptr<ril::TNDataStore> store = FetchBudgetLines(Session);
 
     // year := Q1_AMT + Q2_AMT + Q3_AMT + Q4_AMT, as amounts.
@@ -648,8 +651,7 @@ void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
     TConsoleTable amounts(columns);
     for (const Integer row : SomeLines(*store)) {
         mub2::TDataStoreValueAccessor accessor(store.get(), row);
-        std::vector<String> cells = {LineID(*store, row),
-                                     lookuper.Lookup({String("#") + cKBKProfile}, accessor, " ")};
+        std::vector<String> cells = {LineID(*store, row), lookuper.Lookup(classification, accessor, " ")};
         for (const String& field : cQuarterFields)
             cells.push_back(FormatAmountText(accessor.GetValue(field)));
         cells.push_back(
@@ -657,6 +659,7 @@ void WriteCalculatedAmounts(THostSession& Session, std::ostream& Out) {
         amounts.AddRow(cells);
     }
     amounts.Write(Out);
+    WriteReferencesLeftOut(Out, "координаты классификации", leftOut);
 
     std::vector<String> months;
     for (Integer m = mub2::cMonths.LowIndex(); m <= mub2::cMonths.HighIndex(); ++m)

@@ -40,8 +40,9 @@
 //                         a note when a parent repeats), the trailing zero groups as dashes; then
 //                         group-code inputs of a filter on a mask of three groups or more, each
 //                         valid or with the error it raises;
-//   WriteCalculatedAmounts the quarter amounts of the same lines beside the year amount that an
-//                         expression tree adds up from them, and the months of the year;
+//   WriteCalculatedAmounts the quarter amounts of the same lines, with their classification as a
+//                         lookuper of the profile EXPENSE_KBK shows it, beside the year amount that
+//                         an expression tree adds up from them, and the months of the year;
 //   WriteBudgetChecks     masks of switched-off budget-control checks as the numbers of their
 //                         checks, and the hint of one of them;
 //   WriteBudgetsAndEstimates the budget, its estimates as a tree, a financing route, the estimates

@@ -43,13 +43,15 @@ INSERT INTO BUDGETLINE_TERMAMOUNT (BUDGETLINE_ID, TERM, PLAN_AMT) VALUES
     (3, 1, '16500000.00'), (3, 2, '17160000.00'), (3, 3, '17846000.00');
 
 -- The lines and the documents' amounts as the editor's providers give them: a line without a
--- recipient or a purposeful grant has 0 there (none), as the line key carries it. The change
--- amounts (DQ1_AMT .. DQ4_AMT) are entered in the editor's change mode; none is stored. The
--- forecast amounts of the plan terms are PLAN_AMT1 .. PLAN_AMT4.
+-- recipient or a purposeful grant has 0 there (none), as the line key carries it. The type of
+-- financial provision (FSR_ID), which filters may select by, is no part of the line key; the
+-- documents' amounts carry none. The change amounts (DQ1_AMT .. DQ4_AMT) are entered in the
+-- editor's change mode; none is stored. The forecast amounts of the plan terms are PLAN_AMT1 ..
+-- PLAN_AMT4.
 CREATE VIEW EXPBUDGETLINES_VIEW AS
     SELECT ID, VERSION, BUDGET_ID, ANAL_KIND, ESTIMATE_ID, COALESCE(RECIPIENT_ID, 0) AS RECIPIENT_ID, KFSR_CODE,
            KCSR_CODE, KVR_CODE, KESR_CODE, KADMR_CODE, KDF_CODE, KDE_CODE, KDR_CODE,
-           COALESCE(PURPOSEFULGRANT_ID, 0) AS PURPOSEFULGRANT_ID, Q1_AMT, Q2_AMT, Q3_AMT, Q4_AMT,
+           COALESCE(PURPOSEFULGRANT_ID, 0) AS PURPOSEFULGRANT_ID, FSR_ID, Q1_AMT, Q2_AMT, Q3_AMT, Q4_AMT,
            NULL AS DQ1_AMT, NULL AS DQ2_AMT, NULL AS DQ3_AMT, NULL AS DQ4_AMT,
            (SELECT T.PLAN_AMT FROM BUDGETLINE_TERMAMOUNT T WHERE T.BUDGETLINE_ID = BUDGETLINE.ID AND T.TERM = 1)
                AS PLAN_AMT1,
@@ -64,7 +66,7 @@ CREATE VIEW EXPBUDGETLINES_VIEW AS
 CREATE VIEW EXPBUDGETLINEDOCS_VIEW AS
     SELECT ID, VERSION, BUDGET_ID, ANAL_KIND, ESTIMATE_ID, COALESCE(RECIPIENT_ID, 0) AS RECIPIENT_ID, KFSR_CODE,
            KCSR_CODE, KVR_CODE, KESR_CODE, KADMR_CODE, KDF_CODE, KDE_CODE, KDR_CODE,
-           COALESCE(PURPOSEFULGRANT_ID, 0) AS PURPOSEFULGRANT_ID, Q1_AMT, Q2_AMT, Q3_AMT, Q4_AMT,
+           COALESCE(PURPOSEFULGRANT_ID, 0) AS PURPOSEFULGRANT_ID, NULL AS FSR_ID, Q1_AMT, Q2_AMT, Q3_AMT, Q4_AMT,
            NULL AS DQ1_AMT, NULL AS DQ2_AMT, NULL AS DQ3_AMT, NULL AS DQ4_AMT,
            NULL AS PLAN_AMT1, NULL AS PLAN_AMT2, NULL AS PLAN_AMT3, NULL AS PLAN_AMT4
     FROM BUDGETLINE_DOCAMOUNT;

@@ -13,6 +13,8 @@ std::vector<TProviderParam> LineParams(bool Documents) {
         {"NOT_NULL", prFlag, {}},
         {"GROUP_FIELDS", prUnsupported, {}},
         {"PURPOSEFULGRANT_CODE_LIST", prUnsupported, {}},
+        // The type of financial provision: a filter's field, no field of the line key.
+        {"FSR_ID_LIST", prList, {}},
     };
     if (Documents) params.push_back({"PROGMODE", prFlag, {}});
     for (const String& field : ExpenseLineFields()) params.push_back({field + "_LIST", prList, {}});

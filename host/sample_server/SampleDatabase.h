@@ -33,7 +33,7 @@ enum TSampleErrorCode : Integer {
     seUnknownProvider = 9003,   // a fetch names a provider the server does not have
     seBadParameter = 9004,      // a parameter the provider does not know, or a value of the wrong type
     seUnknownField = 9005,      // a fetch asks for a field the provider does not have
-    seBadData = 9006,           // the data cannot be given as asked (a required field without value)
+    seBadData = 9006,           // the data cannot be given as asked (a row it names is not there)
     seDatabase = 9007,          // the database failed
     seInternal = 9008,          // any other failure while a request was served
 };

@@ -418,16 +418,14 @@ String TSampleFetcher::Fetch(const xml::TXMLElement& Request) {
     if (!count.Step()) FDatabase.RaiseError("Не удалось сосчитать строки провайдера " + providerName);
     root.SetAttribute("RECORD_COUNT", rtl::IntToStr(count.ColumnInt64(0)));
     String text;
-    // The rows given so far; from + given stays below the relation's row count, so within 64 bits.
-    for (Int64 given = 0; rows.Step(); ++given) {
+    while (rows.Step()) {
         const xml::TXMLElement row = root.AppendElement("ROW");
         for (Integer i = 0; i < static_cast<Integer>(fields.size()); ++i) {
+            // A field the request requires is sent whatever its value: empty, when it has none.
             if (ValueText(rows, i, text))
                 row.SetAttribute(fields[i].Name, text);
             else if (fields[i].Required)
-                throw ESampleServerError(
-                    seBadData, rtl::Format("Поле %s провайдера %s пусто в строке %d", fields[i].Name,
-                                           providerName, from + given + 1));
+                row.SetAttribute(fields[i].Name, String());
         }
     }
     return doc.XML();

@@ -27,8 +27,9 @@
 // answer names a field as the request does.
 // RECORD_COUNT is the number of rows the parameters select; "from" rows are skipped and at most
 // "packet" rows given (-1: all); both are 64-bit integers, and text that is none (or out of that
-// range) is a server error. A row without a value in a field the request marks required is a
-// server error rather than an answer the store would refuse.
+// range) is a server error. A field the request marks required is one whose column every answer
+// row carries: a row without a value there carries it empty (which the store reads as Null); it is
+// never a reason to refuse the fetch.
 #pragma once
 
 #include <map>

@@ -206,6 +206,67 @@ TEST_F(EditorSaveTest, AMissingFieldIsReportedBeforeAnythingIsSent) {
     }
 }
 
+// A descendant's SetSaveLineParams sees the rows as they stand: the backup copy's row and the line's
+// with every field, no old row for a new line, neither for a deleted one (whose element carries TMPID).
+TEST_F(EditorSaveTest, ADescendantsLineHookSeesTheBackupAndTheLineWithEveryField) {
+    class THooked : public TQuarterEditor {
+    public:
+        using TQuarterEditor::TQuarterEditor;
+        struct TSeen {
+            String Old, New, TmpId;
+            bool NewLine, DeletedLine;
+        };
+        std::vector<TSeen> Seen;
+        bool SetSaveLineParams(mub2::TStdEditMode Mode, const mub2::TSaveLineRow& OldRow,
+                               const mub2::TSaveLineRow& NewRow, const xml::TXMLElement& Element,
+                               bool NewLine, bool DeletedLine) override {
+            const auto amounts = [](const mub2::TSaveLineRow& Row) {
+                if (!Row.Exists()) return Row.Element().XML();
+                return Row.Element().GetAttribute("ID") + ":" + Row.Element().GetAttribute("Q1_AMT") + "/" +
+                       Row.Element().GetAttribute("Q2_AMT");
+            };
+            Seen.push_back(
+                {amounts(OldRow), amounts(NewRow), Element.GetAttribute("TMPID"), NewLine, DeletedLine});
+            if (NewRow.Exists()) {
+                EXPECT_EQ(NewRow.Element().AttributeCount(), strLines->FieldCount());
+                if (OldRow.Exists()) {
+                    EXPECT_EQ(OldRow.Element().AttributeCount(), BackUp->FieldCount());
+                }
+            }
+            return TQuarterEditor::SetSaveLineParams(Mode, OldRow, NewRow, Element, NewLine, DeletedLine);
+        }
+    };
+    auto* made = vcl::Create<THooked>(vcl::Application);
+    made->InitEditor(Host, "MODE=PLAN");
+    THooked* e = Shown(made);
+    e->DeleteRow(1);
+    SetAmount(*e, 2, "Q1_AMT", "150");
+    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert", LineXML(3, "0801", "611", "Q1_AMT=\"5\"")));
+    const String task = e->GetSaveTask(true).XML();
+    ASSERT_EQ(e->Seen.size(), 3u);
+    EXPECT_EQ(e->Seen[0].Old, "2:7/");
+    EXPECT_EQ(e->Seen[0].New, "2:150/");
+    EXPECT_FALSE(e->Seen[0].NewLine);
+    EXPECT_EQ(e->Seen[1].Old, "<ROW/>");
+    const String inserted = e->Seen[1].New;
+    EXPECT_EQ(inserted.substr(0, 1) + inserted.substr(inserted.find(':')), "-:5/")
+        << "a temporary id: " << inserted;
+    EXPECT_TRUE(e->Seen[1].NewLine);
+    EXPECT_EQ(e->Seen[2].Old, "<ROW/>");
+    EXPECT_EQ(e->Seen[2].New, "<ROW/>");
+    EXPECT_EQ(e->Seen[2].TmpId, "1");
+    EXPECT_TRUE(e->Seen[2].DeletedLine);
+    EXPECT_EQ(task,
+              PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
+                       " Q1_DELTA=\"143\" Q2_DELTA=\"0\"/>"
+                       "<BUDGETPLANCHANGELINE " +
+                       Keys("3", "0801", "611") +
+                       " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"0\"/>"
+                       "<BUDGETPLANCHANGELINE " +
+                       Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"))
+        << "the base operation's task";
+}
+
 TEST(SaveTaskNamesTest, DeltaNamesAndTheComparison) {
     EXPECT_EQ(mub2::PlanDeltaName("Q1_AMT"), "Q1_DELTA");
     EXPECT_EQ(mub2::PlanDeltaName("M_AMT_AMT"), "M_DELTA_AMT");

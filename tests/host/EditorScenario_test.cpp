@@ -9,7 +9,6 @@
 
 #include "HostStepKit.h"
 #include "SampleTestKit.h"
-#include "mub2host/Commands.h"
 
 namespace {
 
@@ -18,28 +17,7 @@ using sampletest::RowsStartingWith;
 using sampletest::Section;
 using testing::HasSubstr;
 
-class EditorScenarioTest : public testing::Test {
-protected:
-    struct TRun {
-        int Status = -1;
-        String Out;
-        String Err;
-    };
-    TRun Run(std::vector<String> Args) {
-        Args.push_back("--db");
-        Args.push_back(Folder.File("sample.db"));
-        mub2host::THostConfig base;
-        base.SettingsFile = Folder.File("settings.ini");
-        std::ostringstream out, err;
-        TRun run;
-        run.Status = mub2host::RunHost(Args, out, err, base);
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
-    }
-
-    sampletest::TempFolder Folder;
-};
+using EditorScenarioTest = sampletest::HostCommandTest;
 
 TEST_F(EditorScenarioTest, TheStepShowsTheTreeAndTheLinesOfANodeWithTheDocumentsAmounts) {
     const String out = sampletest::RunHostStep(Folder, mub2host::WriteBudgetEditorStep);

@@ -10,7 +10,6 @@
 
 #include "HostStepKit.h"
 #include "SampleTestKit.h"
-#include "mub2host/Commands.h"
 
 namespace {
 
@@ -19,33 +18,14 @@ using sampletest::RowsStartingWith;
 using sampletest::Section;
 using testing::HasSubstr;
 
-class EditorSettingsScenarioTest : public testing::Test {
+class EditorSettingsScenarioTest : public sampletest::HostCommandTest {
 protected:
-    struct TRun {
-        int Status = -1;
-        String Out;
-        String Err;
-    };
-    TRun Run(std::vector<String> Args) {
-        Args.push_back("--db");
-        Args.push_back(Folder.File("sample.db"));
-        mub2host::THostConfig base;
-        base.SettingsFile = Folder.File("settings.ini");
-        std::ostringstream out, err;
-        TRun run;
-        run.Status = mub2host::RunHost(Args, out, err, base);
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
-    }
     String SettingsFile() const {
         std::ifstream in(Folder.File("settings.ini"));
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-
-    sampletest::TempFolder Folder;
 };
 
 TEST_F(EditorSettingsScenarioTest, TheStepAppliesTheUsersProfileAndLeavesTheSettingsAlone) {

@@ -58,7 +58,11 @@ public:
     // grid gives them to editable amount columns.
     TTestEditor* Open(const String& Params = "MODE=PLAN",
                       const std::function<void(TTestEditor&)>& Prepare = {}) {
-        TTestEditor* e = MakeEditing(Params, Prepare);
+        return Shown(MakeEditing(Params, Prepare));
+    }
+    // The editor shown as Open shows it.
+    template <typename TEditor>
+    static TEditor* Shown(TEditor* e) {
         e->Show();
         EXPECT_TRUE(e->GetIsOpen());
         for (Integer i = 0; i < e->cds->FieldCount(); ++i) {

@@ -18,15 +18,17 @@ TEST(FilterScenarioTest, TheStepShowsThePanelItsFilterAndTheLinesItSelects) {
     sampletest::TempFolder folder;
     const rtl::String out = sampletest::RunHostStep(folder, mub2host::WriteExpenseFilter);
     EXPECT_THAT(out, HasSubstr("== Панель фильтра по кодам расходов (Tfr_ExpBudgetCodesFilter) =="));
-    // The rows the host added for the step, and the row without caption hidden.
-    EXPECT_THAT(out, HasSubstr("KES «КОСГУ», KADM"));
+    // Every row captioned from the sample's profile, KOSGU and the administrator by their KBK names.
     EXPECT_THAT(out, ContainsRegex("cmb_KESR +КОСГУ: +KESR +999;0;_ +да"));
+    EXPECT_THAT(out, ContainsRegex("cmb_KADMR +КВСР: +KADMR +999;0;_ +да"));
     EXPECT_THAT(out, ContainsRegex("cmb_KFSR +КФСР: +KFSR +99\\.99;0;_ +да"));
-    EXPECT_THAT(out, ContainsRegex("cmb_FSR +КВФО: +FINSOURCE +— +нет"));
+    EXPECT_THAT(out, ContainsRegex("cmb_KDR +КДР: +KDR +99\\.999;0;_ +да"));
+    EXPECT_THAT(out, ContainsRegex("cmb_FSR +КВФО: +FINSOURCE +— +да"));
+    EXPECT_THAT(out, Not(HasSubstr("Примечание"))) << "the host patches no profile";
     // The box's click and the edit's: two notices.
     EXPECT_THAT(out, HasSubstr("изменении фильтра: 2"));
     EXPECT_THAT(out, HasSubstr("KFSR_CODE_LIST=0104,KCSR_CODE_LIST=,KVR_CODE_LIST=-121,"));
-    EXPECT_THAT(out, Not(HasSubstr("FSR_ID_LIST")));
+    EXPECT_THAT(out, HasSubstr("PURPOSEFULGRANT_CODE_LIST=,FSR_ID_LIST=\n"));
     EXPECT_THAT(out, HasSubstr("<FILTER KFSR_CODE=\"0104\" KFSR_CODE_FLAG=\"0\""));
     EXPECT_THAT(out, HasSubstr("KVR_CODE_LIST=\"121\" KVR_CODE_LIST_FLAG=\"1\""));
     // The lines of KFSR 0104 but those of KVR 121.

@@ -1,4 +1,4 @@
-// The host's window step and its report step: the calls the openers make on the step's console
+// The host's window step and its report step: the calls the openers make on the host's
 // kernel, the report settings from the sample's configuration, and command files handed over.
 #include "mub2host/HostWindowsScenario.h"
 

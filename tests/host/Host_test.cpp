@@ -185,7 +185,7 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
         1u)
         << profiles;
     EXPECT_EQ(RowsStartingWith(profiles,
-                               {"EXPENSE_KBK", "Код бюджетной классификации расходов", "ExpKBKCoords", "5"})
+                               {"EXPENSE_KBK", "Код бюджетной классификации расходов", "ExpKBKCoords", "10"})
                   .size(),
               1u)
         << profiles;
@@ -198,7 +198,10 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     EXPECT_EQ(RowsStartingWith(lineCoords, {"4", "KCSR", "KCSR_CODE", "КЦСР", "1 код", "10"}).size(), 1u)
         << lineCoords;
     const String kbkCoords = Section(run.Out, "Координаты профиля EXPENSE_KBK");
-    EXPECT_EQ(RowsStartingWith(kbkCoords, {"7", "KADMR", "KADMR_CODE", "КВСР", "1 код", "3"}).size(), 1u)
+    // The KBK profile names KOSGU and the administrator KES and KADM over the line's fields.
+    EXPECT_EQ(RowsStartingWith(kbkCoords, {"5", "KADM", "KADMR_CODE", "КВСР", "1 код", "3"}).size(), 1u)
+        << kbkCoords;
+    EXPECT_EQ(RowsStartingWith(kbkCoords, {"9", "FSR", "FSR_ID", "КВФО", "2 справочник", "20"}).size(), 1u)
         << kbkCoords;
     EXPECT_TRUE(RowsStartingWith(kbkCoords, {"1", "ESTIMATE"}).empty()) << kbkCoords;
 
@@ -229,8 +232,10 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     EXPECT_THAT(texts, HasSubstr("Справочные координаты (ESTIMATE, RECIPIENT, PURPOSEFULGRANT) показывают "
                                  "наименования объектов\n  справочников хоста"));
     const String located = Section(run.Out, "Бюджетная строка, найденная по ключу");
-    EXPECT_THAT(located, HasSubstr("ключ (EXPENSE_KBK, прочитан из строки 14 как XML): KFSR_CODE=1401,"
-                                   "KCSR_CODE=9930060010,\n  KVR_CODE=511,KESR_CODE=251,KADMR_CODE=902\n"));
+    EXPECT_THAT(located,
+                HasSubstr("ключ (EXPENSE_KBK, прочитан из строки 14 как XML): KFSR_CODE=1401,"
+                          "KCSR_CODE=9930060010,\n  KVR_CODE=511,KESR_CODE=251,KADMR_CODE=902,KDF_CODE=000,"
+                          "KDE_CODE=000,KDR_CODE=01001\n"));
     EXPECT_THAT(located, HasSubstr("LocateByKey: строка хранилища 13 из 14 — бюджетная строка 14\n"));
     // The surprising value has its note.
     EXPECT_THAT(located, HasSubstr("Примечание: LocateByKey называет строку хранилища, считая с нуля"));
@@ -243,6 +248,8 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     EXPECT_EQ(RowsStartingWith(shaped, {"KCSR_CODE", "текст", "10", "да"}).size(), 1u) << shaped;
     EXPECT_EQ(RowsStartingWith(shaped, {"KADMR_CODE", "текст", "3", "да"}).size(), 1u) << shaped;
     EXPECT_EQ(RowsStartingWith(shaped, {"Q1_AMT", "сумма", "—", "да"}).size(), 1u) << shaped;
+    // Required in the fetch though no line has a value there: the server sends it empty.
+    EXPECT_EQ(RowsStartingWith(shaped, {"FSR_ID", "целое 64 бит", "—", "да"}).size(), 1u) << shaped;
     EXPECT_THAT(shaped, HasSubstr("открыто: строк 14 провайдера BUDGETLINE"));
     const String dataSet = Section(run.Out, "Поля набора данных строк из профиля EXPENSE_KBK");
     EXPECT_EQ(RowsStartingWith(dataSet, {"KCSR_CODE", "данные", "TWideStringField", "КЦСР", "—"}).size(), 1u)
@@ -306,11 +313,12 @@ TEST_F(HostTest, TheStandardScenarioShowsWhatThePackageLoadedFromAFreshDatabase)
     }
     EXPECT_EQ(lines, 4) << amounts;
     EXPECT_EQ(RowsStartingWith(amounts,
-                               {"5", "01.04 99.1.00.00190 247 223 901", "310\u00A0000,00", "150\u00A0000,00",
-                                "120\u00A0000,00", "280\u00A0000,00", "860\u00A0000,00"})
+                               {"5", "01.04 99.1.00.00190 247 223 901 000 101 01.001", "310\u00A0000,00",
+                                "150\u00A0000,00", "120\u00A0000,00", "280\u00A0000,00", "860\u00A0000,00"})
                   .size(),
               1u)
         << amounts;
+    EXPECT_THAT(amounts, HasSubstr("Справочные координаты классификации (FSR, PURPOSEFULGRANT) показывают"));
     EXPECT_THAT(amounts, HasSubstr("месяцы: Январь, Февраль, Март, "));
 
     // Budget-control masks: the limit-document checks count, as the sample's module is on.

@@ -8,8 +8,8 @@
 
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "SampleTestKit.h"
-#include "mub2host/HostSession.h"
 
 namespace {
 
@@ -18,25 +18,9 @@ using sampletest::RowsStartingWith;
 using sampletest::Section;
 using testing::HasSubstr;
 
-class OrgFrameStepTest : public testing::Test {
+class OrgFrameStepTest : public sampletest::HostSessionTest {
 protected:
-    void SetUp() override {
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        Session.Start(config);
-    }
-    void TearDown() override { Session.Shutdown(); }
-
-    String Run() {
-        std::ostringstream out;
-        mub2host::WriteOrganisationFrame(Session, out);
-        return out.str();
-    }
-
-    sampletest::TempFolder Folder;
-    std::ostringstream Console;
-    mub2host::THostSession Session{Console};
+    String Run() { return RunStep(mub2host::WriteOrganisationFrame); }
 };
 
 TEST_F(OrgFrameStepTest, ThePickedOrganisationFillsItsDetailsAndCode) {

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <sstream>
 
+#include "HostStepKit.h"
 #include "Mub2SorPack/core/Expense_DM.h"
 #include "Mub2SorPack/core/MUB2Std_DM.h"
 #include "SampleTestKit.h"
 #include "mub2host/Console.h"
-#include "mub2host/HostSession.h"
 #include "sorpack/StdDM.h"
 
 namespace {
@@ -32,25 +32,9 @@ testing::Matcher<std::vector<String>> EndsWith(std::vector<String> Last) {
     });
 }
 
-class OrganisationStepTest : public testing::Test {
+class OrganisationStepTest : public sampletest::HostSessionTest {
 protected:
-    void SetUp() override {
-        mub2host::THostConfig config;
-        config.DatabasePath = Folder.File("sample.db");
-        config.SettingsFile = Folder.File("settings.ini");
-        Session.Start(config);
-    }
-    void TearDown() override { Session.Shutdown(); }
-
-    String Run() {
-        std::ostringstream out;
-        mub2host::WriteOrganisations(Session, out);
-        return out.str();
-    }
-
-    sampletest::TempFolder Folder;
-    std::ostringstream Console;
-    mub2host::THostSession Session{Console};
+    String Run() { return RunStep(mub2host::WriteOrganisations); }
 };
 
 TEST_F(OrganisationStepTest,

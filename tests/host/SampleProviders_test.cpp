@@ -307,10 +307,6 @@ TEST_F(SampleFetchTest, MalformedFetchesAreServerErrorsAndTheServerGoesOn) {
          sample::seMalformedRequest},
         {"from no number", "<DATASTORE action=\"fetch\" provider=\"KFSR\" from=\"ten\" packet=\"10\"/>",
          sample::seMalformedRequest},
-        {"required field without value",
-         "<DATASTORE action=\"fetch\" provider=\"KFSR\"><FIELD name=\"CODE\"/><FIELD name=\"PARENT_CODE\" "
-         "required=\"1\"/></DATASTORE>",
-         sample::seBadData},
         {"entity reference",
          "<!DOCTYPE d [<!ENTITY x \"KFSR\">]><DATASTORE action=\"fetch\" provider=\"&x;\"/>",
          sample::seMalformedRequest},
@@ -326,6 +322,36 @@ TEST_F(SampleFetchTest, MalformedFetchesAreServerErrorsAndTheServerGoesOn) {
     store->Params().ParamByName("BUDGET_ID").SetAsInt64(1);
     store->Open();
     EXPECT_GT(store->RowCount(), 0);
+}
+
+TEST_F(SampleFetchTest, ARequiredFieldIsSentInEveryRowAndEmptyWhereItHasNoValue) {
+    // The top codes of KFSR have no parent: the answer carries their PARENT_CODE empty.
+    const Int64 topCodes =
+        QueryInt("SELECT COUNT(*) FROM KFSR WHERE PARENT_CODE IS NULL OR PARENT_CODE = ''");
+    ASSERT_GT(topCodes, 0);
+    const xml::TXMLDocument answer = ril::Servintf->ExecXMLDocument(
+        "<DATASTORE action=\"fetch\" provider=\"KFSR\"><FIELD name=\"CODE\"/><FIELD name=\"PARENT_CODE\" "
+        "required=\"1\"/><FIELD name=\"CAPTION\"/></DATASTORE>");
+    Int64 rows = 0, empty = 0;
+    for (const xml::TXMLElement& row : answer.DocumentElement().ChildElements("ROW")) {
+        ++rows;
+        String parent;
+        EXPECT_TRUE(row.TryGetAttribute("PARENT_CODE", parent)) << row.GetAttribute("CODE");
+        if (parent.empty()) ++empty;
+    }
+    EXPECT_EQ(rows, QueryInt("SELECT COUNT(*) FROM KFSR"));
+    EXPECT_EQ(empty, topCodes);
+
+    // A store whose fetch requires the field opens, the top codes' parents Null.
+    auto store = MakeStore("KFSR", CodeFields());
+    store->FieldDefs().Find("PARENT_CODE")->SetFetchRequired(true);
+    store->Open();
+    EXPECT_EQ(store->RowCount(), rows);
+    const Integer parent = store->FieldIndexByName("PARENT_CODE");
+    Int64 nulls = 0;
+    for (Integer r = 0; r < store->RowCount(); ++r)
+        if (store->GetItem(r, parent).IsNull()) ++nulls;
+    EXPECT_EQ(nulls, topCodes);
 }
 
 TEST_F(SampleFetchTest, InjectionAttemptsChangeNothingAndSelectNothing) {

@@ -317,7 +317,7 @@ String TStdBudgetEditorForm::CodeChangeObjectName() {
 void TStdBudgetEditorForm::GetXMLRowForDataStore(ril::TNDataStore* Store, Integer Row,
                                                  const xml::TXMLElement& Element, bool Flag) {
     (void)Flag;
-    WriteSaveLineFields(*Store, Row, Element, *FKeyFields, *GetAmtFields());
+    WriteSaveLineFields(*Store, Row, Element, *FKeyFields, *GetAmtFields(), FSaveLineFields);
 }
 
 // ---- Hooks ----

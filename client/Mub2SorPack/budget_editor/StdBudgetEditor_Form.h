@@ -43,6 +43,7 @@
 #include <memory>
 
 #include "Mub2SorPack/budget_editor/BudgetSetup_Form.h"
+#include "Mub2SorPack/budget_editor/FieldPositions.h"
 #include "Mub2SorPack/budget_editor/GroupAdapter.h"
 #include "Mub2SorPack/core/BudgTreeUtils.h"
 #include "Mub2SorPack/core/PlanTermsAndColumns.h"
@@ -70,6 +71,9 @@ using rtl::Variant;
 // What changed in a budget line: its own amounts, or its limits.
 enum TModifiedIndex { miBudgetLine, miLimits };
 using TModifiedIndexes = vcl::TSet<TModifiedIndex>;
+
+// A row handed to SetSaveLineParams (StdBudgetEditor_Save.h).
+class TSaveLineRow;
 
 class TStdBudgetEditorForm : public sor::TStdCustomForm, public sor::IReferenceHandler {
 public:
@@ -456,11 +460,10 @@ public:
     // The request of the save; Flag goes to every GetXMLRowForDataStore.
     xml::TXMLElement GetSaveTask(bool Flag);
     // Turns a line element into its wire form (keys, inserted/deleted/BUDGETLINE_ID, deltas); OldRow
-    // and NewRow carry every field of the backup copy and of the line (empty ROW elements when there
-    // is none). False: the line is not sent (no mode).
-    virtual bool SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow,
-                                   const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
-                                   bool NewLine, bool DeletedLine);
+    // and NewRow are the backup copy's row and the line's (none when there is none: their elements
+    // are empty ROW elements). False: the line is not sent (no mode).
+    virtual bool SetSaveLineParams(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
+                                   const xml::TXMLElement& Element, bool NewLine, bool DeletedLine);
     // BUDGET_ID, CHANGE_DATE, action (and TERM for forecasts) of the document element.
     virtual void SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLElement& Element);
 
@@ -580,6 +583,8 @@ private:
     void ReapplyGroupMode();
     // Places the link over the grid, centred.
     void PlaceRefreshLink();
+    // Where GetXMLRowForDataStore found its fields, kept from one row to the next.
+    TFieldPositions FSaveLineFields;
 };
 
 // The resource of TStdBudgetEditorForm; descendants' resources call it first.

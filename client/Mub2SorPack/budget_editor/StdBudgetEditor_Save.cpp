@@ -16,6 +16,12 @@ rtl::Currency Amount(const String& Text) {
     return rtl::StrToCurrDef(Text, rtl::Currency());
 }
 
+// A field that holds currency values, whose text reads back as the same amount (null as 0).
+bool IsCurrencyField(const ril::TNDataStore& Store, Integer Field) {
+    const ril::TNDataType type = Store.FieldDefs()[Field].DataType();
+    return type == ril::ndtCurrency || type == ril::ndtBCD;
+}
+
 String ReplaceFirst(const String& Text, const String& From, const String& To) {
     return rtl::StringReplace(Text, From, To, {});
 }
@@ -52,6 +58,44 @@ TModifiedIndexes CompareLineWithBackUp(const xml::TXMLElement& Old, const xml::T
     return result;
 }
 
+// ---- The rows handed to SetSaveLineParams ----
+
+TSaveLineRow::TSaveLineRow(const xml::TXMLDocument& Doc) : FDoc(&Doc) {}
+
+TSaveLineRow::TSaveLineRow(const xml::TXMLDocument& Doc, const ril::TNDataStore& Store, Integer Row,
+                           TFieldPositions& Positions)
+    : FDoc(&Doc), FStore(&Store), FRow(Row), FPositions(&Positions) {}
+
+Integer TSaveLineRow::Position(const String& Field) const {
+    if (!FStore) return -1;
+    // The element's attributes bear the fields' own names: another spelling names none of them.
+    const Integer field = FPositions->Of(*FStore, Field);
+    return field >= 0 && FStore->FieldDefs()[field].Name() == Field ? field : -1;
+}
+
+String TSaveLineRow::Text(const String& Field) const {
+    const Integer field = Position(Field);
+    if (field < 0) return {};
+    // Binary values travel encoded: the element's text is the one to take.
+    if (FStore->FieldDefs()[field].DataType() == ril::ndtBinary) return Element().GetAttribute(Field);
+    return FStore->GetAsString(FRow, field);
+}
+
+rtl::Currency TSaveLineRow::Amount(const String& Field) const {
+    const Integer field = Position(Field);
+    if (field < 0) return {};
+    if (IsCurrencyField(*FStore, field)) return FStore->GetAsCurrency(FRow, field);
+    return mub2::Amount(Text(Field));
+}
+
+const xml::TXMLElement& TSaveLineRow::Element() const {
+    if (FElement.IsNull()) {
+        FElement = FDoc->CreateElement("ROW");
+        if (FStore) FStore->GetXMLRowLocal(FRow, FElement);
+    }
+    return FElement;
+}
+
 String PlanDeltaName(const String& PureName) {
     return ReplaceFirst(PureName, "_AMT", "_DELTA");
 }
@@ -61,23 +105,31 @@ String ProgDeltaName(const String& PureName) {
 }
 
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
-                         const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields) {
+                         const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
+                         TFieldPositions& Positions) {
     // A new element takes each name once without a search.
     const bool empty = Element.AttributeCount() == 0;
-    std::vector<const String*> written;
+    struct TWritten {
+        const String* Name;
+        Integer Field;
+    };
+    std::vector<TWritten> written;
+    written.reserve(static_cast<std::size_t>(KeyFields.Count() + AmtFields.Count()));
     auto write = [&](const String& Name) {
         if (Name.empty()) return;
-        const Integer field = Store.GetFieldIndex(Name);
+        const Integer field = Positions.Of(Store, Name);
         if (field < 0)
             throw rtl::Exception(
                 rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store.Name()));
-        const bool again =
-            std::any_of(written.begin(), written.end(), [&](const String* w) { return *w == Name; });
+        // A name written before is one of the same field.
+        const bool again = std::any_of(written.begin(), written.end(), [&](const TWritten& w) {
+            return w.Field == field && *w.Name == Name;
+        });
         if (empty && !again)
             Element.AppendAttribute(Name, Store.GetAsString(Row, field));
         else
             Element.SetAttribute(Name, Store.GetAsString(Row, field));
-        written.push_back(&Name);
+        written.push_back({&Name, field});
     };
     for (Integer i = 0; i < KeyFields.Count(); ++i) write(KeyFields[i]);
     for (Integer i = 0; i < AmtFields.Count(); ++i) write(AmtFields[i]);
@@ -98,15 +150,24 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         String Name;
         Integer Line, BackUp;
         bool Amount;
+        bool Currency;  // an amount held as currency in both stores: compared as such
     };
     std::vector<TField> fields;
     for (Integer f = 0; f < store.FieldCount(); ++f) {
         const String& name = store.FieldDefs()[f].Name();
-        fields.push_back({name, f, backUp.GetFieldIndex(name), IsAmountField(amounts, name)});
+        const Integer back = backUp.GetFieldIndex(name);
+        const bool amount = IsAmountField(amounts, name);
+        fields.push_back({name, f, back, amount,
+                          amount && back >= 0 && IsCurrencyField(store, f) && IsCurrencyField(backUp, back)});
     }
     auto compare = [&](Integer Row, Integer Back) {
         TModifiedIndexes result;
         for (const TField& f : fields) {
+            if (f.Currency) {
+                if (store.GetAsCurrency(Row, f.Line) != backUp.GetAsCurrency(Back, f.BackUp))
+                    result.Include(rtl::Pos("PLAN_AMT", f.Name) > 0 ? miLimits : miBudgetLine);
+                continue;
+            }
             // Values of one type that are equal give equal texts: only the others are written out.
             const ril::TNRowItem& now = store.GetItem(Row, f.Line);
             if (f.BackUp >= 0) {
@@ -119,7 +180,9 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         }
         return result;
     };
-    const xml::TXMLElement noRow = Doc.CreateElement("ROW");
+    const TSaveLineRow none(Doc);
+    TFieldPositions linePositions;
+    TFieldPositions backUpPositions;
     std::vector<Integer> deleted;
     for (Integer row = 0; row < store.RowCount(); ++row) {
         const Int64 id = store.GetAsLong(row, idField);
@@ -131,10 +194,8 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         const Integer position = backUpIndex->FindByKeyWithCheck({Variant(id)});
         const Integer back = position >= 0 ? backUpIndex->Get(position) : -1;
         if (back >= 0 && !compare(row, back).Contains(concerns)) continue;
-        const xml::TXMLElement oldRow = back >= 0 ? Doc.CreateElement("ROW") : noRow;
-        if (back >= 0) backUp.GetXMLRowLocal(back, oldRow);
-        const xml::TXMLElement newRow = Doc.CreateElement("ROW");
-        store.GetXMLRowLocal(row, newRow);
+        const TSaveLineRow oldRow = back >= 0 ? TSaveLineRow(Doc, backUp, back, backUpPositions) : none;
+        const TSaveLineRow newRow(Doc, store, row, linePositions);
         const bool newLine = back < 0 || id <= 0;
         const xml::TXMLElement line = Doc.CreateElement(Lines.LineNode);
         Lines.WriteRow(row, line);
@@ -145,13 +206,13 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         const xml::TXMLElement line = Doc.CreateElement(Lines.LineNode);
         Lines.WriteRow(row, line);
         line.SetAttribute("TMPID", rtl::IntToStr(store.GetAsLong(row, idField)));
-        if (Lines.LineParams(semPlans, noRow, noRow, line, false, true)) Container.AppendChild(line);
+        if (Lines.LineParams(semPlans, none, none, line, false, true)) Container.AppendChild(line);
     }
 }
 
 // ---- The task ----
 
-bool SetSaveLineDeltas(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
+bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
                        const rtl::TStrings& AmtFields,
                        const std::function<String(const String&)>& PureAmtName) {
@@ -174,16 +235,10 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const xml::TXMLElement& OldRow, const 
     if (NewLine)
         Element.SetAttribute("inserted", "True");
     else if (Mode == semProgs)
-        Element.SetAttribute("BUDGETLINE_ID", OldRow.GetAttribute("ID"));
-    // The rows' amounts in one pass over each row.
-    rtl::TStringDynArray names;
-    for (Integer i = 0; i < amounts.Count(); ++i) names.push_back(amounts[i]);
-    const rtl::TStringDynArray now = NewRow.GetAttributes(names);
-    const rtl::TStringDynArray before = OldRow.GetAttributes(names);
+        Element.SetAttribute("BUDGETLINE_ID", OldRow.Text("ID"));
     for (Integer i = 0; i < amounts.Count(); ++i) {
         const String pure = PureAmtName(amounts[i]);
-        const auto n = static_cast<std::size_t>(i);
-        const String delta = rtl::CurrToStr(Amount(now[n]) - Amount(before[n]));
+        const String delta = rtl::CurrToStr(NewRow.Amount(amounts[i]) - OldRow.Amount(amounts[i]));
         Element.RemoveAttribute(pure);
         Element.RemoveAttribute("D" + pure);
         if (Mode == semPlans) {
@@ -196,8 +251,8 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const xml::TXMLElement& OldRow, const 
     return true;
 }
 
-bool TStdBudgetEditorForm::SetSaveLineParams(TStdEditMode Mode, const xml::TXMLElement& OldRow,
-                                             const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
+bool TStdBudgetEditorForm::SetSaveLineParams(TStdEditMode Mode, const TSaveLineRow& OldRow,
+                                             const TSaveLineRow& NewRow, const xml::TXMLElement& Element,
                                              bool NewLine, bool DeletedLine) {
     return SetSaveLineDeltas(Mode, OldRow, NewRow, Element, NewLine, DeletedLine, *GetAmtFields(),
                              [this](const String& Name) { return GetPureAmtName(Name); });
@@ -235,9 +290,8 @@ xml::TXMLElement TStdBudgetEditorForm::GetSaveTask(bool Flag) {
         lines.WriteRow = [&](Integer Row, const xml::TXMLElement& Element) {
             GetXMLRowForDataStore(strLines, Row, Element, Flag);
         };
-        lines.LineParams = [this](TStdEditMode Mode, const xml::TXMLElement& OldRow,
-                                  const xml::TXMLElement& NewRow, const xml::TXMLElement& Element,
-                                  bool NewLine, bool DeletedLine) {
+        lines.LineParams = [this](TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
+                                  const xml::TXMLElement& Element, bool NewLine, bool DeletedLine) {
             return SetSaveLineParams(Mode, OldRow, NewRow, Element, NewLine, DeletedLine);
         };
         AppendSaveTaskLines(doc, plan ? planLines : progLines, lines);

@@ -41,6 +41,35 @@ inline constexpr const char* cNoTermToSave = "Не выбран текущий �
 TModifiedIndexes CompareLineWithBackUp(const xml::TXMLElement& Old, const xml::TXMLElement& New,
                                        const rtl::TStrings& AmtFields);
 
+// A row of a store as SetSaveLineParams sees it: the backup copy's row or the line's, or none. Its
+// fields are read from the store as they stand; Element gives them as the attributes of a ROW element
+// (every field, as GetXMLRowLocal writes it; no attribute for none), made in the task's document
+// the first time it is asked for, so a line whose hook reads no element builds none.
+class TSaveLineRow {
+public:
+    // No row.
+    explicit TSaveLineRow(const xml::TXMLDocument& Doc);
+    // Positions: where the store's fields were found for the rows before.
+    TSaveLineRow(const xml::TXMLDocument& Doc, const ril::TNDataStore& Store, Integer Row,
+                 TFieldPositions& Positions);
+
+    bool Exists() const { return FStore != nullptr; }
+    // The text of the field's attribute on Element (empty for none and for a field the store lacks).
+    String Text(const String& Field) const;
+    // That text read as currency (empty and unreadable text: 0).
+    rtl::Currency Amount(const String& Field) const;
+    const xml::TXMLElement& Element() const;
+
+private:
+    // The field of that exact name; -1 for none.
+    Integer Position(const String& Field) const;
+    const xml::TXMLDocument* FDoc;
+    const ril::TNDataStore* FStore = nullptr;
+    Integer FRow = -1;
+    TFieldPositions* FPositions = nullptr;
+    mutable xml::TXMLElement FElement;
+};
+
 // The lines of one mode as GetSaveTask collects them: what the form gives, its virtual operations
 // behind the three events.
 struct TSaveTaskLines {
@@ -54,7 +83,7 @@ struct TSaveTaskLines {
     // GetXMLRowForDataStore: the key and amount fields of the row onto the element.
     std::function<void(Integer Row, const xml::TXMLElement& Element)> WriteRow;
     // SetSaveLineParams.
-    std::function<bool(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
+    std::function<bool(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine)>
         LineParams;
 };
@@ -63,20 +92,22 @@ struct TSaveTaskLines {
 // deleted whose comparison with its backup copy concerns the mode (plans: miBudgetLine; forecasts:
 // miLimits; a line without a backup copy: both), in row order; then, for plans, the deleted lines
 // in row order (with TMPID set for LineParams). A line without a backup copy, or with a temporary
-// id (not above 0), is a new line. OldRow and NewRow carry every field of the backup row and of
-// the line; a new line's OldRow has none (for a line with a temporary id and a backup copy, the
-// backup's fields, so that its deltas are the user's changes).
+// id (not above 0), is a new line. OldRow and NewRow are the backup row and the line's row; a new
+// line's OldRow is none (for a line with a temporary id and a backup copy, the backup's row, so that
+// its deltas are the user's changes), a deleted line's both are none.
 void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Container,
                          const TSaveTaskLines& Lines);
 
 // The key fields and then the amount fields of the store's row onto the element as text
 // attributes; rtl::Exception Field "X" was not found in DataStore "Y". for a field the store lacks.
+// Positions: where the fields were found for the rows before.
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
-                         const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields);
+                         const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
+                         TFieldPositions& Positions);
 
 // The line element's wire form (the base SetSaveLineParams): PureAmtName gives the plain name of each
 // amount field.
-bool SetSaveLineDeltas(TStdEditMode Mode, const xml::TXMLElement& OldRow, const xml::TXMLElement& NewRow,
+bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
                        const rtl::TStrings& AmtFields,
                        const std::function<String(const String&)>& PureAmtName);

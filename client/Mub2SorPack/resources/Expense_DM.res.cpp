@@ -2,6 +2,7 @@
 // the bindings of the module's handlers.
 #include "Mub2SorPack/core/Expense_DM.h"
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -36,6 +37,13 @@ public:
     template <class F>
     F& Add(const char* FieldName, F** Member, const char* Label = nullptr) {
         return Make(FDataSet.Name() + FieldName, FieldName, Member, Label);
+    }
+    // The fields of the names, in order, one for each published field.
+    template <std::size_t N, class... F>
+    void AddEach(const char* const (&FieldNames)[N], F**... Members) {
+        static_assert(N == sizeof...(F), "one published field for each field name");
+        std::size_t i = 0;
+        (Add(FieldNames[i++], Members), ...);
     }
     // A field whose component has a name of its own.
     template <class F>
@@ -83,6 +91,26 @@ private:
 };
 
 // A data set over the store: index fields ID, required fields checked before posting.
+// The fields of stores that read the same provider twice (the organisation's rows, and all rows),
+// and of the additional codes' catalogues (KDF, KDE, KDR).
+const std::initializer_list<TDef> cIndustryCodeFields = {
+    {"BUDGET_ID", L}, {"CAPTION", S, 3000},     {"PARENT_ID", L},      {"CODE", S, 17},
+    {"ORG_ID", L},    {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 17}};
+const std::initializer_list<TDef> cGrantInvestmentFields = {
+    {"BUDGET_ID", L},         {"CAPTION", S, 3000},   {"CODE", S, 20},  {"ORG_ID", L},        {"FTYPE", L},
+    {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 20}, {"CONTROLFK", L}, {"PL_FAIP_OBJ_ID", L}};
+const std::initializer_list<TDef> cAdditionalCodeFields = {
+    {"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}};
+
+// The persistent fields of the data sets of a code catalogue (KCSR, KADM, KFSR, KVR), of the
+// industry codes and of the grants and investments, in their order.
+const char* const cCodeDataSetFields[] = {"ID",          "BUDGET_ID",   "CODE",   "VERSION",
+                                          "DESCRIPTION", "PARENT_CODE", "CAPTION"};
+const char* const cIndustryCodeDataSetFields[] = {"ID",        "VERSION", "BUDGET_ID", "CAPTION",
+                                                  "PARENT_ID", "CODE",    "ORG_ID"};
+const char* const cGrantInvestmentDataSetFields[] = {"ID",   "VERSION", "BUDGET_ID", "CAPTION",
+                                                     "CODE", "ORG_ID",  "FTYPE",     "PL_FAIP_OBJ_ID"};
+
 void DataSet(vcl::TBuilder& b, TExpenseDM& Self, const char* Name, TNDataSet** Field, TNDataStore* Store,
              const std::function<void(TDataSetFields&)>& Fields) {
     b.Create<TNDataSet>(&Self, nullptr, Name, Field, [&](TNDataSet& d) {
@@ -120,15 +148,9 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
                  {"PARENT_CODE", S, 15},
                  {"CAPTION", S, 254}},
                 {"CODE"});
-    CachedStore(b, Self, "KDF", &Self.KDF, "KDF", {{"BUDGET_ID", L}},
-                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
-                {"CODE"});
-    CachedStore(b, Self, "KDE", &Self.KDE, "KDE", {{"BUDGET_ID", L}},
-                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
-                {"CODE"});
-    CachedStore(b, Self, "KDR", &Self.KDR, "KDR", {{"BUDGET_ID", L}},
-                {{"BUDGET_ID", L}, {"CODE", S, 15}, {"DESCRIPTION", S, 2000}, {"PARENT_CODE", S, 15}},
-                {"CODE"});
+    CachedStore(b, Self, "KDF", &Self.KDF, "KDF", {{"BUDGET_ID", L}}, cAdditionalCodeFields, {"CODE"});
+    CachedStore(b, Self, "KDE", &Self.KDE, "KDE", {{"BUDGET_ID", L}}, cAdditionalCodeFields, {"CODE"});
+    CachedStore(b, Self, "KDR", &Self.KDR, "KDR", {{"BUDGET_ID", L}}, cAdditionalCodeFields, {"CODE"});
     CachedStore(b, Self, "Estimate", &Self.Estimate, "ESTIMATE",
                 {{"BUDGET_ID", L}, {"ORG_ID", L}, {"FINYEAR", L}},
                 {{"MSGSITE_ID", L},
@@ -283,25 +305,9 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
                  {"INDICATORGROUP_CAPTION", S, 256}},
                 {});
     CachedStore(b, Self, "IndustryCode", &Self.IndustryCode, "INDUSTRYCODE", {{"BUDGET_ID", L}},
-                {{"BUDGET_ID", L},
-                 {"CAPTION", S, 3000},
-                 {"PARENT_ID", L},
-                 {"CODE", S, 17},
-                 {"ORG_ID", L},
-                 {"DESCRIPTION", S, 2000},
-                 {"PARENT_CODE", S, 17}},
-                {});
+                cIndustryCodeFields, {});
     CachedStore(b, Self, "GrantInvestment", &Self.GrantInvestment, "GRANTINVESTMENT", {{"BUDGET_ID", L}},
-                {{"BUDGET_ID", L},
-                 {"CAPTION", S, 3000},
-                 {"CODE", S, 20},
-                 {"ORG_ID", L},
-                 {"FTYPE", L},
-                 {"DESCRIPTION", S, 2000},
-                 {"PARENT_CODE", S, 20},
-                 {"CONTROLFK", L},
-                 {"PL_FAIP_OBJ_ID", L}},
-                {});
+                cGrantInvestmentFields, {});
     CachedStore(
         b, Self, "BudgetOrgAccount", &Self.BudgetOrgAccount, "BUDGETORGACCOUNT", {{"BUDGET_ID", L}},
         {{"BUDGET_ID", L}, {"BUDGETORGACCOUNTTYPE_ID", L}, {"ORGACCOUNT_ID", L}, {"UNCLASSIFIED_ID", L}}, {});
@@ -343,31 +349,13 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
                  {"AVAILABLE", L}},
                 {});
     CachedStore(b, Self, "IndustryCodeAll", &Self.IndustryCodeAll, "INDUSTRYCODE",
-                {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
-                {{"BUDGET_ID", L},
-                 {"CAPTION", S, 3000},
-                 {"PARENT_ID", L},
-                 {"CODE", S, 17},
-                 {"ORG_ID", L},
-                 {"DESCRIPTION", S, 2000},
-                 {"PARENT_CODE", S, 17}},
-                {});
+                {{"BUDGET_ID", L}, {"SHOW_ALL", L}}, cIndustryCodeFields, {});
     CachedStore(b, Self, "DocTypeCode", &Self.DocTypeCode, "DOCTYPECODE", {{"GOODS_ID", S}},
                 {{"CODE", S, 2}, {"CAPTION", S, 1000}}, {});
     CachedStore(b, Self, "st_FundSource", &Self.st_FundSource, "FUNDSOURCE", {{"BUDGET_ID", L}},
                 {{"BUDGET_ID", L}, {"CAPTION", S, 3000}, {"CODE", S, 20}, {"PERMISSION_TYPE_ID", L}}, {});
     CachedStore(b, Self, "GrantInvestmentAll", &Self.GrantInvestmentAll, "GRANTINVESTMENT",
-                {{"BUDGET_ID", L}, {"SHOW_ALL", L}},
-                {{"BUDGET_ID", L},
-                 {"CAPTION", S, 3000},
-                 {"CODE", S, 20},
-                 {"ORG_ID", L},
-                 {"FTYPE", L},
-                 {"DESCRIPTION", S, 2000},
-                 {"PARENT_CODE", S, 20},
-                 {"CONTROLFK", L},
-                 {"PL_FAIP_OBJ_ID", L}},
-                {});
+                {{"BUDGET_ID", L}, {"SHOW_ALL", L}}, cGrantInvestmentFields, {});
 
     DataSet(b, Self, "cds_PlanTerm_", &Self.cds_PlanTerm_, Self.PlanTerm, [&](TDataSetFields& f) {
         f.DataSet().SetIndexFields("TERM_START;ID");
@@ -548,24 +536,18 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
         f.Add("INDICATORGROUP_CAPTION", &Self.cds_Indicator_INDICATORGROUP_CAPTION);
     });
     DataSet(b, Self, "cds_IndustryCode_", &Self.cds_IndustryCode_, Self.IndustryCode, [&](TDataSetFields& f) {
-        f.Add("ID", &Self.cds_IndustryCode_ID);
-        f.Add("VERSION", &Self.cds_IndustryCode_VERSION);
-        f.Add("BUDGET_ID", &Self.cds_IndustryCode_BUDGET_ID);
-        f.Add("CAPTION", &Self.cds_IndustryCode_CAPTION);
-        f.Add("PARENT_ID", &Self.cds_IndustryCode_PARENT_ID);
-        f.Add("CODE", &Self.cds_IndustryCode_CODE);
-        f.Add("ORG_ID", &Self.cds_IndustryCode_ORG_ID);
+        f.AddEach(cIndustryCodeDataSetFields, &Self.cds_IndustryCode_ID, &Self.cds_IndustryCode_VERSION,
+                  &Self.cds_IndustryCode_BUDGET_ID, &Self.cds_IndustryCode_CAPTION,
+                  &Self.cds_IndustryCode_PARENT_ID, &Self.cds_IndustryCode_CODE,
+                  &Self.cds_IndustryCode_ORG_ID);
     });
     DataSet(b, Self, "cds_GrantInvestment_", &Self.cds_GrantInvestment_, Self.GrantInvestment,
             [&](TDataSetFields& f) {
-                f.Add("ID", &Self.cds_GrantInvestment_ID);
-                f.Add("VERSION", &Self.cds_GrantInvestment_VERSION);
-                f.Add("BUDGET_ID", &Self.cds_GrantInvestment_BUDGET_ID);
-                f.Add("CAPTION", &Self.cds_GrantInvestment_CAPTION);
-                f.Add("CODE", &Self.cds_GrantInvestment_CODE);
-                f.Add("ORG_ID", &Self.cds_GrantInvestment_ORG_ID);
-                f.Add("FTYPE", &Self.cds_GrantInvestment_FTYPE);
-                f.Add("PL_FAIP_OBJ_ID", &Self.cds_GrantInvestment_PL_FAIP_OBJ_ID);
+                f.AddEach(cGrantInvestmentDataSetFields, &Self.cds_GrantInvestment_ID,
+                          &Self.cds_GrantInvestment_VERSION, &Self.cds_GrantInvestment_BUDGET_ID,
+                          &Self.cds_GrantInvestment_CAPTION, &Self.cds_GrantInvestment_CODE,
+                          &Self.cds_GrantInvestment_ORG_ID, &Self.cds_GrantInvestment_FTYPE,
+                          &Self.cds_GrantInvestment_PL_FAIP_OBJ_ID);
             });
     DataSet(b, Self, "cds_BudgetOrgAccount_", &Self.cds_BudgetOrgAccount_, Self.BudgetOrgAccount,
             [&](TDataSetFields& f) {
@@ -584,41 +566,25 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
                 f.Add("STRUCT_NAME", &Self.cds_FhdPlanStruct_STRUCT_NAME, "Структура");
             });
     DataSet(b, Self, "cds_KCSR", &Self.cds_KCSR, Self.KCSR, [&](TDataSetFields& f) {
-        f.Add("ID", &Self.cds_KCSRID);
-        f.Add("BUDGET_ID", &Self.cds_KCSRBUDGET_ID);
-        f.Add("CODE", &Self.cds_KCSRCODE);
-        f.Add("VERSION", &Self.cds_KCSRVERSION);
-        f.Add("DESCRIPTION", &Self.cds_KCSRDESCRIPTION);
-        f.Add("PARENT_CODE", &Self.cds_KCSRPARENT_CODE);
-        f.Add("CAPTION", &Self.cds_KCSRCAPTION);
+        f.AddEach(cCodeDataSetFields, &Self.cds_KCSRID, &Self.cds_KCSRBUDGET_ID, &Self.cds_KCSRCODE,
+                  &Self.cds_KCSRVERSION, &Self.cds_KCSRDESCRIPTION, &Self.cds_KCSRPARENT_CODE,
+                  &Self.cds_KCSRCAPTION);
         f.Add("PROGRAM_EXPENSES", &Self.cds_KCSRPROGRAM_EXPENSES);
     });
     DataSet(b, Self, "cds_KADM", &Self.cds_KADM, Self.KADM, [&](TDataSetFields& f) {
-        f.Add("ID", &Self.cds_KADMID);
-        f.Add("BUDGET_ID", &Self.cds_KADMBUDGET_ID);
-        f.Add("CODE", &Self.cds_KADMCODE);
-        f.Add("VERSION", &Self.cds_KADMVERSION);
-        f.Add("DESCRIPTION", &Self.cds_KADMDESCRIPTION);
-        f.Add("PARENT_CODE", &Self.cds_KADMPARENT_CODE);
-        f.Add("CAPTION", &Self.cds_KADMCAPTION);
+        f.AddEach(cCodeDataSetFields, &Self.cds_KADMID, &Self.cds_KADMBUDGET_ID, &Self.cds_KADMCODE,
+                  &Self.cds_KADMVERSION, &Self.cds_KADMDESCRIPTION, &Self.cds_KADMPARENT_CODE,
+                  &Self.cds_KADMCAPTION);
     });
     DataSet(b, Self, "cds_KFSR", &Self.cds_KFSR, Self.KFSR, [&](TDataSetFields& f) {
-        f.Add("ID", &Self.cds_KFSRID);
-        f.Add("BUDGET_ID", &Self.cds_KFSRBUDGET_ID);
-        f.Add("CODE", &Self.cds_KFSRCODE);
-        f.Add("VERSION", &Self.cds_KFSRVERSION);
-        f.Add("DESCRIPTION", &Self.cds_KFSRDESCRIPTION);
-        f.Add("PARENT_CODE", &Self.cds_KFSRPARENT_CODE);
-        f.Add("CAPTION", &Self.cds_KFSRCAPTION);
+        f.AddEach(cCodeDataSetFields, &Self.cds_KFSRID, &Self.cds_KFSRBUDGET_ID, &Self.cds_KFSRCODE,
+                  &Self.cds_KFSRVERSION, &Self.cds_KFSRDESCRIPTION, &Self.cds_KFSRPARENT_CODE,
+                  &Self.cds_KFSRCAPTION);
     });
     DataSet(b, Self, "cds_KVR", &Self.cds_KVR, Self.KVR, [&](TDataSetFields& f) {
-        f.Add("ID", &Self.cds_KVRID);
-        f.Add("BUDGET_ID", &Self.cds_KVRBUDGET_ID);
-        f.Add("CODE", &Self.cds_KVRCODE);
-        f.Add("VERSION", &Self.cds_KVRVERSION);
-        f.Add("DESCRIPTION", &Self.cds_KVRDESCRIPTION);
-        f.Add("PARENT_CODE", &Self.cds_KVRPARENT_CODE);
-        f.Add("CAPTION", &Self.cds_KVRCAPTION);
+        f.AddEach(cCodeDataSetFields, &Self.cds_KVRID, &Self.cds_KVRBUDGET_ID, &Self.cds_KVRCODE,
+                  &Self.cds_KVRVERSION, &Self.cds_KVRDESCRIPTION, &Self.cds_KVRPARENT_CODE,
+                  &Self.cds_KVRCAPTION);
     });
     DataSet(b, Self, "cds_IndicatorGroup_", &Self.cds_IndicatorGroup_, Self.IndicatorGroup,
             [&](TDataSetFields& f) {
@@ -660,13 +626,10 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
             });
     DataSet(b, Self, "cds_IndustryCodeAll_", &Self.cds_IndustryCodeAll_, Self.IndustryCodeAll,
             [&](TDataSetFields& f) {
-                f.Add("ID", &Self.cds_IndustryCodeAll_ID);
-                f.Add("VERSION", &Self.cds_IndustryCodeAll_VERSION);
-                f.Add("BUDGET_ID", &Self.cds_IndustryCodeAll_BUDGET_ID);
-                f.Add("CAPTION", &Self.cds_IndustryCodeAll_CAPTION);
-                f.Add("PARENT_ID", &Self.cds_IndustryCodeAll_PARENT_ID);
-                f.Add("CODE", &Self.cds_IndustryCodeAll_CODE);
-                f.Add("ORG_ID", &Self.cds_IndustryCodeAll_ORG_ID);
+                f.AddEach(cIndustryCodeDataSetFields, &Self.cds_IndustryCodeAll_ID,
+                          &Self.cds_IndustryCodeAll_VERSION, &Self.cds_IndustryCodeAll_BUDGET_ID,
+                          &Self.cds_IndustryCodeAll_CAPTION, &Self.cds_IndustryCodeAll_PARENT_ID,
+                          &Self.cds_IndustryCodeAll_CODE, &Self.cds_IndustryCodeAll_ORG_ID);
             });
     DataSet(b, Self, "cds_fundsource", &Self.cds_fundsource, Self.st_FundSource, [&](TDataSetFields& f) {
         f.Add("ID", &Self.cds_fundsourceID);
@@ -678,14 +641,11 @@ void TExpenseDM_Resource(TExpenseDM& Self) {
     });
     DataSet(b, Self, "cds_GrantInvestmentAll_", &Self.cds_GrantInvestmentAll_, Self.GrantInvestmentAll,
             [&](TDataSetFields& f) {
-                f.Add("ID", &Self.cds_GrantInvestmentAll_ID);
-                f.Add("VERSION", &Self.cds_GrantInvestmentAll_VERSION);
-                f.Add("BUDGET_ID", &Self.cds_GrantInvestmentAll_BUDGET_ID);
-                f.Add("CAPTION", &Self.cds_GrantInvestmentAll_CAPTION);
-                f.Add("CODE", &Self.cds_GrantInvestmentAll_CODE);
-                f.Add("ORG_ID", &Self.cds_GrantInvestmentAll_ORG_ID);
-                f.Add("FTYPE", &Self.cds_GrantInvestmentAll_FTYPE);
-                f.Add("PL_FAIP_OBJ_ID", &Self.cds_GrantInvestmentAll_PL_FAIP_OBJ_ID);
+                f.AddEach(cGrantInvestmentDataSetFields, &Self.cds_GrantInvestmentAll_ID,
+                          &Self.cds_GrantInvestmentAll_VERSION, &Self.cds_GrantInvestmentAll_BUDGET_ID,
+                          &Self.cds_GrantInvestmentAll_CAPTION, &Self.cds_GrantInvestmentAll_CODE,
+                          &Self.cds_GrantInvestmentAll_ORG_ID, &Self.cds_GrantInvestmentAll_FTYPE,
+                          &Self.cds_GrantInvestmentAll_PL_FAIP_OBJ_ID);
             });
     // References to components made after the component that refers to them.
     Self.cds_Estimate_lkEstKindCaption->SetLookupDataSet(Self.cds_EstKind_);

@@ -17,36 +17,14 @@ void RegisterQvDBEditProps() {
 
 }  // namespace
 
-TQvDBEdit::TQvDBEdit(vcl::TComponent* AOwner) : vcl::TCustomEdit(AOwner) {
+TQvDBEdit::TQvDBEdit(vcl::TComponent* AOwner) : TQvDBText<vcl::TCustomEdit>(AOwner) {
     static const bool registered = (RegisterQvDBEditProps(), true);
     (void)registered;
     SetTabStop(true);
-    FDataLink.OnDataChange = [this] { DataChange(); };
-}
-
-TQvDBEdit::~TQvDBEdit() {
-    Destroying();
-    FDataLink.SetDataSource(nullptr);
-}
-
-void TQvDBEdit::SetDataSource(vcl::TDataSource* Value) {
-    FDataLink.SetDataSource(Value);
-    DataChange();
-}
-
-void TQvDBEdit::DataChange() {
-    if (IsDestroying()) return;
-    const vcl::TField* field = Field();
-    SetText(field ? field->DisplayText() : String());
 }
 
 void TQvDBEdit::DoExit() {
-    vcl::TField* field = Field();
-    if (field && Modified() && !ReadOnly() && FDataLink.Edit()) {
-        const String typed = Text();
-        SetModified(false);
-        field->SetText(typed);
-    }
+    WriteTyped();
     vcl::TCustomEdit::DoExit();
 }
 

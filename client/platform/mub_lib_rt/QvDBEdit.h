@@ -1,37 +1,21 @@
-// TQvDBEdit: the control library's data-aware edit. It shows the text of one field (DataField) of
-// the data set behind its data source, follows the record (every change of the current record or
-// of the field shows the text anew), and writes what the user typed into the field when the user
-// leaves the edit: the data set is put into edit through the source (when the source allows it)
-// and the field takes the text (TField::SetText). Nothing is written while the edit is read-only
-// or bound to no field, or when the text was not changed by the user.
+// TQvDBEdit: the control library's data-aware edit (QvDBText.h). It shows the field's display text
+// and writes what the user typed when the user leaves the edit, through the field's text
+// (TField::SetText).
 #pragma once
 
-#include "vcl/DBCtrls.h"
+#include "mub_lib_rt/QvDBText.h"
 #include "vcl/StdCtrls.h"
 
 namespace qv {
 
-using rtl::String;
-
-class TQvDBEdit : public vcl::TCustomEdit {
+class TQvDBEdit : public TQvDBText<vcl::TCustomEdit> {
 public:
     explicit TQvDBEdit(vcl::TComponent* AOwner);
-    ~TQvDBEdit() override;
-
-    vcl::TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(vcl::TDataSource* Value);
-    const String& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const String& Value) { FDataLink.SetFieldName(Value); }
-    // The field DataField of the data source's data set; nullptr when there is none.
-    vcl::TField* Field() const { return FDataLink.Field(); }
 
 protected:
     void DoExit() override;
-
-private:
-    void DataChange();
-
-    vcl::TFieldDataLink FDataLink;
+    String FieldText(const vcl::TField& Field) const override { return Field.DisplayText(); }
+    void SetFieldText(vcl::TField& Field, const String& Text) const override { Field.SetText(Text); }
 };
 
 }  // namespace qv

@@ -1,0 +1,93 @@
+// The rows that the save task hands to SetSaveLineParams, read from their store, against the ROW
+// element of the same row; and the remembered field positions of the save, against the store's own
+// answer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Mub2SorPack/budget_editor/FieldPositions.h"
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
+#include "rtl/DateUtils.h"
+
+namespace {
+
+using rtl::Integer;
+using rtl::String;
+
+// One row of every kind of field an amount or an id may be kept in.
+std::unique_ptr<ril::TNDataStore> Row() {
+    auto store = std::make_unique<ril::TNDataStore>();
+    store->SetName("strLines");
+    store->AddFieldDef("ID", ril::ndtLargeInt);
+    store->AddCurrencyFieldDef("Q1_AMT", false);
+    store->AddCurrencyFieldDef("Q2_AMT", false);  // null
+    store->AddFieldDef("Q3_AMT", ril::ndtBCD);
+    store->AddFieldDef("TEXT_AMT", ril::ndtString, 20);
+    store->AddFieldDef("BAD_AMT", ril::ndtString, 20);
+    store->AddFieldDef("INT_AMT", ril::ndtInteger);
+    store->AddFieldDef("KVR_CODE", ril::ndtString, 20);
+    store->AddFieldDef("CHANGED", ril::ndtDateTime);
+    store->AddFieldDef("IMAGE", ril::ndtBinary);
+    store->Open();
+    ril::TNRowItems items;
+    items.emplace_back(rtl::Int64(-7));
+    items.emplace_back(rtl::StrToCurr("1250.5"));
+    items.push_back(rtl::Null());
+    items.emplace_back(rtl::StrToCurr("-0.0001"));
+    items.emplace_back(String("12.25"));
+    items.emplace_back(String("x1"));
+    items.emplace_back(rtl::Int64(40));
+    items.emplace_back(String("<&\"244"));
+    items.push_back(rtl::VarFromDateTime(rtl::EncodeDate(2024, 3, 15)));
+    items.emplace_back(String("\x01\x02bytes", 7));
+    store->AddRow(items);
+    return store;
+}
+
+TEST(SaveLineRowTest, FieldsReadFromTheStoreAreTheRowElementsTexts) {
+    const auto store = Row();
+    xml::TXMLDocument doc;
+    mub2::TFieldPositions positions;
+    const mub2::TSaveLineRow row(doc, *store, 0, positions);
+    const mub2::TSaveLineRow none(doc);
+    xml::TXMLElement element = doc.CreateElement("ROW");
+    store->GetXMLRowLocal(0, element);
+    // Twice over, so that the remembered positions answer the second time.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* name : {"ID", "Q1_AMT", "Q2_AMT", "Q3_AMT", "TEXT_AMT", "BAD_AMT", "INT_AMT",
+                                 "KVR_CODE", "CHANGED", "IMAGE", "q1_amt", "NO_SUCH"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(row.Text(name), element.GetAttribute(name));
+            EXPECT_EQ(row.Amount(name), rtl::StrToCurrDef(element.GetAttribute(name), rtl::Currency()));
+            EXPECT_EQ(none.Text(name), "");
+            EXPECT_EQ(none.Amount(name), rtl::Currency());
+        }
+    EXPECT_EQ(row.Amount("Q1_AMT"), rtl::StrToCurr("1250.5"));
+    EXPECT_EQ(row.Amount("TEXT_AMT"), rtl::StrToCurr("12.25"));
+    EXPECT_TRUE(row.Exists());
+    EXPECT_FALSE(none.Exists());
+    EXPECT_EQ(row.Element().XML(), element.XML());
+    EXPECT_EQ(row.Element(), row.Element()) << "made once";
+    EXPECT_EQ(none.Element().XML(), "<ROW/>");
+}
+
+TEST(FieldPositionsTest, AnswersAreTheStoresWhateverTheStoreAndTheNames) {
+    const auto first = Row();
+    ril::TNDataStore other;  // the same names in another order, and one more
+    other.SetName("BackUp");
+    for (const char* name : {"KVR_CODE", "EXTRA", "Q2_AMT", "ID", "Q1_AMT"})
+        other.AddFieldDef(name, ril::ndtString, 20);
+    other.Open();
+    mub2::TFieldPositions positions;
+    const char* const names[] = {"ID", "Q1_AMT", "Q2_AMT", "KVR_CODE", "kvr_code", "EXTRA", "NO_SUCH", ""};
+    for (const ril::TNDataStore* store : {first.get(), &other, first.get(), first.get(), &other})
+        for (const char* name : names) {
+            SCOPED_TRACE(store->Name() + "." + name);
+            EXPECT_EQ(positions.Of(*store, name), store->GetFieldIndex(name));
+        }
+    // Past the names it keeps, it still answers.
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(positions.Of(*first, "N" + rtl::IntToStr(i)), -1);
+    EXPECT_EQ(positions.Of(*first, "Q1_AMT"), 1);
+}
+
+}  // namespace
