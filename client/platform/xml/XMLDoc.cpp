@@ -631,9 +631,9 @@ TXMLNode TXMLElement::RemoveChild(const TXMLNode& Child) const {
 TXMLElement TXMLElement::AppendElement(const String& TagName) const {
     Check();
     CheckXMLName(TagName);
-    const pugi::xml_node e = N(FNode).append_child(TagName.c_str());
-    Ensure(!e.empty());
-    return TXMLElement(FDoc, e.internal_object());
+    pugi::xml_node_struct* const e = N(FNode).append_child(TagName.c_str()).internal_object();
+    Ensure(e != nullptr);
+    return TXMLElement(FDoc, e);
 }
 
 TXMLElement TXMLElement::FirstChildElement(const String& TagName) const {
