@@ -108,11 +108,12 @@ String EditorTask() {
         mub2::WriteSaveLineFields(*in.Lines, Row, Element, in.KeyFields, in.AmtFields, positions);
     };
     const auto pure = [](const String& Name) { return Name; };
+    mub2::TSaveAmountNames names;  // the form's own
     lines.LineParams = [&](mub2::TStdEditMode Mode, const mub2::TSaveLineRow& OldRow,
                            const mub2::TSaveLineRow& NewRow, const xml::TXMLElement& Element, bool NewLine,
                            bool DeletedLine) {
-        return mub2::SetSaveLineDeltas(Mode, OldRow, NewRow, Element, NewLine, DeletedLine, in.AmtFields,
-                                       pure);
+        return mub2::SetSaveLineDeltas(Mode, OldRow, NewRow, Element, NewLine, DeletedLine,
+                                       names.Of(in.AmtFields, pure));
     };
     mub2::AppendSaveTaskLines(doc, container, lines);
     const xml::TXMLElement document = task.AppendChild(doc.CreateElement(cDocument));
@@ -201,6 +202,7 @@ BENCHMARK(BM_BareFloor)->Apply(Setup);
 BENCHMARK(BM_EditorSaveTask)->Apply(Setup);
 
 bool SameText() {
+    Input();  // the stores made before either way runs
     const String editor = EditorTask();
     const String bare = BareTask();
     if (editor != bare) {

@@ -84,10 +84,47 @@ TEST(FieldPositionsTest, AnswersAreTheStoresWhateverTheStoreAndTheNames) {
         for (const char* name : names) {
             SCOPED_TRACE(store->Name() + "." + name);
             EXPECT_EQ(positions.Of(*store, name), store->GetFieldIndex(name));
+            const Integer exact = store->GetFieldIndex(name);
+            EXPECT_EQ(positions.ExactOf(*store, name),
+                      exact >= 0 && store->FieldDefs()[exact].Name() == name ? exact : -1);
         }
     // Past the names it keeps, it still answers.
     for (int i = 0; i < 100; ++i) EXPECT_EQ(positions.Of(*first, "N" + rtl::IntToStr(i)), -1);
     EXPECT_EQ(positions.Of(*first, "Q1_AMT"), 1);
+}
+
+TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
+    mub2::TSaveAmountNames names;
+    std::vector<String> asked;
+    const auto pure = [&](const String& Name) {
+        asked.push_back(Name);
+        return Name.substr(0, 1) == "D" ? Name.substr(1) : Name;
+    };
+    rtl::TStringList amounts;
+    amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,OTHER");
+    const auto& first = names.Of(amounts, pure);
+    ASSERT_EQ(first.size(), 6u);
+    const char* const expected[][5] = {{"Q1_AMT", "Q1_AMT", "DQ1_AMT", "Q1_DELTA", "Q1_AMT"},
+                                       {"DQ2_AMT", "Q2_AMT", "DQ2_AMT", "Q2_DELTA", "Q2_AMT"},
+                                       {"PLAN_AMT3", "PLAN_AMT3", "DPLAN_AMT3", "PLAN_DELTA3", "DELTA_AMT3"},
+                                       {"DPLAN_AMT4", "PLAN_AMT4", "DPLAN_AMT4", "PLAN_DELTA4", "DELTA_AMT4"},
+                                       {"M_AMT_AMT", "M_AMT_AMT", "DM_AMT_AMT", "M_DELTA_AMT", "M_AMT_AMT"},
+                                       {"OTHER", "OTHER", "DOTHER", "OTHER", "OTHER"}};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(expected[i][0]);
+        EXPECT_EQ(first[i].Field, expected[i][0]);
+        EXPECT_EQ(first[i].Pure, expected[i][1]);
+        EXPECT_EQ(first[i].Change, expected[i][2]);
+        EXPECT_EQ(first[i].PlanDelta, expected[i][3]);
+        EXPECT_EQ(first[i].ProgDelta, expected[i][4]);
+    }
+    names.Of(amounts, pure);
+    EXPECT_EQ(asked.size(), 6u) << "the same amounts: the names kept";
+    amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,Q4_AMT");
+    EXPECT_EQ(names.Of(amounts, pure).back().PlanDelta, "Q4_DELTA");
+    amounts.SetCommaText("Q1_AMT");
+    EXPECT_EQ(names.Of(amounts, pure).size(), 1u);
+    EXPECT_EQ(asked.size(), 13u) << "other amounts: all asked again";
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "Mub2SorPack/budget_editor/BudgetSetup_Form.h"
 #include "Mub2SorPack/budget_editor/FieldPositions.h"
 #include "Mub2SorPack/budget_editor/GroupAdapter.h"
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_SaveNames.h"
 #include "Mub2SorPack/core/BudgTreeUtils.h"
 #include "Mub2SorPack/core/PlanTermsAndColumns.h"
 #include "Mub2SorPack/frames/LineFilter_Frame.h"
@@ -583,8 +584,10 @@ private:
     void ReapplyGroupMode();
     // Places the link over the grid, centred.
     void PlaceRefreshLink();
-    // Where GetXMLRowForDataStore found its fields, kept from one row to the next.
+    // Where GetXMLRowForDataStore found its fields, kept from one row to the next; the names of the
+    // amount fields for SetSaveLineParams in the save task being built.
     TFieldPositions FSaveLineFields;
+    TSaveAmountNames FSaveAmountNames;
 };
 
 // The resource of TStdBudgetEditorForm; descendants' resources call it first.

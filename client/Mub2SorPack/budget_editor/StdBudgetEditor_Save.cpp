@@ -22,10 +22,6 @@ bool IsCurrencyField(const ril::TNDataStore& Store, Integer Field) {
     return type == ril::ndtCurrency || type == ril::ndtBCD;
 }
 
-String ReplaceFirst(const String& Text, const String& From, const String& To) {
-    return rtl::StringReplace(Text, From, To, {});
-}
-
 }  // namespace
 
 namespace {
@@ -67,10 +63,8 @@ TSaveLineRow::TSaveLineRow(const xml::TXMLDocument& Doc, const ril::TNDataStore&
     : FDoc(&Doc), FStore(&Store), FRow(Row), FPositions(&Positions) {}
 
 Integer TSaveLineRow::Position(const String& Field) const {
-    if (!FStore) return -1;
     // The element's attributes bear the fields' own names: another spelling names none of them.
-    const Integer field = FPositions->Of(*FStore, Field);
-    return field >= 0 && FStore->FieldDefs()[field].Name() == Field ? field : -1;
+    return FStore ? FPositions->ExactOf(*FStore, Field) : -1;
 }
 
 String TSaveLineRow::Text(const String& Field) const {
@@ -94,14 +88,6 @@ const xml::TXMLElement& TSaveLineRow::Element() const {
         if (FStore) FStore->GetXMLRowLocal(FRow, FElement);
     }
     return FElement;
-}
-
-String PlanDeltaName(const String& PureName) {
-    return ReplaceFirst(PureName, "_AMT", "_DELTA");
-}
-
-String ProgDeltaName(const String& PureName) {
-    return ReplaceFirst(PureName, "PLAN_", "DELTA_");
 }
 
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
@@ -214,21 +200,18 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
 
 bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
-                       const rtl::TStrings& AmtFields,
-                       const std::function<String(const String&)>& PureAmtName) {
+                       const std::vector<TSaveAmountName>& Amounts) {
     if (Mode == semNone) return false;
-    const rtl::TStrings& amounts = AmtFields;
     if (DeletedLine) {
         Element.RemoveAttribute("TMPID");
         Element.SetAttribute("deleted", "True");
     }
     if (Mode == semPlans && DeletedLine) {
-        for (Integer i = 0; i < amounts.Count(); ++i) {
-            const String pure = PureAmtName(amounts[i]);
-            const String delta = rtl::CurrToStr(-Amount(Element.GetAttribute(amounts[i])));
-            Element.SetAttribute(PlanDeltaName(pure), delta);
-            Element.RemoveAttribute(pure);
-            Element.RemoveAttribute("D" + pure);
+        for (const TSaveAmountName& a : Amounts) {
+            const String delta = rtl::CurrToStr(-Amount(Element.GetAttribute(a.Field)));
+            Element.SetAttribute(a.PlanDelta, delta);
+            Element.RemoveAttribute(a.Pure);
+            Element.RemoveAttribute(a.Change);
         }
         return true;
     }
@@ -236,15 +219,14 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSav
         Element.SetAttribute("inserted", "True");
     else if (Mode == semProgs)
         Element.SetAttribute("BUDGETLINE_ID", OldRow.Text("ID"));
-    for (Integer i = 0; i < amounts.Count(); ++i) {
-        const String pure = PureAmtName(amounts[i]);
-        const String delta = rtl::CurrToStr(NewRow.Amount(amounts[i]) - OldRow.Amount(amounts[i]));
-        Element.RemoveAttribute(pure);
-        Element.RemoveAttribute("D" + pure);
+    for (const TSaveAmountName& a : Amounts) {
+        const String delta = rtl::CurrToStr(NewRow.Amount(a.Field) - OldRow.Amount(a.Field));
+        Element.RemoveAttribute(a.Pure);
+        Element.RemoveAttribute(a.Change);
         if (Mode == semPlans) {
-            Element.SetAttribute(PlanDeltaName(pure), delta);
+            Element.SetAttribute(a.PlanDelta, delta);
         } else {
-            Element.SetAttribute(ProgDeltaName(pure), delta);
+            Element.SetAttribute(a.ProgDelta, delta);
             Element.SetAttribute("BUDGCARRY_ID", "1");
         }
     }
@@ -254,8 +236,9 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSav
 bool TStdBudgetEditorForm::SetSaveLineParams(TStdEditMode Mode, const TSaveLineRow& OldRow,
                                              const TSaveLineRow& NewRow, const xml::TXMLElement& Element,
                                              bool NewLine, bool DeletedLine) {
-    return SetSaveLineDeltas(Mode, OldRow, NewRow, Element, NewLine, DeletedLine, *GetAmtFields(),
-                             [this](const String& Name) { return GetPureAmtName(Name); });
+    return SetSaveLineDeltas(
+        Mode, OldRow, NewRow, Element, NewLine, DeletedLine,
+        FSaveAmountNames.Of(*GetAmtFields(), [this](const String& Name) { return GetPureAmtName(Name); }));
 }
 
 void TStdBudgetEditorForm::SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLElement& Element) {
@@ -268,6 +251,7 @@ void TStdBudgetEditorForm::SetSaveTaskParams(TStdEditMode Mode, const xml::TXMLE
 
 xml::TXMLElement TStdBudgetEditorForm::GetSaveTask(bool Flag) {
     if (cds->Active()) cds->CheckBrowseMode();
+    FSaveAmountNames = TSaveAmountNames();  // the names asked again for each task
     if (FBudgetLinesChanged && FEditorMode == semProgs && FCurrTerm < 0) throw rtl::Exception(cNoTermToSave);
     xml::TXMLDocument doc;
     doc.LoadXML("<TASK/>");

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
 
@@ -105,16 +106,9 @@ void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::
                          const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
                          TFieldPositions& Positions);
 
-// The line element's wire form (the base SetSaveLineParams): PureAmtName gives the plain name of each
-// amount field.
+// The line element's wire form (the base SetSaveLineParams), with the names of the amount fields.
 bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
-                       const rtl::TStrings& AmtFields,
-                       const std::function<String(const String&)>& PureAmtName);
-
-// The delta attribute of a plain amount name: plans replace the first "_AMT" by "_DELTA"
-// (Q1_AMT: Q1_DELTA), forecasts the first "PLAN_" by "DELTA_" (PLAN_AMT3: DELTA_AMT3).
-String PlanDeltaName(const String& PureName);
-String ProgDeltaName(const String& PureName);
+                       const std::vector<TSaveAmountName>& Amounts);
 
 }  // namespace mub2

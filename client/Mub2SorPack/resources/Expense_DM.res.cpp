@@ -2,11 +2,10 @@
 // the bindings of the module's handlers.
 #include "Mub2SorPack/core/Expense_DM.h"
 
-#include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <type_traits>
 
+#include "Mub2SorPack/resources/DataSetFields.h"
 #include "Mub2SorPack/resources/ResourceDefs.h"
 #include "sorpack/StdDM.h"
 #include "vcl/Builder.h"
@@ -20,77 +19,11 @@ using res::CachedStore;
 using res::D;
 using res::L;
 using res::S;
+using res::TDataSetFields;
 using res::TDef;
 using ril::TNDataSet;
 using ril::TNDataStore;
 
-// The persistent fields of one data set, owned by the module. A field's class is the class of its
-// published field; text fields take the length of their store field.
-class TDataSetFields {
-public:
-    TDataSetFields(vcl::TBuilder& Builder, TExpenseDM& Self, TNDataSet& DataSet)
-        : FBuilder(Builder), FSelf(Self), FDataSet(DataSet) {}
-
-    TNDataSet& DataSet() const { return FDataSet; }
-
-    // The field named after the data set and the store field (cds_KES + CODE: cds_KESCODE).
-    template <class F>
-    F& Add(const char* FieldName, F** Member, const char* Label = nullptr) {
-        return Make(FDataSet.Name() + FieldName, FieldName, Member, Label);
-    }
-    // The fields of the names, in order, one for each published field.
-    template <std::size_t N, class... F>
-    void AddEach(const char* const (&FieldNames)[N], F**... Members) {
-        static_assert(N == sizeof...(F), "one published field for each field name");
-        std::size_t i = 0;
-        (Add(FieldNames[i++], Members), ...);
-    }
-    // A field whose component has a name of its own.
-    template <class F>
-    F& Named(const char* Name, const char* FieldName, F** Member) {
-        return Make(Name, FieldName, Member, nullptr);
-    }
-    // A text lookup field: ResultField of the lookup data set's record whose LookupKeyFields
-    // equal KeyFields. The lookup data set is set once it exists.
-    vcl::TWideStringField& Lookup(const char* FieldName, vcl::TWideStringField** Member, Integer Size,
-                                  const char* KeyFields, const char* LookupKeyFields,
-                                  const char* ResultField) {
-        return FBuilder.Create<vcl::TWideStringField>(&FSelf, nullptr, FDataSet.Name() + FieldName, Member,
-                                                      [&](vcl::TWideStringField& f) {
-                                                          f.SetFieldName(FieldName);
-                                                          f.SetFieldKind(vcl::fkLookup);
-                                                          f.SetSize(Size);
-                                                          f.SetKeyFields(KeyFields);
-                                                          f.SetLookupKeyFields(LookupKeyFields);
-                                                          f.SetLookupResultField(ResultField);
-                                                          f.SetDataSet(&FDataSet);
-                                                      });
-    }
-
-private:
-    template <class F>
-    F& Make(const String& Name, const char* FieldName, F** Member, const char* Label) {
-        return FBuilder.Create<F>(&FSelf, nullptr, Name, Member, [&](F& f) {
-            f.SetFieldName(FieldName);
-            if constexpr (std::is_base_of_v<vcl::TStringField, F>) f.SetSize(StoreFieldSize(FieldName));
-            if (Label) f.SetDisplayLabel(Label);
-            f.SetDataSet(&FDataSet);
-        });
-    }
-
-    Integer StoreFieldSize(const char* FieldName) const {
-        const TNDataStore* store = FDataSet.DataStore();
-        const ril::TNFieldDef* def = store ? store->FieldDefs().Find(FieldName) : nullptr;
-        if (!def) vcl::DatabaseError(rtl::Format("Field '%s' not found", FieldName), &FDataSet);
-        return def->Size();
-    }
-
-    vcl::TBuilder& FBuilder;
-    TExpenseDM& FSelf;
-    TNDataSet& FDataSet;
-};
-
-// A data set over the store: index fields ID, required fields checked before posting.
 // The fields of stores that read the same provider twice (the organisation's rows, and all rows),
 // and of the additional codes' catalogues (KDF, KDE, KDR).
 const std::initializer_list<TDef> cIndustryCodeFields = {
@@ -111,6 +44,7 @@ const char* const cIndustryCodeDataSetFields[] = {"ID",        "VERSION", "BUDGE
 const char* const cGrantInvestmentDataSetFields[] = {"ID",   "VERSION", "BUDGET_ID", "CAPTION",
                                                      "CODE", "ORG_ID",  "FTYPE",     "PL_FAIP_OBJ_ID"};
 
+// A data set over the store: index fields ID, required fields checked before posting.
 void DataSet(vcl::TBuilder& b, TExpenseDM& Self, const char* Name, TNDataSet** Field, TNDataStore* Store,
              const std::function<void(TDataSetFields&)>& Fields) {
     b.Create<TNDataSet>(&Self, nullptr, Name, Field, [&](TNDataSet& d) {

@@ -3,8 +3,8 @@
 #include "Mub2SorPack/core/Income_DM.h"
 
 #include <initializer_list>
-#include <type_traits>
 
+#include "Mub2SorPack/resources/DataSetFields.h"
 #include "Mub2SorPack/resources/ResourceDefs.h"
 #include "vcl/Builder.h"
 
@@ -47,18 +47,6 @@ TNDataSet& DataSet(vcl::TBuilder& b, TIncomeDM& Self, const char* Name, TNDataSe
     });
 }
 
-// The persistent field of the store field FieldName, owned by the module and named after the data
-// set and the field.
-template <class F>
-void Add(vcl::TBuilder& b, TIncomeDM& Self, TNDataSet& DataSet, const char* FieldName, F** Member) {
-    b.Create<F>(&Self, nullptr, DataSet.Name() + FieldName, Member, [&](F& f) {
-        f.SetFieldName(FieldName);
-        if constexpr (std::is_base_of_v<vcl::TStringField, F>)
-            f.SetSize(DataSet.DataStore()->FieldDefs().Find(FieldName)->Size());
-        f.SetDataSet(&DataSet);
-    });
-}
-
 }  // namespace
 
 void TIncomeDM_Resource(TIncomeDM& Self) {
@@ -77,21 +65,22 @@ void TIncomeDM_Resource(TIncomeDM& Self) {
     Store(b, Self, "DebAccSetup", &Self.DebAccSetup, "DEBACCSETUP", {"BUDGET_ID"},
           {{"ID", L}, {"VERSION", L}, {"BUDGET_ID", L}, {"KES_CODE", S, 15}, {"ACCOUNT_ID", L}});
 
-    TNDataSet& period = DataSet(b, Self, "cds_IncSplitPeriod", &Self.cds_IncSplitPeriod, Self.IncSplitPeriod);
-    Add(b, Self, period, "ID", &Self.cds_IncSplitPeriodID);
-    Add(b, Self, period, "VERSION", &Self.cds_IncSplitPeriodVERSION);
-    Add(b, Self, period, "BUDGET_ID", &Self.cds_IncSplitPeriodBUDGET_ID);
-    Add(b, Self, period, "CAPTION", &Self.cds_IncSplitPeriodCAPTION);
-    Add(b, Self, period, "START_DATE", &Self.cds_IncSplitPeriodSTART_DATE);
+    res::TDataSetFields period(
+        b, Self, DataSet(b, Self, "cds_IncSplitPeriod", &Self.cds_IncSplitPeriod, Self.IncSplitPeriod));
+    period.Add("ID", &Self.cds_IncSplitPeriodID);
+    period.Add("VERSION", &Self.cds_IncSplitPeriodVERSION);
+    period.Add("BUDGET_ID", &Self.cds_IncSplitPeriodBUDGET_ID);
+    period.Add("CAPTION", &Self.cds_IncSplitPeriodCAPTION);
+    period.Add("START_DATE", &Self.cds_IncSplitPeriodSTART_DATE);
 
-    TNDataSet& pattern =
-        DataSet(b, Self, "cds_IncSplitPattern", &Self.cds_IncSplitPattern, Self.IncSplitPattern);
-    Add(b, Self, pattern, "ID", &Self.cds_IncSplitPatternID);
-    Add(b, Self, pattern, "BUDGET_ID", &Self.cds_IncSplitPatternBUDGET_ID);
-    Add(b, Self, pattern, "VERSION", &Self.cds_IncSplitPatternVERSION);
-    Add(b, Self, pattern, "INCSPLITPERIOD_ID", &Self.cds_IncSplitPatternINCSPLITPERIOD_ID);
-    Add(b, Self, pattern, "CAPTION", &Self.cds_IncSplitPatternCAPTION);
-    Add(b, Self, pattern, "DESCRIPTION", &Self.cds_IncSplitPatternDESCRIPTION);
+    res::TDataSetFields pattern(
+        b, Self, DataSet(b, Self, "cds_IncSplitPattern", &Self.cds_IncSplitPattern, Self.IncSplitPattern));
+    pattern.Add("ID", &Self.cds_IncSplitPatternID);
+    pattern.Add("BUDGET_ID", &Self.cds_IncSplitPatternBUDGET_ID);
+    pattern.Add("VERSION", &Self.cds_IncSplitPatternVERSION);
+    pattern.Add("INCSPLITPERIOD_ID", &Self.cds_IncSplitPatternINCSPLITPERIOD_ID);
+    pattern.Add("CAPTION", &Self.cds_IncSplitPatternCAPTION);
+    pattern.Add("DESCRIPTION", &Self.cds_IncSplitPatternDESCRIPTION);
 }
 
 }  // namespace mub2

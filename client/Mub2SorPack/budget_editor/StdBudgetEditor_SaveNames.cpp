@@ -1,0 +1,37 @@
+#include "Mub2SorPack/budget_editor/StdBudgetEditor_SaveNames.h"
+
+#include "rtl/SysUtils.h"
+
+namespace mub2 {
+
+namespace {
+
+String ReplaceFirst(const String& Text, const String& From, const String& To) {
+    return rtl::StringReplace(Text, From, To, {});
+}
+
+}  // namespace
+
+String PlanDeltaName(const String& PureName) {
+    return ReplaceFirst(PureName, "_AMT", "_DELTA");
+}
+
+String ProgDeltaName(const String& PureName) {
+    return ReplaceFirst(PureName, "PLAN_", "DELTA_");
+}
+
+const std::vector<TSaveAmountName>& TSaveAmountNames::Of(
+    const rtl::TStrings& AmtFields, const std::function<String(const String&)>& PureAmtName) {
+    bool same = FNames.size() == static_cast<std::size_t>(AmtFields.Count());
+    for (std::size_t i = 0; same && i < FNames.size(); ++i)
+        same = FNames[i].Field == AmtFields[static_cast<Integer>(i)];
+    if (same) return FNames;
+    FNames.clear();
+    for (Integer i = 0; i < AmtFields.Count(); ++i) {
+        String pure = PureAmtName(AmtFields[i]);
+        FNames.push_back({AmtFields[i], pure, "D" + pure, PlanDeltaName(pure), ProgDeltaName(pure)});
+    }
+    return FNames;
+}
+
+}  // namespace mub2

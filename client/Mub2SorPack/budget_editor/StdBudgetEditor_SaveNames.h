@@ -1,0 +1,41 @@
+// StdBudgetEditor_SaveNames: the attribute names that the save task of the budget-line editor
+// (StdBudgetEditor_Save.h) makes of the amount fields.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "rtl/Classes.h"
+
+namespace mub2 {
+
+using rtl::Integer;
+using rtl::String;
+
+// The delta attribute of a plain amount name: plans replace the first "_AMT" by "_DELTA"
+// (Q1_AMT: Q1_DELTA), forecasts the first "PLAN_" by "DELTA_" (PLAN_AMT3: DELTA_AMT3).
+String PlanDeltaName(const String& PureName);
+String ProgDeltaName(const String& PureName);
+
+// The names that the line element's wire form takes from an amount field (N): its plain name P
+// (GetPureAmtName), P's change field "D" + P, and the delta attribute of each mode.
+struct TSaveAmountName {
+    String Field;
+    String Pure;
+    String Change;
+    String PlanDelta;
+    String ProgDelta;
+};
+
+// The names of the amount fields (GetAmtFields) for one save task: made when first asked for, and
+// again whenever the amount fields differ from the last ones.
+class TSaveAmountNames {
+public:
+    const std::vector<TSaveAmountName>& Of(const rtl::TStrings& AmtFields,
+                                           const std::function<String(const String&)>& PureAmtName);
+
+private:
+    std::vector<TSaveAmountName> FNames;
+};
+
+}  // namespace mub2
