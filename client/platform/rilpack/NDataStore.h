@@ -52,6 +52,7 @@
 // headers and state as they were.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -519,6 +520,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     Integer UpdateCount() const { return FUpdateCount; }
+    // Counts the changes of the rows (every one, told at once or held back): while it stands
+    // still, positions, row ids and items are as they were when it was read.
+    std::uint64_t ChangeStamp() const { return FChangeStamp; }
 
     // The store's name for messages: its component name, or its class name when it has none.
     String DisplayName() const;
@@ -583,6 +587,7 @@ private:
     std::vector<TListener> FListeners;
     Integer FNextHandle = 1;
     Integer FUpdateCount = 0;
+    std::uint64_t FChangeStamp = 0;
     bool FPendingChange = false;
     bool FPendingAll = false;
     std::vector<Integer> FPendingRows;
