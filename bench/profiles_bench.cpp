@@ -1,7 +1,8 @@
 // Profile keys and locating by key, on the sizes of a budget-line editor: 100,000 lines as XML
 // elements of a profile of ten coordinates (an answer's text read into a document, as the package
-// meets lines; the floor reads its own document from the same text), and a lines store of 100,000 rows with its index on the
-// profile's fields, against the plainest way of the same work, in the same run.
+// meets lines; the floor reads its own document from the same text), and a lines store of 100,000
+// rows with its index on the profile's fields, against the plainest way of the same work, in the
+// same run.
 //   - BM_KeysAndLocate: for every line, its profile key into a fresh key list (GetProfileKey over the
 //     element, default "0"), then the row of that key in the store (LocateByKey through the index);
 //   - BM_BareKeysAndProbe: the floor: for every line, the same key text made from the same
