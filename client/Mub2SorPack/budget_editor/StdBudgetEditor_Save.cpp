@@ -1,6 +1,7 @@
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Terms.h"
 #include "Mub2SorPack/core/ExpBudget_Utils.h"
@@ -93,14 +94,15 @@ const xml::TXMLElement& TSaveLineRow::Element() const {
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
                          const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
                          TFieldPositions& Positions) {
-    // A new element takes each name once without a search.
+    // A new element takes each name once without a search: the names written are remembered (as
+    // many as fit; the others are set with a search).
     const bool empty = Element.AttributeCount() == 0;
     struct TWritten {
         const String* Name;
         Integer Field;
     };
-    std::vector<TWritten> written;
-    written.reserve(static_cast<std::size_t>(KeyFields.Count() + AmtFields.Count()));
+    std::array<TWritten, 32> written;
+    std::size_t count = 0;
     auto write = [&](const String& Name) {
         if (Name.empty()) return;
         const Integer field = Positions.Of(Store, Name);
@@ -108,14 +110,16 @@ void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::
             throw rtl::Exception(
                 rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store.Name()));
         // A name written before is one of the same field.
-        const bool again = std::any_of(written.begin(), written.end(), [&](const TWritten& w) {
-            return w.Field == field && *w.Name == Name;
-        });
-        if (empty && !again)
+        const bool fresh =
+            empty && count < written.size() &&
+            std::none_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count),
+                         [&](const TWritten& w) { return w.Field == field && *w.Name == Name; });
+        if (fresh) {
             Element.AppendAttribute(Name, Store.GetAsString(Row, field));
-        else
+            written[count++] = {&Name, field};
+        } else {
             Element.SetAttribute(Name, Store.GetAsString(Row, field));
-        written.push_back({&Name, field});
+        }
     };
     for (Integer i = 0; i < KeyFields.Count(); ++i) write(KeyFields[i]);
     for (Integer i = 0; i < AmtFields.Count(); ++i) write(AmtFields[i]);
