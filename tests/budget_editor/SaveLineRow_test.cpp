@@ -3,7 +3,10 @@
 // answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "Mub2SorPack/budget_editor/FieldPositions.h"
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
@@ -91,6 +94,72 @@ TEST(FieldPositionsTest, AnswersAreTheStoresWhateverTheStoreAndTheNames) {
     // Past the names it keeps, it still answers.
     for (int i = 0; i < 100; ++i) EXPECT_EQ(positions.Of(*first, "N" + rtl::IntToStr(i)), -1);
     EXPECT_EQ(positions.Of(*first, "Q1_AMT"), 1);
+}
+
+// Which lines each mode sends, compared with their backup copies: plans for anything but a forecast
+// amount, forecasts for a forecast amount, both for a line without a backup copy.
+TEST(SaveTaskLinesTest, EachModeSendsTheLinesWhoseChangeConcernsIt) {
+    const auto make = [](const char* Name) {
+        auto store = std::make_unique<ril::TNDataStore>();
+        store->SetName(Name);
+        store->AddFieldDef("ID", ril::ndtLargeInt);
+        store->AddFieldDef("KVR_CODE", ril::ndtString, 20);
+        store->AddCurrencyFieldDef("Q1_AMT", false);
+        store->AddCurrencyFieldDef("PLAN_AMT1", false);
+        store->IndexDefs().Add("ID");
+        store->Open();
+        return store;
+    };
+    const auto add = [](ril::TNDataStore& Store, rtl::Int64 Id, const char* Kvr, const char* Q1,
+                        const char* Plan) {
+        ril::TNRowItems items{rtl::Variant(Id), rtl::Variant(String(Kvr)), rtl::Null(), rtl::Null()};
+        if (*Q1) items[2] = rtl::Variant(rtl::StrToCurr(Q1));
+        if (*Plan) items[3] = rtl::Variant(rtl::StrToCurr(Plan));
+        Store.AddRow(items);
+    };
+    const auto lines = make("strLines");
+    const auto backUp = make("BackUp");
+    struct TCase {
+        rtl::Int64 Id;
+        const char *Kvr, *Q1, *Plan;  // now; the backup copy: "121", "5", "7"
+    } const cases[] = {{1, "121", "5", "7"},
+                       {2, "121", "5", "8"},
+                       {3, "121", "6", "7"},
+                       {4, "129", "5", "7"},
+                       {5, "121", "5.0000", "7"}};
+    for (const TCase& c : cases) {
+        add(*lines, c.Id, c.Kvr, c.Q1, c.Plan);
+        add(*backUp, c.Id, "121", "5", "7");
+    }
+    add(*lines, 6, "121", "", "");  // no backup copy: new
+    rtl::TStringList amounts;
+    for (const auto& [mode, amount, expected] :
+         {std::tuple{mub2::semPlans, "Q1_AMT", "3 4 6+"}, std::tuple{mub2::semProgs, "PLAN_AMT1", "2 6+"}}) {
+        SCOPED_TRACE(amount);
+        amounts.SetCommaText(amount);
+        xml::TXMLDocument doc;
+        const xml::TXMLElement container = doc.CreateElement("LINES");
+        String sent;
+        mub2::TSaveTaskLines task;
+        task.Lines = lines.get();
+        task.BackUp = backUp.get();
+        task.Mode = mode;
+        task.LineNode = "LINE";
+        task.AmtFields = &amounts;
+        task.IsDeleted = [](const String&) { return false; };
+        task.WriteRow = [&](Integer Row, const xml::TXMLElement& Element) {
+            Element.SetAttribute("ID", lines->GetAsString(Row, 0));
+        };
+        task.LineParams = [&](mub2::TStdEditMode, const mub2::TSaveLineRow&, const mub2::TSaveLineRow& NewRow,
+                              const xml::TXMLElement&, bool NewLine, bool) {
+            sent += (sent.empty() ? "" : " ") + NewRow.Text("ID") + (NewLine ? "+" : "");
+            return true;
+        };
+        mub2::AppendSaveTaskLines(doc, container, task);
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(container.ChildElements().size(),
+                  static_cast<std::size_t>(std::count(expected, expected + std::strlen(expected), ' ') + 1));
+    }
 }
 
 TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {

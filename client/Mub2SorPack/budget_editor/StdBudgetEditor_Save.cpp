@@ -28,10 +28,19 @@ bool IsCurrencyField(const ril::TNDataStore& Store, Integer Field) {
 namespace {
 
 // One field's part in the comparison of a line with its backup copy.
+// What a change of the field concerns.
+TModifiedIndex ModifiedIndexOf(const String& Name) {
+    return rtl::Pos("PLAN_AMT", Name) > 0 ? miLimits : miBudgetLine;
+}
+
+// The field's texts differ: amounts as currency, other fields as text.
+bool Differ(const String& Now, const String& Before, bool IsAmount) {
+    return IsAmount ? Amount(Now) != Amount(Before) : Now != Before;
+}
+
 void NoteDifference(TModifiedIndexes& Result, const String& Name, const String& Now, const String& Before,
                     bool IsAmount) {
-    if (IsAmount ? Amount(Now) == Amount(Before) : Now == Before) return;
-    Result.Include(rtl::Pos("PLAN_AMT", Name) > 0 ? miLimits : miBudgetLine);
+    if (Differ(Now, Before, IsAmount)) Result.Include(ModifiedIndexOf(Name));
 }
 
 bool IsAmountField(const std::vector<String>& AmtFields, const String& Name) {
@@ -133,11 +142,11 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         const_cast<ril::TNDataStore&>(backUp).IndexDefs().FindKey("ID", true);
     const Integer idField = store.FieldIndexByName("ID");
     const TModifiedIndex concerns = Lines.Mode == semPlans ? miBudgetLine : miLimits;
-    // The comparison reads the stores (the texts the rows' elements would carry): each field of the
-    // lines, its place in the backup copy, whether it is an amount.
+    // The comparison reads the stores (the texts the rows' elements would carry), and only the fields
+    // whose change concerns the mode: each field's place in the lines and in the backup copy, whether
+    // it is an amount (and held as currency in both).
     const std::vector<String> amounts = Names(*Lines.AmtFields);
     struct TField {
-        String Name;
         Integer Line, BackUp;
         bool Amount;
         bool Currency;  // an amount held as currency in both stores: compared as such
@@ -145,17 +154,17 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
     std::vector<TField> fields;
     for (Integer f = 0; f < store.FieldCount(); ++f) {
         const String& name = store.FieldDefs()[f].Name();
+        if (ModifiedIndexOf(name) != concerns) continue;
         const Integer back = backUp.GetFieldIndex(name);
         const bool amount = IsAmountField(amounts, name);
-        fields.push_back({name, f, back, amount,
+        fields.push_back({f, back, amount,
                           amount && back >= 0 && IsCurrencyField(store, f) && IsCurrencyField(backUp, back)});
     }
-    auto compare = [&](Integer Row, Integer Back) {
-        TModifiedIndexes result;
+    // A field of the line differs from the backup copy's.
+    auto differs = [&](Integer Row, Integer Back) {
         for (const TField& f : fields) {
             if (f.Currency) {
-                if (store.GetAsCurrency(Row, f.Line) != backUp.GetAsCurrency(Back, f.BackUp))
-                    result.Include(rtl::Pos("PLAN_AMT", f.Name) > 0 ? miLimits : miBudgetLine);
+                if (store.GetAsCurrency(Row, f.Line) != backUp.GetAsCurrency(Back, f.BackUp)) return true;
                 continue;
             }
             // Values of one type that are equal give equal texts: only the others are written out.
@@ -165,10 +174,11 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
                 if (now.VarType() == before.VarType() && (now.IsNull() || now.IsEmpty() || now == before))
                     continue;
             }
-            NoteDifference(result, f.Name, store.GetAsString(Row, f.Line),
-                           f.BackUp >= 0 ? backUp.GetAsString(Back, f.BackUp) : String(), f.Amount);
+            if (Differ(store.GetAsString(Row, f.Line),
+                       f.BackUp >= 0 ? backUp.GetAsString(Back, f.BackUp) : String(), f.Amount))
+                return true;
         }
-        return result;
+        return false;
     };
     const TSaveLineRow none(Doc);
     TFieldPositions linePositions;
@@ -183,7 +193,7 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         }
         const Integer position = backUpIndex->FindByKeyWithCheck({Variant(id)});
         const Integer back = position >= 0 ? backUpIndex->Get(position) : -1;
-        if (back >= 0 && !compare(row, back).Contains(concerns)) continue;
+        if (back >= 0 && !differs(row, back)) continue;
         const TSaveLineRow oldRow = back >= 0 ? TSaveLineRow(Doc, backUp, back, backUpPositions) : none;
         const TSaveLineRow newRow(Doc, store, row, linePositions);
         const bool newLine = back < 0 || id <= 0;
