@@ -171,7 +171,7 @@ TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     };
     rtl::TStringList amounts;
     amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,OTHER");
-    const auto& first = names.Of(amounts, pure);
+    const auto& first = names.Of(amounts, pure).Items();
     ASSERT_EQ(first.size(), 6u);
     const char* const expected[][5] = {{"Q1_AMT", "Q1_AMT", "DQ1_AMT", "Q1_DELTA", "Q1_AMT"},
                                        {"DQ2_AMT", "Q2_AMT", "DQ2_AMT", "Q2_DELTA", "Q2_AMT"},
@@ -190,9 +190,9 @@ TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     names.Of(amounts, pure);
     EXPECT_EQ(asked.size(), 6u) << "the same amounts: the names kept";
     amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,Q4_AMT");
-    EXPECT_EQ(names.Of(amounts, pure).back().PlanDelta, "Q4_DELTA");
+    EXPECT_EQ(names.Of(amounts, pure).Items().back().PlanDelta, "Q4_DELTA");
     amounts.SetCommaText("Q1_AMT");
-    EXPECT_EQ(names.Of(amounts, pure).size(), 1u);
+    EXPECT_EQ(names.Of(amounts, pure).Items().size(), 1u);
     EXPECT_EQ(asked.size(), 13u) << "other amounts: all asked again";
 }
 

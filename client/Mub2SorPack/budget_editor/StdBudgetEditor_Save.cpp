@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Terms.h"
 #include "Mub2SorPack/core/ExpBudget_Utils.h"
@@ -112,6 +113,7 @@ void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::
     };
     std::array<TWritten, 32> written;
     std::size_t count = 0;
+    std::uint64_t seen = 0;  // the fields below 64 among them
     auto write = [&](const String& Name) {
         if (Name.empty()) return;
         const Integer field = Positions.Of(Store, Name);
@@ -119,13 +121,16 @@ void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::
             throw rtl::Exception(
                 rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store.Name()));
         // A name written before is one of the same field.
+        const std::uint64_t bit = field < 64 ? std::uint64_t(1) << field : 0;
         const bool fresh =
             empty && count < written.size() &&
-            std::none_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count),
-                         [&](const TWritten& w) { return w.Field == field && *w.Name == Name; });
+            ((bit != 0 && (seen & bit) == 0) ||
+             std::none_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count),
+                          [&](const TWritten& w) { return w.Field == field && *w.Name == Name; }));
         if (fresh) {
             Element.AppendAttribute(Name, Store.GetAsString(Row, field));
             written[count++] = {&Name, field};
+            seen |= bit;
         } else {
             Element.SetAttribute(Name, Store.GetAsString(Row, field));
         }
@@ -214,14 +219,14 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
 
 bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
-                       const std::vector<TSaveAmountName>& Amounts) {
+                       const TSaveAmountNames& Amounts) {
     if (Mode == semNone) return false;
     if (DeletedLine) {
         Element.RemoveAttribute("TMPID");
         Element.SetAttribute("deleted", "True");
     }
     if (Mode == semPlans && DeletedLine) {
-        for (const TSaveAmountName& a : Amounts) {
+        for (const TSaveAmountName& a : Amounts.Items()) {
             const String delta = rtl::CurrToStr(-Amount(Element.GetAttribute(a.Field)));
             Element.SetAttribute(a.PlanDelta, delta);
             Element.RemoveAttribute(a.Pure);
@@ -233,16 +238,29 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSav
         Element.SetAttribute("inserted", "True");
     else if (Mode == semProgs)
         Element.SetAttribute("BUDGETLINE_ID", OldRow.Text("ID"));
-    for (const TSaveAmountName& a : Amounts) {
+    const auto setDelta = [&](const TSaveAmountName& a) {
         const String delta = rtl::CurrToStr(NewRow.Amount(a.Field) - OldRow.Amount(a.Field));
-        Element.RemoveAttribute(a.Pure);
-        Element.RemoveAttribute(a.Change);
         if (Mode == semPlans) {
             Element.SetAttribute(a.PlanDelta, delta);
         } else {
             Element.SetAttribute(a.ProgDelta, delta);
             Element.SetAttribute("BUDGCARRY_ID", "1");
         }
+    };
+    const auto takeAway = [&](const TSaveAmountName& a) {
+        Element.RemoveAttribute(a.Pure);
+        Element.RemoveAttribute(a.Change);
+    };
+    if (Amounts.Apart()) {
+        // No delta is a name taken away: the deltas set first give the same element, while the
+        // element has only had attributes added (which its own searches serve best).
+        for (const TSaveAmountName& a : Amounts.Items()) setDelta(a);
+        for (const TSaveAmountName& a : Amounts.Items()) takeAway(a);
+        return true;
+    }
+    for (const TSaveAmountName& a : Amounts.Items()) {
+        takeAway(a);
+        setDelta(a);
     }
     return true;
 }
