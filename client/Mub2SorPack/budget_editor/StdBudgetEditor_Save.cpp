@@ -251,7 +251,7 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSav
         Element.RemoveAttribute(a.Pure);
         Element.RemoveAttribute(a.Change);
     };
-    if (Amounts.Apart()) {
+    if (Amounts.Apart(Mode == semPlans)) {
         // No delta is a name taken away: the deltas set first give the same element, while the
         // element has only had attributes added (which its own searches serve best).
         for (const TSaveAmountName& a : Amounts.Items()) setDelta(a);

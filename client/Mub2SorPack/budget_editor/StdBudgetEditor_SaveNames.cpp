@@ -37,9 +37,12 @@ const TSaveAmountNames& TSaveAmountNames::Of(const rtl::TStrings& AmtFields,
         return std::any_of(FNames.begin(), FNames.end(),
                            [&](const TSaveAmountName& a) { return a.Pure == Name || a.Change == Name; });
     };
-    FApart = !taken("BUDGCARRY_ID") &&
-             std::none_of(FNames.begin(), FNames.end(),
-                          [&](const TSaveAmountName& a) { return taken(a.PlanDelta) || taken(a.ProgDelta); });
+    const auto none = [&](String TSaveAmountName::*Delta) {
+        return std::none_of(FNames.begin(), FNames.end(),
+                            [&](const TSaveAmountName& a) { return taken(a.*Delta); });
+    };
+    FPlansApart = none(&TSaveAmountName::PlanDelta);
+    FProgsApart = none(&TSaveAmountName::ProgDelta) && !taken("BUDGCARRY_ID");
     return *this;
 }
 

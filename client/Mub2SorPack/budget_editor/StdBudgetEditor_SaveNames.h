@@ -35,13 +35,15 @@ public:
     const TSaveAmountNames& Of(const rtl::TStrings& AmtFields,
                                const std::function<String(const String&)>& PureAmtName);
     const std::vector<TSaveAmountName>& Items() const { return FNames; }
-    // Of the names given last: no delta attribute (nor "BUDGCARRY_ID") is one of the plain or change
-    // names, so a line's deltas may be set before those are taken away, to the same element.
-    bool Apart() const { return FApart; }
+    // Of the names given last: no delta attribute of the mode (plans: PlanDelta; forecasts:
+    // ProgDelta and "BUDGCARRY_ID") is one of the plain or change names, so a line's deltas may be
+    // set before those are taken away, to the same element.
+    bool Apart(bool Plans) const { return Plans ? FPlansApart : FProgsApart; }
 
 private:
     std::vector<TSaveAmountName> FNames;
-    bool FApart = true;
+    bool FPlansApart = true;
+    bool FProgsApart = true;
 };
 
 }  // namespace mub2
