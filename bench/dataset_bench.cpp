@@ -1,9 +1,11 @@
 // Searches and the opening of data sets over large stores, each against its floor in the same run.
 //
 // Locate and Lookup on the integer ID field of a data set over a 100,000-row store, 1,000,000 calls
-// each, in a data set ordered by ID (the view's own keys) and in one ordered by a text field (the
-// store's index on ID): against a binary search of a sorted vector of the same keys (Locate's floor
-// finds the position, Lookup's floor copies out the name found beside it).
+// each, in a data set ordered by ID and in one ordered by a text field (both searching the data
+// set's own keys of ID, the latter once it has been searched often enough to sort them): against a
+// binary search of a sorted vector of the same keys (Locate's floor finds the position, Lookup's
+// floor copies out the name found beside it). Locate also moves the current record; the floor does
+// not.
 //
 // Opening a data set ordered by a text field over a store of 100,000 and of 1,000,000 rows (its
 // index built, the view of every row made): against std::sort of the same key texts compared the
@@ -34,6 +36,8 @@ using rtl::Variant;
 const int cRows = 100000;
 const int cCalls = 1000000;
 const int cScanCalls = 2000;
+// Searches checked against the floor before the runs: enough for every short way to be taken.
+const int cCheckedCalls = 40000;
 const double cMaxSearchRatio = 2.0;
 const double cMaxOpenRatio = 3.0;
 const double cMinScanRatio = 100.0;
@@ -244,12 +248,12 @@ BENCHMARK(BM_LinearScan)->Apply(Setup);
 BENCHMARK(BM_OpenByText)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
 BENCHMARK(BM_SortTexts)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
 
-// Every way finds the same rows.
+// Every way finds the same rows, the scan for the first keys.
 bool SameAnswers(TFixture& f) {
-    for (int i = 0; i < cScanCalls; ++i) {
+    for (int i = 0; i < cCheckedCalls; ++i) {
         const Int64 key = f.Keys[static_cast<std::size_t>(i)];
         const String expected = f.SortedNames[static_cast<std::size_t>(f.Find(key))];
-        if (ScanFor(*f.Store, key) != expected) return false;
+        if (i < cScanCalls && ScanFor(*f.Store, key) != expected) return false;
         for (ril::TNDataSet* d : {f.DataSet, f.ByCode}) {
             if (d->Lookup("ID", Variant(key), "NAME").AsString() != expected) return false;
             if (!d->Locate("ID", Variant(key), {}) || d->FieldByName("NAME")->AsString() != expected)

@@ -131,7 +131,7 @@ std::string BuildLayer(int K) {
         xml::TXMLElement row = root.AppendElement("ROW");
         for (int i = 0; i < K; ++i, v = (v + 1) & 4095) row.SetAttribute(names[i], values[v]);
     }
-    return root.ChildElements().size() == static_cast<std::size_t>(elements) ? std::string() : "?";
+    return root.LastChild() ? std::string() : "?";
 }
 
 std::string BuildBare(int K) {

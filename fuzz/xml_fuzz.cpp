@@ -1,8 +1,9 @@
 // The XML layer's parser and writers over any text: a document either loads or tells where it
-// fails; a loaded one writes compact text that loads back as itself, and an indented form that is
-// linear in its size, loads back as the same document and, below the depth where its indentation
-// stops, is the parser library's own indented form; character references decode only to
-// characters, so valid UTF-8 in gives valid UTF-8 values out.
+// fails, alike whether it is new or holds nodes already; a loaded one writes compact text that
+// loads back as itself, and an indented form that is linear in its size, loads back as the same
+// document and, below the depth where its indentation stops, is the parser library's own indented
+// form; character references decode only to characters, so valid UTF-8 in gives valid UTF-8
+// values out.
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -49,7 +50,19 @@ std::string LibraryIndented(const std::string& compact) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     const std::string text = fuzz::Text(Data, Size);
     xml::TXMLDocument doc;
-    if (!doc.LoadXML(text)) {
+    const bool loaded = doc.LoadXML(text);
+    // A document that holds nodes already (a detached element) reads the text as a new one does.
+    {
+        xml::TXMLDocument holding;
+        holding.CreateElement("KEPT");
+        FUZZ_CHECK(holding.LoadXML(text) == loaded, "loads into one document and not into another");
+        const xml::TXMLParseError& a = doc.ParseError();
+        const xml::TXMLParseError& b = holding.ParseError();
+        FUZZ_CHECK(a.Reason == b.Reason && a.Offset == b.Offset && a.Line == b.Line && a.LinePos == b.LinePos,
+                   "another error in a document that holds nodes: " + b.Reason);
+        FUZZ_CHECK(holding.XML() == doc.XML(), "another document from the same text");
+    }
+    if (!loaded) {
         const xml::TXMLParseError& e = doc.ParseError();
         FUZZ_CHECK(e.Failed && !e.Reason.empty(), "no reason");
         FUZZ_CHECK(e.Offset >= -1 && e.Offset <= static_cast<rtl::Int64>(Size), std::to_string(e.Offset));

@@ -427,6 +427,41 @@ TEST_F(CodeTypes, WithoutUniquenessTheFirstRowOfACodeGivesItsEntry) {
     EXPECT_EQ(GetFormattedCode("GRANTINVESTMENT", "17"), "17");  // left-aligned: not padded
 }
 
+TEST_F(CodeTypes, EveryCodeOfATypeIsFoundByItsTextWhateverTheTypesSize) {
+    // Sizes around the index's smallest table and well beyond it, so that probes run into each
+    // other and past the table's end.
+    for (const int count : {1, 6, 7, 8, 9, 100, 4099}) {
+        SCOPED_TRACE(count);
+        std::vector<Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back(
+                CodeRow(rtl::IntToStr(i + 1), rtl::IntToStr(Int64(i) * 7919 + 3), "D" + rtl::IntToStr(i)));
+        RefreshCodeType("GRANTINVESTMENT", &CodeStore("GRANTINVESTMENT", rows), true);
+        const TCodeType* type = FindCodeType("GRANTINVESTMENT");
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(type->CodeCount(), count);
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const String code = rtl::IntToStr(Int64(i) * 7919 + 3);
+            const TCode* found = type->FindCode(code);
+            if (!found || found->Code() != code || found->Description() != "D" + rtl::IntToStr(i)) ++wrong;
+            // Texts no row holds: a neighbour, a prefix, the code with a blank.
+            if (type->FindCode(rtl::IntToStr(Int64(i) * 7919 + 4)) || type->FindCode(code + " ") ||
+                (code.size() > 1 && type->FindCode(code.substr(0, code.size() - 1))))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(GetCodeDescription("GRANTINVESTMENT", rtl::IntToStr(Int64(count - 1) * 7919 + 3)),
+                  "D" + rtl::IntToStr(count - 1));
+
+        // The same rows and one more of the last code: the duplicate is met.
+        rows.push_back(CodeRow(rtl::IntToStr(count + 1), rtl::IntToStr(Int64(count - 1) * 7919 + 3), "X"));
+        EXPECT_THROW(RefreshCodeType("GRANTINVESTMENT", &CodeStore("GRANTINVESTMENT", rows), true),
+                     rtl::EAssertionFailed);
+        EXPECT_EQ(FindCodeType("GRANTINVESTMENT"), nullptr);
+    }
+}
+
 TEST_F(CodeTypes, AnEntryHoldsWhatItsCatalogueRowAndStoreGave) {
     RegisterUsual();
     const TCodeType* type = FindCodeType("kfsr");

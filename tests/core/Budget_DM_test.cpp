@@ -681,6 +681,15 @@ TEST_F(BudgetDMTest, KeyEntriesAreSetAsTheListsOwnRuleSetsThem) {
         EXPECT_EQ(Items(actual), Items(expected));
         EXPECT_EQ(actual.IndexOfName("KCSR_CODE"), -1);
     }
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive ? "empty case-sensitive list" : "empty case-insensitive list");
+        rtl::TStringList expected, actual;
+        expected.SetCaseSensitive(caseSensitive);
+        actual.SetCaseSensitive(caseSensitive);
+        ApplySetValues(expected, entries);
+        EXPECT_EQ(mub2::GetProfileKey(profiles, line, &actual), expected.CommaText());
+        EXPECT_EQ(Items(actual), Items(expected));
+    }
     {
         SCOPED_TRACE("sorted list");
         rtl::TStringList expected, actual;

@@ -684,6 +684,7 @@ TEST_F(StoreTest, ManyWholeKeySearchesAgreeWithTheRowsThroughEveryChange) {
     };
     const TIndexCase indexes[] = {{"ID;CODE;AMOUNT", {0, 1, 3}},
                                   {"CODE;FLAG", {1, 5}},
+                                  {"CODE;NAME", {1, 2}},
                                   {"CODE", {1}},
                                   {"ID", {0}},
                                   {"DATE;ID", {4, 0}}};
@@ -705,6 +706,8 @@ TEST_F(StoreTest, ManyWholeKeySearchesAgreeWithTheRowsThroughEveryChange) {
             if (c.StoreFields.size() == 1) probes.push_back({Variant(c.StoreFields[0] == 0 ? "7" : "")});
             if (c.StoreFields.size() == 2 && c.StoreFields[0] == 1)
                 probes.push_back({Variant("B"), Variant("1")});
+            if (c.StoreFields.size() == 2 && c.StoreFields[1] == 2)
+                probes.push_back({Variant("B"), Variant("m")});
             std::vector<Integer> expected;
             for (const std::vector<Variant>& probe : probes) {
                 Integer first = -1;
@@ -717,10 +720,32 @@ TEST_F(StoreTest, ManyWholeKeySearchesAgreeWithTheRowsThroughEveryChange) {
                 for (const Variant& v : key) t += "[" + rtl::VarToStr(v) + "]";
                 return t;
             };
+            // The same searches given as texts, where every value is a text that is not empty: the
+            // index answers them as the values (or leaves them to FindByKeyWithCheck, -2).
+            auto texts = [](const std::vector<Variant>& key, std::vector<std::string_view>& out) {
+                out.clear();
+                for (const Variant& v : key) {
+                    const String* s = v.StringPtr();
+                    if (!s || s->empty()) return false;
+                    out.push_back(*s);
+                }
+                return true;
+            };
+            int answeredAsTexts = 0;
+            std::vector<std::string_view> keyTexts;
             for (int pass = 0; pass < 3; ++pass)
-                for (std::size_t i = 0; i < probes.size(); ++i)
+                for (std::size_t i = 0; i < probes.size(); ++i) {
                     ASSERT_EQ(idx.FindByKeyWithCheck(probes[i]), expected[i])
                         << "pass " << pass << " key " << text(probes[i]);
+                    if (!texts(probes[i], keyTexts)) continue;
+                    const Integer found = idx.FindByKeyTexts(keyTexts);
+                    if (found == -2) continue;
+                    ++answeredAsTexts;
+                    ASSERT_EQ(found, expected[i]) << "as texts, pass " << pass << " key " << text(probes[i]);
+                }
+            // An index of text fields only answers texts once its table of whole keys stands.
+            const bool textsOnly = String(c.Fields) == "CODE;NAME" || String(c.Fields) == "CODE";
+            EXPECT_EQ(answeredAsTexts > 0, textsOnly);
         }
     };
     check("built");

@@ -201,8 +201,16 @@ std::uint64_t CodeHash(const String& Code) {
     return std::hash<std::string_view>()(Code);
 }
 
+// Slots for Count codes: at most four of five taken, so the index stays small enough to be read
+// from the cache, and a probe still meets an empty slot soon.
 std::size_t IndexSize(std::size_t Count) {
-    return std::bit_ceil(std::max<std::size_t>(Count * 2, 8));
+    return std::max<std::size_t>(Count + Count / 4 + 1, 8);
+}
+
+// The first slot probed for a hash: its low 32 bits scaled to the index's size.
+std::size_t HomeSlot(std::uint64_t Hash, std::size_t Size) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >>
+                                    32);
 }
 
 }  // namespace
@@ -249,8 +257,8 @@ bool TCodeType::IndexLast() {
     const std::uint64_t hash = CodeHash(text);
     const std::uint32_t tag = IndexSlot(hash, 0);
     const std::uint32_t entryMask = IndexSlot(~std::uint64_t(0), 0) ^ ~std::uint32_t(0);
-    const std::size_t mask = FIndex.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::size_t size = FIndex.size();
+    for (std::size_t slot = HomeSlot(hash, size);; slot = slot + 1 == size ? 0 : slot + 1) {
         const std::uint32_t s = FIndex[slot];
         if (s == 0) {
             FIndex[slot] = IndexSlot(hash, static_cast<std::uint32_t>(FCodes.size()));
@@ -272,8 +280,8 @@ const TCode* TCodeType::FindCode(const String& Code) const {
     const std::uint64_t hash = CodeHash(Code);
     const std::uint32_t tag = IndexSlot(hash, 0);
     const std::uint32_t entryMask = IndexSlot(~std::uint64_t(0), 0) ^ ~std::uint32_t(0);
-    const std::size_t mask = FIndex.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::size_t size = FIndex.size();
+    for (std::size_t slot = HomeSlot(hash, size);; slot = slot + 1 == size ? 0 : slot + 1) {
         const std::uint32_t s = FIndex[slot];
         if (s == 0) return nullptr;
         if ((s & ~entryMask) != tag) continue;
@@ -441,10 +449,25 @@ std::vector<String> RegisteredCodeTypes() {
 // ---------------------------------------------------------------------------------------------
 // The registry's routines
 
-String CodeTypeAlias(const String& Name) {
-    if (Name == "KADMR" || Name == "KADMI" || Name == "KADMD") return "KADM";
-    if (Name == "KESR" || Name == "KESI" || Name == "KESD") return "KES";
+namespace {
+
+// The name the aliases read Name as: one of the aliases' own texts, or Name itself.
+const String& AliasedName(const String& Name) {
+    static const String kadm = "KADM", kes = "KES";
+    const std::size_t size = Name.size();
+    if (size != 4 && size != 5) return Name;
+    const char last = Name[size - 1];
+    if (last != 'R' && last != 'I' && last != 'D') return Name;
+    const std::string_view stem(Name.data(), size - 1);
+    if (stem == kadm) return kadm;
+    if (stem == kes) return kes;
     return Name;
+}
+
+}  // namespace
+
+String CodeTypeAlias(const String& Name) {
+    return AliasedName(Name);
 }
 
 void RegisterCodeType(const String& Name, ril::TNDataStore* DataStore, bool CheckUnique) {
@@ -471,7 +494,7 @@ void RegisterBudgetMask(ril::TNDataStore* DataStore) {
 
 String GetFormattedCode(const String& Name, const String& Code) {
     if (Name == "KDT") return Code;
-    const TCodeType* codeType = Registered(CodeTypeAlias(Name));
+    const TCodeType* codeType = Registered(AliasedName(Name));
     return codeType ? codeType->GetFormattedCode(Code) : String();
 }
 
@@ -481,7 +504,7 @@ String GetCodeDescription(const String& Name, const String& Code) {
 }
 
 String GetCodeMask(const String& Name) {
-    const TCodeType* codeType = Registered(CodeTypeAlias(Name));
+    const TCodeType* codeType = Registered(AliasedName(Name));
     return codeType ? codeType->TreeMask() : String();
 }
 
@@ -501,7 +524,7 @@ String GetCodeMaskFresh(const String& Name) {
 
 String GetCodeLabel(const String& Name) {
     if (Name == "KADMR") return "КВСР";
-    const TCodeType* codeType = Registered(CodeTypeAlias(Name));
+    const TCodeType* codeType = Registered(AliasedName(Name));
     return codeType ? codeType->CodeLabel() : String();
 }
 

@@ -1,6 +1,5 @@
 #include "Mub2SorPack/core/Budget_DM.h"
 
-#include <deque>
 #include <span>
 #include <string_view>
 #include <typeinfo>
@@ -123,7 +122,8 @@ struct TListName {
 // any other list through its own SetValues.
 class TKeyListWriter {
 public:
-    explicit TKeyListWriter(rtl::TStrings& List) : FList(List) {
+    // AllNew: every Set through the writer is told NewToCall.
+    TKeyListWriter(rtl::TStrings& List, bool AllNew) : FList(List) {
         const auto* list = dynamic_cast<const rtl::TStringList*>(&List);
         const std::type_info& type = typeid(List);
         FDirect = list && !list->Sorted() && !list->OnChange &&
@@ -131,7 +131,12 @@ public:
         if (!FDirect) return;
         FCaseSensitive = list->CaseSensitive();
         FSeparator = List.NameValueSeparator();
-        FNames.reserve(static_cast<std::size_t>(List.Count()) + 16);
+        FPrior = static_cast<std::size_t>(List.Count());
+        // Names new to the call set into an empty list are never searched for.
+        FTrack = !AllNew || FPrior > 0;
+        if (!FTrack) return;
+        FNames.reserve(FPrior + 16);
+        FOwned.reserve(FPrior);  // the names point into it
         for (Integer i = 0; i < List.Count(); ++i) {
             const String& s = List.Strings(i);
             const std::size_t p = s.find(FSeparator);
@@ -155,30 +160,36 @@ public:
     }
 
     // Name as this list compares it: TListName(Name, CaseSensitive()); it outlives the writer.
-    void Set(const TListName& Name, const String& Value) {
+    // NewToCall: no name set before through this writer is the same as Name, so only the entries
+    // the list had before can be Name's.
+    void Set(const TListName& Name, const String& Value, bool NewToCall) {
         if (!FDirect) {
             FList.SetValues(Name.Name, Value);  // rtl::TStrings' rule, whatever the list hides
             return;
         }
+        if (!FTrack) {
+            if (!Value.empty()) FList.Add(FEntry.assign(Name.Name).append(1, FSeparator).append(Value));
+            return;
+        }
+        // The entries the list had before stay in front of those set through the writer.
+        const std::size_t searched = NewToCall ? FPrior : FNames.size();
         std::size_t index = 0;
-        while (index < FNames.size() && !(FNames[index] && FNames[index]->Same(Name, FCaseSensitive)))
-            ++index;
-        const bool found = index < FNames.size();
+        while (index < searched && !(FNames[index] && FNames[index]->Same(Name, FCaseSensitive))) ++index;
+        const bool found = index < searched;
         if (Value.empty()) {
             if (found) {
                 FList.Delete(static_cast<Integer>(index));
                 FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(index));
+                if (index < FPrior) --FPrior;
             }
             return;
         }
-        String entry;
-        entry.reserve(Name.Name.size() + 1 + Value.size());
-        entry.append(Name.Name).append(1, FSeparator).append(Value);
+        FEntry.assign(Name.Name).append(1, FSeparator).append(Value);
         if (found) {
-            FList.SetStrings(static_cast<Integer>(index), entry);
+            FList.SetStrings(static_cast<Integer>(index), FEntry);
             FNames[index] = &Name;
         } else {
-            FList.Add(entry);
+            FList.Add(FEntry);
             FNames.push_back(&Name);
         }
     }
@@ -188,10 +199,13 @@ private:
     bool FDirect = false;
     bool FCaseSensitive = false;
     char FSeparator = '=';
-    // The names of the list's entries (nullptr for an entry without one), while FDirect; those of
-    // the entries the list had before are kept in FOwned.
+    // The names of the list's entries (nullptr for an entry without one), while FDirect and FTrack;
+    // those of the entries the list had before are kept in FOwned.
+    bool FTrack = true;
     std::vector<const TListName*> FNames;
-    std::deque<TListName> FOwned;
+    std::vector<TListName> FOwned;
+    std::size_t FPrior = 0;  // how many of FNames' entries the list had before
+    String FEntry;           // the entry being set
 };
 
 // ---- Expanding profile lists ----
@@ -245,8 +259,11 @@ struct TBudgetDM::TKeyPlan {
         bool HasKey = false;  // A names the coordinate
         TListName
             Key[2];  // the key entry's name as case-insensitive [0] and case-sensitive [1] lists compare it
+        // No earlier item's entry has the same name, as such a list compares names.
+        bool NewName[2] = {true, true};
     };
     std::vector<TItem> Items;
+    bool AllNewNames = true;  // every item's NewName, both ways
 };
 
 namespace {
@@ -294,6 +311,12 @@ std::shared_ptr<TBudgetDM::TKeyPlan> MakeKeyPlan(const TProfileList& A, const TP
             item.Key[1] = TListName(la[j].FieldName, true);
             break;
         }
+        if (!item.HasKey) continue;
+        for (int rule = 0; rule < 2; ++rule)
+            for (std::size_t j = 0; j < i && item.NewName[rule]; ++j)
+                if (plan->Items[j].HasKey && plan->Items[j].Key[rule].Same(item.Key[rule], rule == 1))
+                    item.NewName[rule] = false;
+        plan->AllNewNames = plan->AllNewNames && item.NewName[0] && item.NewName[1];
     }
     return plan;
 }
@@ -310,14 +333,15 @@ String ProfileKey(const TProfileList& A, const TProfileList* B, TAbstractValueAc
         temporary = std::make_unique<rtl::TStringList>();
         KeyList = temporary.get();
     }
-    TKeyListWriter writer(*KeyList);
+    TKeyListWriter writer(*KeyList, plan->AllNewNames);
     writer.Reserve(plan->Items.size());
     const int rule = writer.CaseSensitive() ? 1 : 0;
     rtl::TStringDynArray values = Source.GetValues(plan->SourceFields);
     for (std::size_t i = 0; i < plan->Items.size(); ++i) {
         String& value = values[i];
         if (value.empty()) value = Default;
-        if (plan->Items[i].HasKey) writer.Set(plan->Items[i].Key[rule], value);
+        const TBudgetDM::TKeyPlan::TItem& item = plan->Items[i];
+        if (item.HasKey) writer.Set(item.Key[rule], value, item.NewName[rule]);
     }
     return KeyList->CommaText();
 }
@@ -343,27 +367,59 @@ String ProfileValues(const TProfileList& Profiles, TAbstractValueAccessor& Sourc
     return Values->CommaText();
 }
 
-// The names of KeyList joined by ";" (into Fields, when given) and its values, in list order.
-void KeyFieldsAndValues(const rtl::TStrings& KeyList, String* Fields, std::vector<Variant>& Values) {
-    const char separator = KeyList.NameValueSeparator();
-    Values.reserve(static_cast<std::size_t>(KeyList.Count()));
-    if (Fields) {
-        std::size_t size = 0;
-        for (Integer i = 0; i < KeyList.Count(); ++i) size += KeyList.Strings(i).size() + 1;
-        Fields->reserve(size);
-    }
-    for (Integer i = 0; i < KeyList.Count(); ++i) {
-        const String& entry = KeyList.Strings(i);
-        const std::size_t p = entry.find(separator);
-        if (Fields && i > 0) Fields->push_back(';');
-        if (p == String::npos) {
-            Values.emplace_back(String());
-        } else {
-            if (Fields) Fields->append(entry, 0, p);
-            Values.emplace_back(entry.substr(p + 1));
+// The entries of a key list, looked at where the list holds them (valid while it is unchanged):
+// of each entry the text before its first name-value separator and the text after it, both empty
+// for an entry without one; in list order.
+struct TKeyEntries {
+    std::span<const std::string_view> Names;
+    std::span<const std::string_view> Values;
+
+    explicit TKeyEntries(const rtl::TStrings& KeyList) {
+        const char separator = KeyList.NameValueSeparator();
+        const auto count = static_cast<std::size_t>(KeyList.Count());
+        // The values, then the names.
+        std::string_view* parts = FInline;
+        if (2 * count > std::size(FInline)) {
+            FMore.resize(2 * count);
+            parts = FMore.data();
         }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view entry = KeyList.Strings(static_cast<Integer>(i));
+            const std::size_t p = entry.find(separator);
+            parts[i] = p == std::string_view::npos ? std::string_view() : entry.substr(p + 1);
+            parts[count + i] = p == std::string_view::npos ? std::string_view() : entry.substr(0, p);
+        }
+        Values = {parts, count};
+        Names = {parts + count, count};
     }
-}
+    TKeyEntries(const TKeyEntries&) = delete;
+    TKeyEntries& operator=(const TKeyEntries&) = delete;
+
+    // The names joined by ";".
+    String Fields() const {
+        String fields;
+        std::size_t size = 0;
+        for (const std::string_view name : Names) size += name.size() + 1;
+        fields.reserve(size);
+        for (std::size_t i = 0; i < Names.size(); ++i) {
+            if (i > 0) fields.push_back(';');
+            fields.append(Names[i]);
+        }
+        return fields;
+    }
+
+    // The values as texts.
+    std::vector<Variant> TextValues() const {
+        std::vector<Variant> values;
+        values.reserve(Values.size());
+        for (const std::string_view value : Values) values.emplace_back(String(value));
+        return values;
+    }
+
+private:
+    std::string_view FInline[32];  // lists of up to 16 entries
+    std::vector<std::string_view> FMore;
+};
 
 String ProfileValues(const TProfileList& Profiles, TAbstractValueAccessor&& Source, rtl::TStrings* Values,
                      TFieldFormat* Format) {
@@ -740,23 +796,18 @@ String GetProfileValues(const TProfileList& Profiles, TAbstractValueAccessor& So
 
 bool LocateByKey(vcl::TDataSet* DataSet, const rtl::TStrings& KeyList, vcl::TLocateOptions Options) {
     if (KeyList.Count() == 0) return false;
-    String fields;
-    std::vector<Variant> values;
-    KeyFieldsAndValues(KeyList, &fields, values);
-    return DataSet->Locate(fields, rtl::VarArrayOf(std::move(values)), Options);
+    const TKeyEntries entries(KeyList);
+    return DataSet->Locate(entries.Fields(), rtl::VarArrayOf(entries.TextValues()), Options);
 }
 
 namespace {
-// True when the fields KeyFieldsAndValues would make of the key list are the last search's.
-bool SameFieldsAsLast(const ril::TNDataStore& Store, const rtl::TStrings& KeyList) {
+// True when the names of the entries joined by ";" are the fields of the last search.
+bool SameFieldsAsLast(const ril::TNDataStore& Store, const TKeyEntries& Entries) {
     if (LastIndex.Store != &Store) return false;
     const String& last = LastIndex.Fields;
-    const char separator = KeyList.NameValueSeparator();
     std::size_t pos = 0;
-    for (Integer i = 0; i < KeyList.Count(); ++i) {
-        const String& entry = KeyList.Strings(i);
-        const std::size_t p = entry.find(separator);
-        const std::string_view name(entry.data(), p == String::npos ? 0 : p);
+    for (std::size_t i = 0; i < Entries.Names.size(); ++i) {
+        const std::string_view name = Entries.Names[i];
         if (i > 0 && (pos >= last.size() || last[pos++] != ';')) return false;
         if (last.compare(pos, name.size(), name) != 0) return false;
         pos += name.size();
@@ -768,13 +819,17 @@ bool SameFieldsAsLast(const ril::TNDataStore& Store, const rtl::TStrings& KeyLis
 bool LocateByKey(ril::TNDataStore* DataStore, const rtl::TStrings& KeyList, Integer& Row) {
     Row = -1;
     if (KeyList.Count() == 0) return false;
+    const TKeyEntries entries(KeyList);
     // A loop over lines of one profile searches the same fields every time: their text is not
     // made again.
-    const bool same = SameFieldsAsLast(*DataStore, KeyList);
-    String fields;
-    std::vector<Variant> values;
-    KeyFieldsAndValues(KeyList, same ? nullptr : &fields, values);
-    Row = FindIndexedRow(*DataStore, same ? LastIndex.Fields : fields, values);
+    const ril::TNIndexDef* index = SameFieldsAsLast(*DataStore, entries)
+                                       ? KeyIndex(*DataStore, LastIndex.Fields)
+                                       : KeyIndex(*DataStore, entries.Fields());
+    if (!index) return false;
+    // Text values of text fields are searched as the list holds them, when the index can.
+    Integer pos = index->FindByKeyTexts(entries.Values);
+    if (pos == -2) pos = index->FindByKeyWithCheck(entries.TextValues());
+    Row = pos < 0 ? -1 : index->Get(pos);
     return Row >= 0;
 }
 

@@ -150,6 +150,8 @@ void TNDataSet::InternalOpen() {
 void TNDataSet::InternalClose() {
     FView.clear();
     FRowToView.clear();
+    FKeySlots.clear();
+    FSought = TFound();
     FCurrentRow = FCurrentRowID = -1;
     FReadRow = FReadRowID = -1;
     FKeyCache = TFieldListCache();
@@ -191,6 +193,7 @@ void TNDataSet::BuildView() {
         FRowToView.clear();
         FViewIsSlice = false;
         FViewKeyField = -1;
+        FKeySlots.clear();
         return;
     }
     const Integer rows = FDataStore->RowCount();
@@ -212,7 +215,8 @@ void TNDataSet::BuildView() {
     FViewIsSlice = !filter;
     FSliceIndexed = index != nullptr;
     FSliceStart = lo;
-    FViewKeysValid = false;
+    FViewStamp = FDataStore->ChangeStamp();
+    FKeySlots.clear();
     FViewKeyField = -1;
     if (index) {
         const Integer first = FDataStore->GetFieldIndex(index->FieldNames().front());
@@ -236,8 +240,15 @@ void TNDataSet::CatchUp() {
 }
 
 void TNDataSet::InternalSetToRecord(Integer Index) {
+    const TFound sought = FSought;
+    FSought = TFound();
     FCurrentRow = FCurrentRowID = -1;
-    if (Index >= 0 && static_cast<std::size_t>(Index) < FView.size()) {
+    if (Index >= 0 && sought.View == Index && sought.RowID >= 0 && FDataStore &&
+        FViewStamp == FDataStore->ChangeStamp()) {
+        // Found by a search over the rows as the view took them.
+        FCurrentRow = sought.Row;
+        FCurrentRowID = sought.RowID;
+    } else if (Index >= 0 && static_cast<std::size_t>(Index) < FView.size()) {
         const Integer row = FView[static_cast<std::size_t>(Index)];
         if (row < FDataStore->RowCount()) {  // else a row gone while the store's events are held back
             FCurrentRow = row;
@@ -476,9 +487,14 @@ bool TNDataSet::PrepareKeys(const String& KeyFields, const Variant& KeyValues, v
         const Variant& value = KeyValues.IsArray() ? KeyValues[static_cast<Integer>(i)] : KeyValues;
         key.Field = fields[i];
         key.StoreField = key.Field->FieldKind() == vcl::fkData ? key.Field->FieldNo() - 1 : -1;
-        key.ByText = textOptions &&
-                     (key.StoreField >= 0 ? IsTextType(FDataStore->FieldDefs()[key.StoreField].DataType())
-                                          : IsTextField(key.Field));
+        if (key.StoreField >= 0) {
+            const TNDataType type = NormalizeDataType(FDataStore->FieldDefs()[key.StoreField].DataType());
+            key.ByText = textOptions && IsTextType(type);
+            key.IntegerKey = type == ndtInteger || type == ndtLargeInt;
+        } else {
+            key.ByText = textOptions && IsTextField(key.Field);
+            key.IntegerKey = false;
+        }
         key.CaseInsensitive = Options.Contains(vcl::loCaseInsensitive);
         key.Partial = Options.Contains(vcl::loPartialKey);
         key.NullKey = value.IsNull() || value.IsEmpty();
@@ -558,25 +574,45 @@ bool TNDataSet::KeyMatches(const TKeyMatch& Key, const Variant& Value) const {
     return Key.Partial ? rtl::StartsStr(Key.Text, text) : Key.Text == text;
 }
 
-void TNDataSet::EnsureViewKeys() {
-    if (FViewKeysValid) return;
-    FViewKeys.resize(FView.size());
-    FViewNulls = 0;
-    for (std::size_t i = 0; i < FView.size(); ++i) {
-        const Variant& item = FDataStore->GetItem(FView[i], FViewKeyField);
-        if (item.IsNull())
-            ++FViewNulls;
-        else
-            FViewKeys[i] = item.AsInt64();
+const std::shared_ptr<TNViewKeys>* TNDataSet::ViewKeys(Integer StoreField) {
+    TKeySlot* slot = nullptr;
+    for (TKeySlot& s : FKeySlots) {
+        if (s.Field == StoreField) slot = &s;
     }
-    FViewKeysValid = true;
+    if (!slot) {
+        // The order's own field always has its place.
+        if (StoreField != FViewKeyField && FKeySlots.size() >= cKeyFields) return nullptr;
+        FKeySlots.push_back(TKeySlot{StoreField, 0, nullptr});
+        slot = &FKeySlots.back();
+    }
+    if (!slot->Keys) {
+        // The order's own keys need no sorting; another field's pay for theirs after as many
+        // searches as a sixteenth of the records.
+        const bool inViewOrder = StoreField == FViewKeyField;
+        const std::size_t needed = inViewOrder ? 0 : std::max<std::size_t>(cKeySearches, FView.size() / 16);
+        if (static_cast<std::size_t>(slot->Searches) < needed) {
+            ++slot->Searches;
+            return nullptr;
+        }
+        auto keys = std::make_shared<TNViewKeys>();
+        keys->Build(*FDataStore, StoreField, FView, inViewOrder);
+        slot->Keys = std::move(keys);
+    }
+    return &slot->Keys;
+}
+
+TNDataSet::TFound TNDataSet::FoundAt(Integer ViewIndex) const {
+    if (ViewIndex < 0) return TFound();
+    return {ViewIndex, FView[static_cast<std::size_t>(ViewIndex)], -1};
+}
+
+Variant TNDataSet::ItemValue(const TField* Field, const TNRowItem& Item) {
+    return Item.IsNull() ? Item : Field->ToFieldValue(Item);
 }
 
 Variant TNDataSet::RowValue(Integer Row, const TField* Field) {
-    if (Field->FieldKind() == vcl::fkData) {
-        const Variant& item = FDataStore->GetItem(Row, Field->FieldNo() - 1);
-        return item.IsNull() ? item : Field->ToFieldValue(item);
-    }
+    if (Field->FieldKind() == vcl::fkData)
+        return ItemValue(Field, FDataStore->GetItem(Row, Field->FieldNo() - 1));
     TOtherRecord other(*this);
     const Integer savedRow = FReadRow;
     const Integer savedID = FReadRowID;
@@ -594,8 +630,8 @@ Variant TNDataSet::RowValue(Integer Row, const TField* Field) {
     }
 }
 
-Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
-                              vcl::TLocateOptions Options) {
+TNDataSet::TFound TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
+                                        vcl::TLocateOptions Options, Integer ResultField) {
     CheckActive();
     CatchUp();
     struct TDepth {
@@ -607,7 +643,7 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
     std::vector<Variant> ownPrefix;
     std::vector<TKeyMatch>& keys = FSearchDepth == 1 ? FKeysBuffer : ownKeys;
     std::vector<Variant>& prefix = FSearchDepth == 1 ? FPrefixBuffer : ownPrefix;
-    if (!PrepareKeys(KeyFields, KeyValues, Options, keys)) return -1;
+    if (!PrepareKeys(KeyFields, KeyValues, Options, keys)) return TFound();
     auto rest = [&](Integer row, unsigned covered) {
         for (std::size_t k = 0; k < keys.size(); ++k) {
             if (k < 32 && (covered & (1u << k))) continue;
@@ -624,37 +660,48 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
         if (keys[k].StoreField < 0) calculated = true;
         if (k < 32 && keys[k].StoreField >= 0 && !keys[k].ByText) exact |= 1u << k;
     }
-    // A key on the first field of the data set's order: a binary search of the view's own keys,
-    // which also gives the first match in the data set's order. Every key, that one included, is
-    // checked on the row found, should the rows have changed with their events held back; a search
-    // of that key alone while the store holds nothing back is answered by the view's keys.
-    if (FViewKeyField >= 0 && static_cast<std::size_t>(FDataStore->RowCount()) == FRowToView.size()) {
+    // An integer key searched exactly, while the store's rows stand as the view took them: a binary
+    // search of the view's own keys of its field (the order's first field before any other), which
+    // also gives the first match in the data set's order; the other keys are checked on the rows
+    // found. Rows changed with their events held back are searched through the store's indexes,
+    // which follow every change.
+    if (FViewStamp == FDataStore->ChangeStamp() &&
+        static_cast<std::size_t>(FDataStore->RowCount()) == FRowToView.size()) {
+        auto searched = [&](std::size_t k, bool own) {
+            return k < 32 && (exact & (1u << k)) && keys[k].IntegerKey &&
+                   (!own || keys[k].StoreField == FViewKeyField);
+        };
         std::size_t k = 0;
-        while (k < keys.size() && !(k < 32 && (exact & (1u << k)) && keys[k].StoreField == FViewKeyField))
-            ++k;
-        if (k < keys.size()) {
-            EnsureViewKeys();
+        while (k < keys.size() && !searched(k, true)) ++k;
+        if (k == keys.size()) {
+            k = 0;
+            while (k < keys.size() && !searched(k, false)) ++k;
+        }
+        const std::shared_ptr<TNViewKeys>* slot = k < keys.size() ? ViewKeys(keys[k].StoreField) : nullptr;
+        if (slot) {
+            // Computing a calculated key may take the rows again and drop the slot.
+            std::shared_ptr<TNViewKeys> held;
+            if (calculated) held = *slot;
+            TNViewKeys& viewKeys = **slot;
             const bool nullKey = keys[k].Item.IsNull();
             const Int64 key = nullKey ? 0 : keys[k].Item.AsInt64();
-            const auto begin = FViewKeys.begin() + static_cast<std::ptrdiff_t>(FViewNulls);
-            std::size_t i = nullKey ? 0
-                                    : static_cast<std::size_t>(std::lower_bound(begin, FViewKeys.end(), key) -
-                                                               FViewKeys.begin());
-            const std::size_t end = nullKey ? FViewNulls : FViewKeys.size();
-            if (keys.size() == 1 && FDataStore->UpdateCount() == 0)
-                return i < end && (nullKey || FViewKeys[i] == key) ? static_cast<Integer>(i) : -1;
-            for (; i < end && (nullKey || FViewKeys[i] == key); ++i) {
-                if (rest(FView[i], 0)) return static_cast<Integer>(i);
+            const std::vector<TNRowItem>* beside =
+                ResultField >= 0 ? viewKeys.TakenColumn(ResultField) : nullptr;
+            for (std::size_t i = viewKeys.LowerBound(nullKey, key, beside);
+                 i < viewKeys.Count() && viewKeys.Holds(i, nullKey, key); ++i) {
+                const TNViewKeys::TRecord& r = viewKeys.Record(i);
+                if (keys.size() == 1 || rest(r.Row, 1u << k))
+                    return {r.View, r.Row, r.RowID, held ? nullptr : &viewKeys, i};
             }
-            return -1;
+            return TFound();
         }
     }
     const TIndexChoice& choice = ChooseIndex(KeyFields, keys, exact);
     if (!choice.Chosen) {
         for (std::size_t i = 0; i < FView.size(); ++i) {
-            if (rest(FView[i], 0)) return static_cast<Integer>(i);
+            if (rest(FView[i], 0)) return FoundAt(static_cast<Integer>(i));
         }
-        return -1;
+        return TFound();
     }
     const TNIndexDef& index = *choice.Chosen;
     const bool sameOrder = choice.SameOrder;
@@ -690,32 +737,44 @@ Integer TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
         best = viewIndex;
         if (sameOrder) break;  // equal keys keep row order: the first one shown is the data set's first
     }
-    return best;
+    return FoundAt(best);
 }
 
 bool TNDataSet::Locate(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options) {
     CheckActive();
     CheckBrowseMode();
     DoEvent(BeforeScroll);
-    Integer index = FindRecord(KeyFields, KeyValues, Options);
-    if (index < 0) return false;
-    ScrollToRecord(index);
+    const TFound found = FindRecord(KeyFields, KeyValues, Options);
+    if (found.View < 0) return false;
+    FSought = found;
+    ScrollToRecord(found.View);
     return true;
 }
 
 Variant TNDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
     CheckActive();
-    Integer index = FindRecord(KeyFields, KeyValues, {});
-    if (index < 0 && OnLookupNotFoound) {
+    // The result field as the last Lookup resolved it (resolving it now could raise where a Lookup
+    // that finds nothing does not).
+    const bool resolved = FResultCache.Valid && FResultCache.Generation == FieldsGeneration() &&
+                          FResultCache.Text == ResultFields && FResultCache.Fields.size() == 1 &&
+                          FResultCache.Fields[0]->FieldKind() == vcl::fkData;
+    TFound found =
+        FindRecord(KeyFields, KeyValues, {}, resolved ? FResultCache.Fields[0]->FieldNo() - 1 : -1);
+    if (found.View < 0 && OnLookupNotFoound) {
         bool again = false;
         OnLookupNotFoound(this, KeyFields, again);
-        if (again) index = FindRecord(KeyFields, KeyValues, {});
+        if (again) found = FindRecord(KeyFields, KeyValues, {});
     }
-    if (index < 0) return rtl::Null();
-    const Integer row = FView[static_cast<std::size_t>(index)];
+    if (found.View < 0) return rtl::Null();
+    const Integer row = found.Row;
     const std::vector<TField*>& cached = ResolveFields(ResultFields, FResultCache);
     if (cached.size() == 1) {
         const TField* field = cached[0];
+        if (found.Keys && field->FieldKind() == vcl::fkData) {
+            // Found over the rows as they stand: the field's column beside the keys, once taken.
+            if (const std::vector<TNRowItem>* column = found.Keys->Column(*FDataStore, field->FieldNo() - 1))
+                return ItemValue(field, (*column)[found.Pos]);
+        }
         return RowValue(row, field);
     }
     // Computing a calculated result may look up again and replace the cached list.

@@ -23,13 +23,19 @@
 // Locate and Lookup search through a store index whose leading fields are among the key fields (exact
 // comparison: every key field that is not a text field under loCaseInsensitive or loPartialKey),
 // checking the other key fields on the rows found; without such an index the records shown are
-// scanned. The first record in the data set's order wins.
+// scanned. The first record in the data set's order wins. An integer key field searched exactly is
+// searched over the data set's own keys of that field (TNViewKeys) while the store's rows stand as
+// the view took them: at once for the first field of the data set's order, for another field once
+// it has been searched often enough to pay for sorting its keys; a single data field that Lookup
+// gives often is read from its column beside those keys.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "rilpack/NDataStore.h"
+#include "rilpack/NViewKeys.h"
 #include "vcl/DB.h"
 #include "vcl/DBFields.h"
 
@@ -115,6 +121,7 @@ private:
         vcl::TField* Field = nullptr;
         Integer StoreField = -1;  // -1: a calculated or lookup field
         bool ByText = false;      // text compared under the locate options
+        bool IntegerKey = false;  // a store field of integers compared exactly
         bool CaseInsensitive = false;
         bool Partial = false;
         bool NullKey = false;
@@ -155,15 +162,31 @@ private:
     // takes the rows again first.
     void CatchUp();
     const std::vector<vcl::TField*>& ResolveFields(const String& Names, TFieldListCache& Cache) const;
-    // The view index of the first record matching, -1 when none.
-    Integer FindRecord(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options);
+    // A record a search found: its view index (-1: none), store position and row id (-1: read it
+    // from the store); found through view keys over the rows as they stand, those keys and the
+    // record's position in them.
+    struct TFound {
+        Integer View = -1;
+        Integer Row = -1;
+        Integer RowID = -1;
+        TNViewKeys* Keys = nullptr;
+        std::size_t Pos = 0;
+    };
+    // The first record matching. ResultField: the store field Lookup reads next (-1: none).
+    TFound FindRecord(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options,
+                      Integer ResultField = -1);
+    TFound FoundAt(Integer ViewIndex) const;
+    // The view's keys of an integer store field, built when a search of it should use them (see
+    // cKeySearches); nullptr otherwise.
+    const std::shared_ptr<TNViewKeys>* ViewKeys(Integer StoreField);
     bool PrepareKeys(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options,
                      std::vector<TKeyMatch>& Keys);
     const TIndexChoice& ChooseIndex(const String& KeyFields, const std::vector<TKeyMatch>& Keys,
                                     unsigned Exact);
     bool KeyMatches(const TKeyMatch& Key, const Variant& Value) const;
     Variant RowValue(Integer Row, const vcl::TField* Field);
-    void EnsureViewKeys();
+    // The value a data field shows for a store item of its field.
+    static Variant ItemValue(const vcl::TField* Field, const TNRowItem& Item);
     void CreateDefaultFields();
 
     TNDataStore* FDataStore = nullptr;
@@ -180,13 +203,23 @@ private:
     bool FViewIsSlice = false;
     bool FSliceIndexed = false;
     Integer FSliceStart = 0;
-    // The view's keys of the order's first field when it is an integer field (store field
-    // FViewKeyField, -1 otherwise), taken when a search first needs them: the view is sorted by
-    // them, FViewNulls Null keys first.
+    // The store's change stamp when the view was taken: while it stands, the view and its keys hold.
+    std::uint64_t FViewStamp = 0;
+    // The order's first field when it is an integer field (store field, -1 otherwise): its view keys
+    // are taken when a search first needs them.
     Integer FViewKeyField = -1;
-    bool FViewKeysValid = false;
-    std::size_t FViewNulls = 0;
-    std::vector<Int64> FViewKeys;
+    // The view keys of the integer fields searched since the view was taken (at most cKeyFields),
+    // each with the searches it has served; dropped with the view.
+    struct TKeySlot {
+        Integer Field = -1;
+        Integer Searches = 0;
+        std::shared_ptr<TNViewKeys> Keys;  // held by a search that may compute fields
+    };
+    static constexpr std::size_t cKeyFields = 4;
+    static constexpr Integer cKeySearches = 64;
+    std::vector<TKeySlot> FKeySlots;
+    // The record Locate scrolls to, as its search found it (taken by InternalSetToRecord).
+    TFound FSought;
     // Key buffers of the outermost search (a search inside a calculation makes its own).
     Integer FSearchDepth = 0;
     std::vector<TKeyMatch> FKeysBuffer;

@@ -833,6 +833,7 @@ void TNDataStore::Send(Integer Code, const std::vector<Integer>& RowIDs) {
 }
 
 void TNDataStore::Changed(std::vector<Integer> RowIDs) {
+    ++FChangeStamp;
     if (FUpdateCount > 0) {
         FPendingChange = true;
         if (RowIDs.empty())

@@ -52,10 +52,12 @@
 // headers and state as they were.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "rilpack/NError.h"
@@ -300,6 +302,10 @@ public:
     Integer FindByKey(const std::vector<Variant>& Values) const;
     // Index position of the first row whose key prefix equals Values, -1 when there is none.
     Integer FindByKeyWithCheck(const std::vector<Variant>& Values) const;
+    // FindByKeyWithCheck of the string values Texts, when the index answers it without making
+    // values of them: a text for every field, every field a text field, no text empty, and the
+    // index's table of whole keys made (see NDataStoreImpl.h). -2 when it does not answer so.
+    Integer FindByKeyTexts(std::span<const std::string_view> Texts) const;
     // Bounds of the rows whose key prefix equals Values: [LowerBound, UpperBound). Both are 0
     // when a value does not convert.
     Integer LowerBound(const std::vector<Variant>& Values) const;
@@ -514,6 +520,9 @@ public:
     void BeginUpdate();
     void EndUpdate();
     Integer UpdateCount() const { return FUpdateCount; }
+    // Counts the changes of the rows (every one, told at once or held back): while it stands
+    // still, positions, row ids and items are as they were when it was read.
+    std::uint64_t ChangeStamp() const { return FChangeStamp; }
 
     // The store's name for messages: its component name, or its class name when it has none.
     String DisplayName() const;
@@ -578,6 +587,7 @@ private:
     std::vector<TListener> FListeners;
     Integer FNextHandle = 1;
     Integer FUpdateCount = 0;
+    std::uint64_t FChangeStamp = 0;
     bool FPendingChange = false;
     bool FPendingAll = false;
     std::vector<Integer> FPendingRows;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "rilpack/NDataStore.h"
@@ -44,6 +45,13 @@ String ValueText(const Variant& v);
 // Converts a value to an item of a field of type t; False when it does not convert (the item is
 // then undefined).
 bool ConvertItem(TNDataType t, const Variant& v, TNRowItem& item);
+
+// True when an item of a text field and a text that is not empty compare equal (CompareItems).
+inline bool ItemHoldsText(const TNRowItem& Item, std::string_view Text) {
+    if (const String* s = Item.StringPtr()) return *s == Text;
+    if (Item.IsNull() || Item.IsEmpty()) return false;
+    return Item.AsString() == Text;
+}
 
 // Typed comparison of two items of one field type: Null first (negative, 0 or positive).
 inline Integer CompareItems(TNDataType t, const TNRowItem& a, const TNRowItem& b) {
@@ -176,14 +184,24 @@ private:
     // tag. The table is made once as many such searches have run as a sixteenth of the rows (at
     // least cWholeSearches), so a loop that changes rows between searches never pays for it; any
     // change of the order drops it. Not for indexes with a date field (their keys compare as
-    // numbers that may not hash alike) nor for those of one integer or currency field.
+    // numbers that may not hash alike) nor for those of one integer or currency field. A slot
+    // keeps the row at its position too (the table goes whenever the order moves), so a search
+    // reads the row without reading the order; at least one slot in five is free.
     struct TWholeSlot {
         std::uint32_t Tag = 0;
         Integer Pos = -1;
+        Integer Row = -1;
     };
     static constexpr Integer cWholeSearches = 64;
     // The index position of the first row with the whole Key; -1 for none; -2 when no table answers.
     Integer FindWhole(TKey Key) const;
+    // FindWhole of a whole key of texts, each for a text field and not empty (TNIndexDef::
+    // FindByKeyTexts); -2 also when the table is not made yet.
+    Integer FindWholeTexts(std::span<const std::string_view> Texts) const;
+    // The position of the first row of the table under Hash whose key Same(row) finds the one
+    // searched; -1 for none.
+    template <class TSame>
+    Integer ProbeWhole(std::size_t Hash, TSame&& Same) const;
     std::size_t HashKey(TKey Key) const;
     std::size_t HashRow(Integer Row) const;
     void MakeWhole() const;

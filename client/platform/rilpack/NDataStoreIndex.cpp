@@ -50,6 +50,10 @@ Integer TNIndexDef::FindByKeyWithCheck(const std::vector<Variant>& Values) const
     return FOrder->Bound(Values, false, pos, &found) && found ? pos : -1;
 }
 
+Integer TNIndexDef::FindByKeyTexts(std::span<const std::string_view> Texts) const {
+    return FOrder->FindWholeTexts(Texts);
+}
+
 Integer TNIndexDef::LowerBound(const std::vector<Variant>& Values) const {
     Integer pos = 0;
     return FOrder->Bound(Values, false, pos) ? pos : 0;
@@ -457,12 +461,17 @@ inline std::size_t MixHash(std::size_t Seed, std::size_t Value) {
     return Seed ^ (Value + 0x9e3779b97f4a7c15ULL + (Seed << 6) + (Seed >> 2));
 }
 
+// The hash of a text item's text.
+inline std::size_t HashText(std::string_view Text) {
+    return std::hash<std::string_view>()(Text);
+}
+
 // The hash of an item as CompareItems tells items apart: items it finds equal hash alike.
 std::size_t HashItem(TNDataType t, const TNRowItem& item) {
     if (IsTextType(t)) {
-        if (const String* s = item.StringPtr()) return std::hash<std::string_view>()(*s);
+        if (const String* s = item.StringPtr()) return HashText(*s);
         if (item.IsNull() || item.IsEmpty()) return 0x51ed27;
-        return std::hash<std::string_view>()(item.AsString());
+        return HashText(item.AsString());
     }
     if (item.IsNull() || item.IsEmpty()) return 0x51ed27;
     const Int64 v = IsIntType(t) ? item.AsInt64() : item.AsCurrency().Raw();
@@ -488,19 +497,41 @@ std::size_t TNIndexOrder::HashRow(Integer Row) const {
     return h;
 }
 
+namespace {
+// The slot a hash is first looked for in, of a table of Size slots: its low 32 bits scaled.
+inline std::size_t HomeSlot(std::size_t Hash, std::size_t Size) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(Hash)) * Size) >>
+                                    32);
+}
+}  // namespace
+
 void TNIndexOrder::MakeWhole() const {
-    std::size_t size = 16;
-    while (size < FOrder.size() * 2) size *= 2;
+    const std::size_t size = std::max<std::size_t>(16, FOrder.size() + FOrder.size() / 4 + 1);
     FWhole.assign(size, TWholeSlot());
-    const std::size_t mask = size - 1;
     for (std::size_t pos = 0; pos < FOrder.size(); ++pos) {
         // Equal keys stand together: only the first of them goes in.
         if (pos > 0 && CompareRows(FOrder[pos - 1], FOrder[pos]) == 0) continue;
         const std::size_t h = HashRow(FOrder[pos]);
-        std::size_t slot = h & mask;
-        while (FWhole[slot].Tag != 0) slot = (slot + 1) & mask;
-        FWhole[slot] = {TagOf(h), static_cast<Integer>(pos)};
+        std::size_t slot = HomeSlot(h, size);
+        while (FWhole[slot].Tag != 0) slot = slot + 1 == size ? 0 : slot + 1;
+        FWhole[slot] = {TagOf(h), static_cast<Integer>(pos), FOrder[pos]};
     }
+}
+
+template <class TSame>
+Integer TNIndexOrder::ProbeWhole(std::size_t Hash, TSame&& Same) const {
+    const std::uint32_t tag = TagOf(Hash);
+    const std::size_t size = FWhole.size();
+    for (std::size_t slot = HomeSlot(Hash, size); FWhole[slot].Tag != 0;
+         slot = slot + 1 == size ? 0 : slot + 1) {
+        const TWholeSlot& s = FWhole[slot];
+        if (s.Tag != tag) continue;
+        // The row's key items are asked for at once: the comparison then waits on memory only once.
+        const TNRowItem* items = FStore->RowPtr(s.Row);
+        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
+        if (Same(s.Row)) return s.Pos;
+    }
+    return -1;
 }
 
 Integer TNIndexOrder::FindWhole(TKey Key) const {
@@ -514,19 +545,23 @@ Integer TNIndexOrder::FindWhole(TKey Key) const {
         if (static_cast<std::size_t>(++FWholeSearches) < wanted) return -2;
         MakeWhole();
     }
-    const std::size_t h = HashKey(Key);
-    const std::uint32_t tag = TagOf(h);
-    const std::size_t mask = FWhole.size() - 1;
-    for (std::size_t slot = h & mask; FWhole[slot].Tag != 0; slot = (slot + 1) & mask) {
-        const TWholeSlot& s = FWhole[slot];
-        if (s.Tag != tag) continue;
-        const Integer row = FOrder[static_cast<std::size_t>(s.Pos)];
-        // The row's key items are asked for at once: the comparison then waits on memory only once.
-        const TNRowItem* items = FStore->RowPtr(row);
-        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
-        if (CompareKeyRow(Key, row) == 0) return s.Pos;
+    return ProbeWhole(HashKey(Key), [&](Integer Row) { return CompareKeyRow(Key, Row) == 0; });
+}
+
+Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) const {
+    Ensure();  // as FindWhole: the table stands only while the order does
+    if (FWhole.empty() || Texts.size() != FFieldIdx.size()) return -2;
+    std::size_t h = 0;
+    for (std::size_t k = 0; k < Texts.size(); ++k) {
+        if (!IsTextType(FFieldTypes[k]) || Texts[k].empty()) return -2;
+        h = MixHash(h, HashText(Texts[k]));
     }
-    return -1;
+    return ProbeWhole(h, [&](Integer Row) {
+        const TNRowItem* items = FStore->RowPtr(Row);
+        std::size_t k = 0;
+        while (k < Texts.size() && ItemHoldsText(items[FFieldIdx[k]], Texts[k])) ++k;
+        return k == Texts.size();
+    });
 }
 
 namespace {

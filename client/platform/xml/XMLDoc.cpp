@@ -7,121 +7,11 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "xml/XMLAttributeIndex.h"
+
 namespace xml {
 
 using rtl::String;
-
-namespace {
-
-// The attributes of one element by name, for SetAttribute: a writer that gives a fresh element
-// many attributes would otherwise search all the attributes before it at every one. It serves
-// the element it was made for while nothing but SetAttribute has added to the element's attributes
-// (its last attribute is still the one it knows) and none has been removed (RemoveAttribute drops
-// it). Nodes are never freed while their document lives (detached ones move under the holder), so
-// an element's address names it for the document's life.
-class TAttributeIndex {
-public:
-    // Elements with fewer attributes are searched as they stand, but for a fresh one (none yet).
-    static constexpr std::size_t cIndexedFrom = 16;
-
-    // The hash of a name up to its first zero byte (the name as the element's own search reads it),
-    // eight bytes at a time.
-    static std::uint64_t Hash(const char* Name) {
-        const std::size_t length = std::strlen(Name);
-        std::uint64_t h = length * 0x9e3779b97f4a7c15ULL;
-        std::size_t i = 0;
-        for (; i + 8 <= length; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, Name + i, 8);
-            h = (h ^ word) * 0xff51afd7ed558ccdULL;
-            h ^= h >> 32;
-        }
-        if (i < length) {
-            std::uint64_t word = 0;
-            for (std::size_t j = 0; i + j < length; ++j)
-                word |= std::uint64_t(static_cast<unsigned char>(Name[i + j])) << (8 * j);
-            h = (h ^ word) * 0xff51afd7ed558ccdULL;
-            h ^= h >> 32;
-        }
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ULL;
-        return h ^ (h >> 33);
-    }
-
-    // The attribute of the element named Name (of hash NameHash), or null.
-    pugi::xml_attribute Find(pugi::xml_node Element, const char* Name, std::uint64_t NameHash) {
-        if (Element.internal_object() != FElement || Element.last_attribute().internal_object() != FLast) {
-            FElement = nullptr;
-            std::size_t count = 0;
-            pugi::xml_attribute found;
-            for (pugi::xml_attribute a = Element.first_attribute(); a; a = a.next_attribute(), ++count)
-                if (!found && std::strcmp(a.name(), Name) == 0) found = a;
-            if (count == 0 || count >= cIndexedFrom) Build(Element, count);
-            return found;
-        }
-        const std::size_t mask = FSlots.size() - 1;
-        for (std::size_t slot = NameHash & mask; FSlots[slot].Attribute; slot = (slot + 1) & mask) {
-            const TSlot& s = FSlots[slot];
-            if (s.Hash == NameHash && std::strcmp(pugi::xml_attribute(s.Attribute).name(), Name) == 0)
-                return pugi::xml_attribute(s.Attribute);
-        }
-        return {};
-    }
-    // Attribute (its name of hash NameHash) was appended to Element after Find found none of its name.
-    void Appended(pugi::xml_node Element, pugi::xml_attribute Attribute, std::uint64_t NameHash) {
-        if (Element.internal_object() != FElement) return;
-        FLast = Attribute.internal_object();
-        if (++FCount * 2 > FSlots.size()) Grow();
-        Enter({NameHash, Attribute.internal_object()});
-    }
-    void Drop() { FElement = nullptr; }
-
-private:
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        pugi::xml_attribute_struct* Attribute = nullptr;
-    };
-    void Build(pugi::xml_node Element, std::size_t Count) {
-        std::size_t size = 16;
-        while (size < Count * 2) size *= 2;
-        FSlots.assign(size, TSlot());
-        // An element that holds a name twice (a text the parser let through) answers its first.
-        for (pugi::xml_attribute a = Element.first_attribute(); a; a = a.next_attribute()) {
-            const std::uint64_t hash = Hash(a.name());
-            if (!Find(hash, a.name())) Enter({hash, a.internal_object()});
-        }
-        FElement = Element.internal_object();
-        FLast = Element.last_attribute().internal_object();
-        FCount = Count;
-    }
-    bool Find(std::uint64_t NameHash, const char* Name) const {
-        const std::size_t mask = FSlots.size() - 1;
-        for (std::size_t slot = NameHash & mask; FSlots[slot].Attribute; slot = (slot + 1) & mask)
-            if (FSlots[slot].Hash == NameHash &&
-                std::strcmp(pugi::xml_attribute(FSlots[slot].Attribute).name(), Name) == 0)
-                return true;
-        return false;
-    }
-    void Grow() {
-        std::vector<TSlot> old(FSlots.size() * 2);
-        old.swap(FSlots);
-        for (const TSlot& s : old)
-            if (s.Attribute) Enter(s);
-    }
-    void Enter(const TSlot& Slot) {
-        const std::size_t mask = FSlots.size() - 1;
-        std::size_t slot = Slot.Hash & mask;
-        while (FSlots[slot].Attribute) slot = (slot + 1) & mask;
-        FSlots[slot] = Slot;
-    }
-
-    pugi::xml_node_struct* FElement = nullptr;
-    pugi::xml_attribute_struct* FLast = nullptr;
-    std::size_t FCount = 0;
-    std::vector<TSlot> FSlots;  // open addressing, a power of two
-};
-
-}  // namespace
 
 // The storage of a document. Its first top-level node is the holder, a hidden element under which
 // every detached node lives; the root element, when there is one, follows it.
@@ -144,7 +34,6 @@ const char* const cOtherDocument = "XML: узел принадлежит дру�
 const char* const cOwnDescendant = "XML: узел нельзя вставить в него самого или в его потомка";
 const char* const cNotAChild = "XML: узел не является дочерним узлом этого элемента";
 const char* const cHasRoot = "XML: документ уже содержит корневой элемент";
-const char* const cZeroChar = "XML: символ с кодом 0 недопустим в тексте XML";
 
 // Comments, processing instructions and the declaration are not kept; the document type
 // declaration is kept only to be refused; top-level text is kept only to be refused.
@@ -158,30 +47,8 @@ inline void Ensure(bool done) {
     if (!done) throw std::bad_alloc();
 }
 
-// XML names: a letter, "_" or ":" first, then also digits, "-" and "."; any non-ASCII byte is
-// taken as part of a name character.
-struct TNameTable {
-    unsigned char Kind[256] = {};  // 1: may start a name, 2: may only continue one
-    TNameTable() {
-        for (int c = 0; c < 256; ++c) {
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80)
-                Kind[c] = 1;
-            else if ((c >= '0' && c <= '9') || c == '-' || c == '.')
-                Kind[c] = 2;
-        }
-    }
-};
-const TNameTable cNames;
-
-void CheckName(const String& name) {
-    bool ok = !name.empty() && cNames.Kind[static_cast<unsigned char>(name[0])] == 1;
-    for (std::size_t i = 1; ok && i < name.size(); ++i)
-        ok = cNames.Kind[static_cast<unsigned char>(name[i])] != 0;
-    if (!ok) throw EXMLError("XML: недопустимое имя \"" + name + "\"");
-}
-
-void CheckValue(const String& value) {
-    if (std::memchr(value.data(), 0, value.size()) != nullptr) throw EXMLError(cZeroChar);
+inline void CheckValue(const String& value) {
+    CheckXMLValue(value);
 }
 
 // The XML text of a node is pugixml's own output: it escapes every value that needs it and walks
@@ -399,20 +266,45 @@ bool IsBadCharRef(const String& text, std::size_t i) {
     return value == 0 || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
 }
 
+// What a text holds that the parser cannot be trusted with: the first zero byte (null when there
+// is none) and whether a character reference ("&#") stands before it. The text is looked at piece
+// by piece, in order, each piece while it is in the cache: the two searches of a piece (and the
+// copy that LoadXML makes of it) read memory once.
+class TTextScan {
+public:
+    static constexpr std::size_t cPiece = 64 * 1024;
+
+    explicit TTextScan(const String& Text) : FText(Text.c_str()) {}
+    // Looks at the bytes [From, To) of the text, the pieces before them having been looked at.
+    void Scan(std::size_t From, std::size_t To) {
+        if (FZero) return;
+        const char* p = FText + From;
+        const char* end = static_cast<const char*>(std::memchr(p, 0, To - From));
+        FZero = end;
+        if (!end) end = FText + To;
+        // p[1] may be the text's terminating zero, never past it.
+        for (; !FCharRefs &&
+               (p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p))));
+             ++p)
+            FCharRefs = p[1] == '#';
+    }
+    void ScanAll(std::size_t Size) {
+        for (std::size_t from = 0; from < Size; from += cPiece) Scan(from, std::min(Size, from + cPiece));
+    }
+    const char* Zero() const { return FZero; }
+    bool CharRefs() const { return FCharRefs; }
+
+private:
+    const char* FText;
+    const char* FZero = nullptr;
+    bool FCharRefs = false;
+};
+
 // The offset of the first reference to no character in the text and attribute values of a text
 // that parsed; -1 when there is none. Comments, CDATA sections and processing instructions decode
 // nothing and are passed over; inside a tag only the quoted values are looked at.
 rtl::Int64 BadCharRefOffset(const String& text) {
     const std::size_t n = text.size();
-    // Most texts hold no reference at all: that is told at the speed of memchr.
-    bool any = false;
-    for (const char* p = text.data(); !any;) {
-        p = static_cast<const char*>(std::memchr(p, '&', n - static_cast<std::size_t>(p - text.data())));
-        if (!p) break;
-        ++p;
-        any = p < text.data() + n && *p == '#';
-    }
-    if (!any) return -1;
     auto skipPast = [&](std::size_t from, const char* end) {
         const std::size_t at = text.find(end, from);
         return at == String::npos ? n : at + std::strlen(end);
@@ -665,30 +557,18 @@ bool TXMLElement::HasAttribute(const String& Name) const {
 void TXMLElement::SetAttribute(const String& Name, const String& Value) const {
     Check();
     CheckValue(Value);
-    pugi::xml_node n = N(FNode);
-    const std::uint64_t hash = TAttributeIndex::Hash(Name.c_str());
-    pugi::xml_attribute a = FDoc->Attributes.Find(n, Name.c_str(), hash);
-    if (!a) {
-        CheckName(Name);
-        a = n.append_attribute(Name.c_str());
-        Ensure(!a.empty());
-        FDoc->Attributes.Appended(n, a, hash);
-    }
-    Ensure(a.set_value(Value.data(), Value.size()));
+    FDoc->Attributes.Set(FNode, Name, Value);
 }
 
 void TXMLElement::AppendAttribute(const String& Name, const String& Value) const {
     Check();
     CheckValue(Value);
-    CheckName(Name);
-    pugi::xml_attribute a = N(FNode).append_attribute(Name.c_str());
-    Ensure(!a.empty());
-    Ensure(a.set_value(Value.data(), Value.size()));
+    FDoc->Attributes.Append(FNode, Name, Value);
 }
 
 void TXMLElement::RemoveAttribute(const String& Name) const {
     Check();
-    FDoc->Attributes.Drop();
+    FDoc->Attributes.Forget(FNode);
     N(FNode).remove_attribute(Name.c_str());
 }
 
@@ -750,10 +630,10 @@ TXMLNode TXMLElement::RemoveChild(const TXMLNode& Child) const {
 
 TXMLElement TXMLElement::AppendElement(const String& TagName) const {
     Check();
-    CheckName(TagName);
-    const pugi::xml_node e = N(FNode).append_child(TagName.c_str());
-    Ensure(!e.empty());
-    return TXMLElement(FDoc, e.internal_object());
+    CheckXMLName(TagName);
+    pugi::xml_node_struct* const e = N(FNode).append_child(TagName.c_str()).internal_object();
+    Ensure(e != nullptr);
+    return TXMLElement(FDoc, e);
 }
 
 TXMLElement TXMLElement::FirstChildElement(const String& TagName) const {
@@ -820,24 +700,54 @@ void DetachTopLevel(TXMLDocStorage& doc) {
             Ensure(doc.Holder.append_move(n));
     }
 }
+
+// Parses the text into the document after its holder, scanning the text on the way.
+//
+// A document that holds nothing but its holder (no node was ever made in it, or none is left: nodes
+// are never freed, so no handle can name one) parses from a copy that it makes itself, piece by
+// piece, scanning each piece as it is copied, and hands to the parser to keep; the holder is made
+// anew in front. Any other document keeps its nodes: the parser appends to it and copies the text
+// itself, and the text is scanned first.
+pugi::xml_parse_result ParseInto(TXMLDocStorage& doc, const String& text, TTextScan& scan) {
+    const std::size_t size = text.size();
+    if (doc.Holder.first_child() || size == 0) {
+        scan.ScanAll(size);
+        return doc.Doc.append_buffer(text.data(), size, cParseOptions, pugi::encoding_utf8);
+    }
+    // The copy ends in a zero, as the parser's own copy does, so that it reads the same.
+    char* copy = static_cast<char*>(pugi::get_memory_allocation_function()(size + 1));
+    if (!copy) throw std::bad_alloc();
+    copy[size] = 0;
+    for (std::size_t from = 0; from < size; from += TTextScan::cPiece) {
+        const std::size_t to = std::min(size, from + TTextScan::cPiece);
+        std::memcpy(copy + from, text.data() + from, to - from);
+        scan.Scan(from, to);
+    }
+    doc.Attributes.Clear();
+    const pugi::xml_parse_result parsed =
+        doc.Doc.load_buffer_inplace_own(copy, size + 1, cParseOptions, pugi::encoding_utf8);
+    doc.Holder = doc.Doc.prepend_child(pugi::node_element);
+    Ensure(!doc.Holder.empty());
+    return parsed;
+}
 }  // namespace
 
 bool TXMLDocument::LoadXML(const String& Text) const {
     TXMLDocStorage& doc = *FDoc;
     DetachTopLevel(doc);
     doc.LastError = {};
-    const pugi::xml_parse_result parsed =
-        doc.Doc.append_buffer(Text.data(), Text.size(), cParseOptions, pugi::encoding_utf8);
+    TTextScan scan(Text);
+    const pugi::xml_parse_result parsed = ParseInto(doc, Text, scan);
     const char* reason = nullptr;
     rtl::Int64 offset = -1;
     if (!parsed) {
         reason = StatusReason(parsed.status);
         offset = parsed.offset;
-    } else if (const void* zero = std::memchr(Text.data(), 0, Text.size())) {
+    } else if (scan.Zero()) {
         // The parser takes a zero character for the end of the text and would drop what follows.
         reason = cZeroInText;
-        offset = static_cast<const char*>(zero) - Text.data();
-    } else if (const rtl::Int64 badRef = BadCharRefOffset(Text); badRef >= 0) {
+        offset = scan.Zero() - Text.data();
+    } else if (const rtl::Int64 badRef = scan.CharRefs() ? BadCharRefOffset(Text) : -1; badRef >= 0) {
         reason = cBadCharRef;
         offset = badRef;
     } else {
@@ -899,7 +809,7 @@ TXMLElement TXMLDocument::AppendChild(const TXMLElement& Element) const {
 }
 
 TXMLElement TXMLDocument::CreateElement(const String& TagName) const {
-    CheckName(TagName);
+    CheckXMLName(TagName);
     const pugi::xml_node e = FDoc->Holder.append_child(TagName.c_str());
     Ensure(!e.empty());
     return TXMLElement(FDoc, e.internal_object());
