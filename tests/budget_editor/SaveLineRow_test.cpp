@@ -162,6 +162,60 @@ TEST(SaveTaskLinesTest, EachModeSendsTheLinesWhoseChangeConcernsIt) {
     }
 }
 
+// The wire form of a line element, for amount names whose deltas are names taken away and for
+// the others: each amount's plain and change attributes go, then its delta is set.
+TEST(SaveLineDeltasTest, DeltasAndTakenNamesInTheirOrderWhateverTheNames) {
+    ril::TNDataStore store;
+    store.SetName("strLines");
+    store.AddFieldDef("ID", ril::ndtLargeInt);
+    for (const char* amount : {"QX", "Q1_AMT", "PLAN_AMT1", "Q2_AMT"})
+        store.AddCurrencyFieldDef(amount, false);
+    store.Open();
+    for (const char* amounts : {"3,5,1,7", "3,8,0.5,7.25"}) {
+        rtl::TStringList values;
+        values.SetCommaText(amounts);
+        ril::TNRowItems items{rtl::Variant(rtl::Int64(store.RowCount() + 10))};
+        for (Integer i = 0; i < values.Count(); ++i) items.emplace_back(rtl::StrToCurr(values[i]));
+        store.AddRow(items);
+    }
+    struct TCase {
+        const char* Name;
+        mub2::TStdEditMode Mode;
+        const char* Amounts;
+        bool Apart;
+        const char* Expected;
+    } const cases[] = {
+        {"plans", mub2::semPlans, "Q1_AMT,Q2_AMT", true,
+         "<L K=\"1\" QX=\"3\" PLAN_AMT1=\"0.5\" Q1_DELTA=\"3\" Q2_DELTA=\"0.25\"/>"},
+        {"a plain delta name", mub2::semPlans, "QX,Q1_AMT", false,
+         "<L K=\"1\" PLAN_AMT1=\"0.5\" Q2_AMT=\"7.25\" QX=\"0\" Q1_DELTA=\"3\"/>"},
+        {"forecasts", mub2::semProgs, "PLAN_AMT1", true,
+         "<L K=\"1\" QX=\"3\" Q1_AMT=\"8\" Q2_AMT=\"7.25\" BUDGETLINE_ID=\"10\" DELTA_AMT1=\"-0.5\" "
+         "BUDGCARRY_ID=\"1\"/>"},
+        {"forecasts of plan amounts", mub2::semProgs, "Q1_AMT,PLAN_AMT1", false,
+         "<L K=\"1\" QX=\"3\" Q2_AMT=\"7.25\" BUDGETLINE_ID=\"10\" Q1_AMT=\"3\" BUDGCARRY_ID=\"1\" "
+         "DELTA_AMT1=\"-0.5\"/>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        rtl::TStringList amounts;
+        amounts.SetCommaText(c.Amounts);
+        mub2::TSaveAmountNames names;
+        names.Of(amounts, [](const String& Name) { return Name; });
+        EXPECT_EQ(names.Apart(c.Mode == mub2::semPlans), c.Apart);
+        xml::TXMLDocument doc;
+        mub2::TFieldPositions positions;
+        const xml::TXMLElement line = doc.CreateElement("L");
+        line.SetAttribute("K", "1");
+        for (const char* field : {"QX", "Q1_AMT", "PLAN_AMT1", "Q2_AMT"})
+            line.SetAttribute(field, store.GetAsString(1, store.GetFieldIndex(field)));
+        ASSERT_TRUE(mub2::SetSaveLineDeltas(c.Mode, mub2::TSaveLineRow(doc, store, 0, positions),
+                                            mub2::TSaveLineRow(doc, store, 1, positions), line, false, false,
+                                            names));
+        EXPECT_EQ(line.XML(), c.Expected);
+    }
+}
+
 TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     mub2::TSaveAmountNames names;
     std::vector<String> asked;

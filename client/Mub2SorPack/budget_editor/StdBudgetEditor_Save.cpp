@@ -1,8 +1,6 @@
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Terms.h"
 #include "Mub2SorPack/core/ExpBudget_Utils.h"
@@ -104,36 +102,14 @@ const xml::TXMLElement& TSaveLineRow::Element() const {
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
                          const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
                          TFieldPositions& Positions) {
-    // A new element takes each name once without a search: the names written are remembered (as
-    // many as fit; the others are set with a search).
-    const bool empty = Element.AttributeCount() == 0;
-    struct TWritten {
-        const String* Name;
-        Integer Field;
-    };
-    std::array<TWritten, 32> written;
-    std::size_t count = 0;
-    std::uint64_t seen = 0;  // the fields below 64 among them
+    // The XML layer serves the element being filled: each name is set without a search.
     auto write = [&](const String& Name) {
         if (Name.empty()) return;
         const Integer field = Positions.Of(Store, Name);
         if (field < 0)
             throw rtl::Exception(
                 rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store.Name()));
-        // A name written before is one of the same field.
-        const std::uint64_t bit = field < 64 ? std::uint64_t(1) << field : 0;
-        const bool fresh =
-            empty && count < written.size() &&
-            ((bit != 0 && (seen & bit) == 0) ||
-             std::none_of(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count),
-                          [&](const TWritten& w) { return w.Field == field && *w.Name == Name; }));
-        if (fresh) {
-            Element.AppendAttribute(Name, Store.GetAsString(Row, field));
-            written[count++] = {&Name, field};
-            seen |= bit;
-        } else {
-            Element.SetAttribute(Name, Store.GetAsString(Row, field));
-        }
+        Element.SetAttribute(Name, Store.GetAsString(Row, field));
     };
     for (Integer i = 0; i < KeyFields.Count(); ++i) write(KeyFields[i]);
     for (Integer i = 0; i < AmtFields.Count(); ++i) write(AmtFields[i]);
