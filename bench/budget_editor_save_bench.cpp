@@ -134,7 +134,11 @@ String BareTask() {
     std::vector<Integer> keys;
     for (const char* k : cKeyFields) keys.push_back(store.FieldIndexByName(k));
     std::vector<Integer> amounts;
-    for (const char* a : cAmounts) amounts.push_back(store.FieldIndexByName(a));
+    std::vector<std::string> deltaNames;
+    for (const char* a : cAmounts) {
+        amounts.push_back(store.FieldIndexByName(a));
+        deltaNames.push_back(std::string(a, 2) + "_DELTA");
+    }
     const Integer id = store.FieldIndexByName("ID");
     // The comparison with the backup copy covers every field: amounts as currency, the others as
     // values; a plan line is sent when anything but a forecast amount differs.
@@ -165,15 +169,13 @@ String BareTask() {
             if (changed) break;
         }
         if (!changed) continue;
-        std::vector<rtl::Currency> deltas;
-        for (Integer a : amounts)
-            deltas.push_back(store.GetAsCurrency(row, a) - backUp.GetAsCurrency(back, a));
         pugi::xml_node line = container.append_child(cLine);
         for (std::size_t k = 0; k < keys.size(); ++k)
             line.append_attribute(cKeyFields[k]) = store.GetAsString(row, keys[k]).c_str();
-        for (std::size_t a = 0; a < deltas.size(); ++a) {
-            const std::string name = std::string(cAmounts[a], 2) + "_DELTA";
-            line.append_attribute(name.c_str()) = rtl::CurrToStr(deltas[a]).c_str();
+        for (std::size_t a = 0; a < amounts.size(); ++a) {
+            const rtl::Currency delta =
+                store.GetAsCurrency(row, amounts[a]) - backUp.GetAsCurrency(back, amounts[a]);
+            line.append_attribute(deltaNames[a].c_str()) = rtl::CurrToStr(delta).c_str();
         }
     }
     struct TWriter final : pugi::xml_writer {

@@ -3,7 +3,10 @@
 // answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "Mub2SorPack/budget_editor/FieldPositions.h"
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Save.h"
@@ -93,6 +96,126 @@ TEST(FieldPositionsTest, AnswersAreTheStoresWhateverTheStoreAndTheNames) {
     EXPECT_EQ(positions.Of(*first, "Q1_AMT"), 1);
 }
 
+// Which lines each mode sends, compared with their backup copies: plans for anything but a forecast
+// amount, forecasts for a forecast amount, both for a line without a backup copy.
+TEST(SaveTaskLinesTest, EachModeSendsTheLinesWhoseChangeConcernsIt) {
+    const auto make = [](const char* Name) {
+        auto store = std::make_unique<ril::TNDataStore>();
+        store->SetName(Name);
+        store->AddFieldDef("ID", ril::ndtLargeInt);
+        store->AddFieldDef("KVR_CODE", ril::ndtString, 20);
+        store->AddCurrencyFieldDef("Q1_AMT", false);
+        store->AddCurrencyFieldDef("PLAN_AMT1", false);
+        store->IndexDefs().Add("ID");
+        store->Open();
+        return store;
+    };
+    const auto add = [](ril::TNDataStore& Store, rtl::Int64 Id, const char* Kvr, const char* Q1,
+                        const char* Plan) {
+        ril::TNRowItems items{rtl::Variant(Id), rtl::Variant(String(Kvr)), rtl::Null(), rtl::Null()};
+        if (*Q1) items[2] = rtl::Variant(rtl::StrToCurr(Q1));
+        if (*Plan) items[3] = rtl::Variant(rtl::StrToCurr(Plan));
+        Store.AddRow(items);
+    };
+    const auto lines = make("strLines");
+    const auto backUp = make("BackUp");
+    struct TCase {
+        rtl::Int64 Id;
+        const char *Kvr, *Q1, *Plan;  // now; the backup copy: "121", "5", "7"
+    } const cases[] = {{1, "121", "5", "7"},
+                       {2, "121", "5", "8"},
+                       {3, "121", "6", "7"},
+                       {4, "129", "5", "7"},
+                       {5, "121", "5.0000", "7"}};
+    for (const TCase& c : cases) {
+        add(*lines, c.Id, c.Kvr, c.Q1, c.Plan);
+        add(*backUp, c.Id, "121", "5", "7");
+    }
+    add(*lines, 6, "121", "", "");  // no backup copy: new
+    rtl::TStringList amounts;
+    for (const auto& [mode, amount, expected] :
+         {std::tuple{mub2::semPlans, "Q1_AMT", "3 4 6+"}, std::tuple{mub2::semProgs, "PLAN_AMT1", "2 6+"}}) {
+        SCOPED_TRACE(amount);
+        amounts.SetCommaText(amount);
+        xml::TXMLDocument doc;
+        const xml::TXMLElement container = doc.CreateElement("LINES");
+        String sent;
+        mub2::TSaveTaskLines task;
+        task.Lines = lines.get();
+        task.BackUp = backUp.get();
+        task.Mode = mode;
+        task.LineNode = "LINE";
+        task.AmtFields = &amounts;
+        task.IsDeleted = [](const String&) { return false; };
+        task.WriteRow = [&](Integer Row, const xml::TXMLElement& Element) {
+            Element.SetAttribute("ID", lines->GetAsString(Row, 0));
+        };
+        task.LineParams = [&](mub2::TStdEditMode, const mub2::TSaveLineRow&, const mub2::TSaveLineRow& NewRow,
+                              const xml::TXMLElement&, bool NewLine, bool) {
+            sent += (sent.empty() ? "" : " ") + NewRow.Text("ID") + (NewLine ? "+" : "");
+            return true;
+        };
+        mub2::AppendSaveTaskLines(doc, container, task);
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(container.ChildElements().size(),
+                  static_cast<std::size_t>(std::count(expected, expected + std::strlen(expected), ' ') + 1));
+    }
+}
+
+// The wire form of a line element, for amount names whose deltas are names taken away and for
+// the others: each amount's plain and change attributes go, then its delta is set.
+TEST(SaveLineDeltasTest, DeltasAndTakenNamesInTheirOrderWhateverTheNames) {
+    ril::TNDataStore store;
+    store.SetName("strLines");
+    store.AddFieldDef("ID", ril::ndtLargeInt);
+    for (const char* amount : {"QX", "Q1_AMT", "PLAN_AMT1", "Q2_AMT"})
+        store.AddCurrencyFieldDef(amount, false);
+    store.Open();
+    for (const char* amounts : {"3,5,1,7", "3,8,0.5,7.25"}) {
+        rtl::TStringList values;
+        values.SetCommaText(amounts);
+        ril::TNRowItems items{rtl::Variant(rtl::Int64(store.RowCount() + 10))};
+        for (Integer i = 0; i < values.Count(); ++i) items.emplace_back(rtl::StrToCurr(values[i]));
+        store.AddRow(items);
+    }
+    struct TCase {
+        const char* Name;
+        mub2::TStdEditMode Mode;
+        const char* Amounts;
+        bool Apart;
+        const char* Expected;
+    } const cases[] = {
+        {"plans", mub2::semPlans, "Q1_AMT,Q2_AMT", true,
+         "<L K=\"1\" QX=\"3\" PLAN_AMT1=\"0.5\" Q1_DELTA=\"3\" Q2_DELTA=\"0.25\"/>"},
+        {"a plain delta name", mub2::semPlans, "QX,Q1_AMT", false,
+         "<L K=\"1\" PLAN_AMT1=\"0.5\" Q2_AMT=\"7.25\" QX=\"0\" Q1_DELTA=\"3\"/>"},
+        {"forecasts", mub2::semProgs, "PLAN_AMT1", true,
+         "<L K=\"1\" QX=\"3\" Q1_AMT=\"8\" Q2_AMT=\"7.25\" BUDGETLINE_ID=\"10\" DELTA_AMT1=\"-0.5\" "
+         "BUDGCARRY_ID=\"1\"/>"},
+        {"forecasts of plan amounts", mub2::semProgs, "Q1_AMT,PLAN_AMT1", false,
+         "<L K=\"1\" QX=\"3\" Q2_AMT=\"7.25\" BUDGETLINE_ID=\"10\" Q1_AMT=\"3\" BUDGCARRY_ID=\"1\" "
+         "DELTA_AMT1=\"-0.5\"/>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        rtl::TStringList amounts;
+        amounts.SetCommaText(c.Amounts);
+        mub2::TSaveAmountNames names;
+        names.Of(amounts, [](const String& Name) { return Name; });
+        EXPECT_EQ(names.Apart(c.Mode == mub2::semPlans), c.Apart);
+        xml::TXMLDocument doc;
+        mub2::TFieldPositions positions;
+        const xml::TXMLElement line = doc.CreateElement("L");
+        line.SetAttribute("K", "1");
+        for (const char* field : {"QX", "Q1_AMT", "PLAN_AMT1", "Q2_AMT"})
+            line.SetAttribute(field, store.GetAsString(1, store.GetFieldIndex(field)));
+        ASSERT_TRUE(mub2::SetSaveLineDeltas(c.Mode, mub2::TSaveLineRow(doc, store, 0, positions),
+                                            mub2::TSaveLineRow(doc, store, 1, positions), line, false, false,
+                                            names));
+        EXPECT_EQ(line.XML(), c.Expected);
+    }
+}
+
 TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     mub2::TSaveAmountNames names;
     std::vector<String> asked;
@@ -102,7 +225,7 @@ TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     };
     rtl::TStringList amounts;
     amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,OTHER");
-    const auto& first = names.Of(amounts, pure);
+    const auto& first = names.Of(amounts, pure).Items();
     ASSERT_EQ(first.size(), 6u);
     const char* const expected[][5] = {{"Q1_AMT", "Q1_AMT", "DQ1_AMT", "Q1_DELTA", "Q1_AMT"},
                                        {"DQ2_AMT", "Q2_AMT", "DQ2_AMT", "Q2_DELTA", "Q2_AMT"},
@@ -121,9 +244,9 @@ TEST(SaveAmountNamesTest, NamesOfEachAmountAskedOncePerListOfAmounts) {
     names.Of(amounts, pure);
     EXPECT_EQ(asked.size(), 6u) << "the same amounts: the names kept";
     amounts.SetCommaText("Q1_AMT,DQ2_AMT,PLAN_AMT3,DPLAN_AMT4,M_AMT_AMT,Q4_AMT");
-    EXPECT_EQ(names.Of(amounts, pure).back().PlanDelta, "Q4_DELTA");
+    EXPECT_EQ(names.Of(amounts, pure).Items().back().PlanDelta, "Q4_DELTA");
     amounts.SetCommaText("Q1_AMT");
-    EXPECT_EQ(names.Of(amounts, pure).size(), 1u);
+    EXPECT_EQ(names.Of(amounts, pure).Items().size(), 1u);
     EXPECT_EQ(asked.size(), 13u) << "other amounts: all asked again";
 }
 

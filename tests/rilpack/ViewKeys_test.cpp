@@ -226,4 +226,43 @@ TEST_F(OftenSearchedTest, AFilteredDataSetFindsOnlyTheRecordsItShows) {
     CheckSearches(d);
 }
 
+TEST_F(OftenSearchedTest, ACalculatedKeyThatSearchesAndChangesTheRowsMeanwhileIsCheckedOnTheRowsFound) {
+    // Ordered by ID, a calculated key ("ID" read again through a Lookup of the same data set) and,
+    // once, a row appended while a search computes it: the keys searched go away under the search.
+    TNDataSet* d = new TNDataSet(owner.get());
+    d->SetDataStore(store);
+    for (const char* name : {"ID", "BUDGET_ID", "CODE", "NAME"}) {
+        const Integer i = store->GetFieldIndex(name);
+        CreateFieldForStoreField(store->FieldDefs()[i], owner.get())->SetDataSet(d);
+    }
+    auto* same = vcl::NewField<vcl::TWideStringField>(owner.get(), d, "SAME");
+    same->SetFieldKind(vcl::fkCalculated);
+    bool append = false;
+    d->OnCalcFields = [&](vcl::TDataSet* ds) {
+        const Variant id = ds->FieldByName("ID")->AsVariant();
+        if (append) {
+            append = false;
+            store->AddRow(
+                {Variant(Int64(500)), Variant(Int64(0)), Variant("B0000"), Variant("added meanwhile")});
+        }
+        const Variant name = id.IsNull() ? Variant() : d->Lookup("ID", id, "NAME");
+        ds->FieldByName("SAME")->SetAsString(name.IsNull() ? String("-") : name.AsString());
+    };
+    d->SetIndexFields("ID");
+    d->Open();
+    for (int round = 0; round < 2; ++round) {
+        for (Int64 k = 0; k < 150; ++k) {
+            SCOPED_TRACE("key " + rtl::IntToStr(k));
+            if (round == 1 && k == 75) append = true;
+            const Variant first = d->Lookup("ID", Variant(k), "NAME");
+            const bool found = d->Locate("ID;SAME", rtl::VarArrayOf({Variant(k), first}), {});
+            EXPECT_EQ(found, !first.IsNull());
+            if (found) {
+                EXPECT_EQ(d->FieldByName("ID")->AsLargeInt(), k);
+            }
+        }
+    }
+    EXPECT_EQ(d->Lookup("ID", Variant(Int64(500)), "NAME").AsString(), "added meanwhile");
+}
+
 }  // namespace

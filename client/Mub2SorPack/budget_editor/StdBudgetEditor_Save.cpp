@@ -27,10 +27,19 @@ bool IsCurrencyField(const ril::TNDataStore& Store, Integer Field) {
 namespace {
 
 // One field's part in the comparison of a line with its backup copy.
+// What a change of the field concerns.
+TModifiedIndex ModifiedIndexOf(const String& Name) {
+    return rtl::Pos("PLAN_AMT", Name) > 0 ? miLimits : miBudgetLine;
+}
+
+// The field's texts differ: amounts as currency, other fields as text.
+bool Differ(const String& Now, const String& Before, bool IsAmount) {
+    return IsAmount ? Amount(Now) != Amount(Before) : Now != Before;
+}
+
 void NoteDifference(TModifiedIndexes& Result, const String& Name, const String& Now, const String& Before,
                     bool IsAmount) {
-    if (IsAmount ? Amount(Now) == Amount(Before) : Now == Before) return;
-    Result.Include(rtl::Pos("PLAN_AMT", Name) > 0 ? miLimits : miBudgetLine);
+    if (Differ(Now, Before, IsAmount)) Result.Include(ModifiedIndexOf(Name));
 }
 
 bool IsAmountField(const std::vector<String>& AmtFields, const String& Name) {
@@ -93,29 +102,14 @@ const xml::TXMLElement& TSaveLineRow::Element() const {
 void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::TXMLElement& Element,
                          const rtl::TStrings& KeyFields, const rtl::TStrings& AmtFields,
                          TFieldPositions& Positions) {
-    // A new element takes each name once without a search.
-    const bool empty = Element.AttributeCount() == 0;
-    struct TWritten {
-        const String* Name;
-        Integer Field;
-    };
-    std::vector<TWritten> written;
-    written.reserve(static_cast<std::size_t>(KeyFields.Count() + AmtFields.Count()));
+    // The XML layer serves the element being filled: each name is set without a search.
     auto write = [&](const String& Name) {
         if (Name.empty()) return;
         const Integer field = Positions.Of(Store, Name);
         if (field < 0)
             throw rtl::Exception(
                 rtl::Format("Field \"%s\" was not found in DataStore \"%s\".", Name, Store.Name()));
-        // A name written before is one of the same field.
-        const bool again = std::any_of(written.begin(), written.end(), [&](const TWritten& w) {
-            return w.Field == field && *w.Name == Name;
-        });
-        if (empty && !again)
-            Element.AppendAttribute(Name, Store.GetAsString(Row, field));
-        else
-            Element.SetAttribute(Name, Store.GetAsString(Row, field));
-        written.push_back({&Name, field});
+        Element.SetAttribute(Name, Store.GetAsString(Row, field));
     };
     for (Integer i = 0; i < KeyFields.Count(); ++i) write(KeyFields[i]);
     for (Integer i = 0; i < AmtFields.Count(); ++i) write(AmtFields[i]);
@@ -129,11 +123,11 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         const_cast<ril::TNDataStore&>(backUp).IndexDefs().FindKey("ID", true);
     const Integer idField = store.FieldIndexByName("ID");
     const TModifiedIndex concerns = Lines.Mode == semPlans ? miBudgetLine : miLimits;
-    // The comparison reads the stores (the texts the rows' elements would carry): each field of the
-    // lines, its place in the backup copy, whether it is an amount.
+    // The comparison reads the stores (the texts the rows' elements would carry), and only the fields
+    // whose change concerns the mode: each field's place in the lines and in the backup copy, whether
+    // it is an amount (and held as currency in both).
     const std::vector<String> amounts = Names(*Lines.AmtFields);
     struct TField {
-        String Name;
         Integer Line, BackUp;
         bool Amount;
         bool Currency;  // an amount held as currency in both stores: compared as such
@@ -141,17 +135,17 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
     std::vector<TField> fields;
     for (Integer f = 0; f < store.FieldCount(); ++f) {
         const String& name = store.FieldDefs()[f].Name();
+        if (ModifiedIndexOf(name) != concerns) continue;
         const Integer back = backUp.GetFieldIndex(name);
         const bool amount = IsAmountField(amounts, name);
-        fields.push_back({name, f, back, amount,
+        fields.push_back({f, back, amount,
                           amount && back >= 0 && IsCurrencyField(store, f) && IsCurrencyField(backUp, back)});
     }
-    auto compare = [&](Integer Row, Integer Back) {
-        TModifiedIndexes result;
+    // A field of the line differs from the backup copy's.
+    auto differs = [&](Integer Row, Integer Back) {
         for (const TField& f : fields) {
             if (f.Currency) {
-                if (store.GetAsCurrency(Row, f.Line) != backUp.GetAsCurrency(Back, f.BackUp))
-                    result.Include(rtl::Pos("PLAN_AMT", f.Name) > 0 ? miLimits : miBudgetLine);
+                if (store.GetAsCurrency(Row, f.Line) != backUp.GetAsCurrency(Back, f.BackUp)) return true;
                 continue;
             }
             // Values of one type that are equal give equal texts: only the others are written out.
@@ -161,10 +155,11 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
                 if (now.VarType() == before.VarType() && (now.IsNull() || now.IsEmpty() || now == before))
                     continue;
             }
-            NoteDifference(result, f.Name, store.GetAsString(Row, f.Line),
-                           f.BackUp >= 0 ? backUp.GetAsString(Back, f.BackUp) : String(), f.Amount);
+            if (Differ(store.GetAsString(Row, f.Line),
+                       f.BackUp >= 0 ? backUp.GetAsString(Back, f.BackUp) : String(), f.Amount))
+                return true;
         }
-        return result;
+        return false;
     };
     const TSaveLineRow none(Doc);
     TFieldPositions linePositions;
@@ -179,7 +174,7 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
         }
         const Integer position = backUpIndex->FindByKeyWithCheck({Variant(id)});
         const Integer back = position >= 0 ? backUpIndex->Get(position) : -1;
-        if (back >= 0 && !compare(row, back).Contains(concerns)) continue;
+        if (back >= 0 && !differs(row, back)) continue;
         const TSaveLineRow oldRow = back >= 0 ? TSaveLineRow(Doc, backUp, back, backUpPositions) : none;
         const TSaveLineRow newRow(Doc, store, row, linePositions);
         const bool newLine = back < 0 || id <= 0;
@@ -200,14 +195,14 @@ void AppendSaveTaskLines(xml::TXMLDocument& Doc, const xml::TXMLElement& Contain
 
 bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
-                       const std::vector<TSaveAmountName>& Amounts) {
+                       const TSaveAmountNames& Amounts) {
     if (Mode == semNone) return false;
     if (DeletedLine) {
         Element.RemoveAttribute("TMPID");
         Element.SetAttribute("deleted", "True");
     }
     if (Mode == semPlans && DeletedLine) {
-        for (const TSaveAmountName& a : Amounts) {
+        for (const TSaveAmountName& a : Amounts.Items()) {
             const String delta = rtl::CurrToStr(-Amount(Element.GetAttribute(a.Field)));
             Element.SetAttribute(a.PlanDelta, delta);
             Element.RemoveAttribute(a.Pure);
@@ -219,16 +214,29 @@ bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSav
         Element.SetAttribute("inserted", "True");
     else if (Mode == semProgs)
         Element.SetAttribute("BUDGETLINE_ID", OldRow.Text("ID"));
-    for (const TSaveAmountName& a : Amounts) {
+    const auto setDelta = [&](const TSaveAmountName& a) {
         const String delta = rtl::CurrToStr(NewRow.Amount(a.Field) - OldRow.Amount(a.Field));
-        Element.RemoveAttribute(a.Pure);
-        Element.RemoveAttribute(a.Change);
         if (Mode == semPlans) {
             Element.SetAttribute(a.PlanDelta, delta);
         } else {
             Element.SetAttribute(a.ProgDelta, delta);
             Element.SetAttribute("BUDGCARRY_ID", "1");
         }
+    };
+    const auto takeAway = [&](const TSaveAmountName& a) {
+        Element.RemoveAttribute(a.Pure);
+        Element.RemoveAttribute(a.Change);
+    };
+    if (Amounts.Apart(Mode == semPlans)) {
+        // No delta is a name taken away: the deltas set first give the same element, while the
+        // element has only had attributes added (which its own searches serve best).
+        for (const TSaveAmountName& a : Amounts.Items()) setDelta(a);
+        for (const TSaveAmountName& a : Amounts.Items()) takeAway(a);
+        return true;
+    }
+    for (const TSaveAmountName& a : Amounts.Items()) {
+        takeAway(a);
+        setDelta(a);
     }
     return true;
 }

@@ -109,6 +109,6 @@ void WriteSaveLineFields(const ril::TNDataStore& Store, Integer Row, const xml::
 // The line element's wire form (the base SetSaveLineParams), with the names of the amount fields.
 bool SetSaveLineDeltas(TStdEditMode Mode, const TSaveLineRow& OldRow, const TSaveLineRow& NewRow,
                        const xml::TXMLElement& Element, bool NewLine, bool DeletedLine,
-                       const std::vector<TSaveAmountName>& Amounts);
+                       const TSaveAmountNames& Amounts);
 
 }  // namespace mub2

@@ -31,11 +31,19 @@ struct TSaveAmountName {
 // again whenever the amount fields differ from the last ones.
 class TSaveAmountNames {
 public:
-    const std::vector<TSaveAmountName>& Of(const rtl::TStrings& AmtFields,
-                                           const std::function<String(const String&)>& PureAmtName);
+    // The names of the amount fields; this object, holding them.
+    const TSaveAmountNames& Of(const rtl::TStrings& AmtFields,
+                               const std::function<String(const String&)>& PureAmtName);
+    const std::vector<TSaveAmountName>& Items() const { return FNames; }
+    // Of the names given last: no delta attribute of the mode (plans: PlanDelta; forecasts:
+    // ProgDelta and "BUDGCARRY_ID") is one of the plain or change names, so a line's deltas may be
+    // set before those are taken away, to the same element.
+    bool Apart(bool Plans) const { return Plans ? FPlansApart : FProgsApart; }
 
 private:
     std::vector<TSaveAmountName> FNames;
+    bool FPlansApart = true;
+    bool FProgsApart = true;
 };
 
 }  // namespace mub2
