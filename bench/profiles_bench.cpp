@@ -1,6 +1,8 @@
 // Profile keys and locating by key, on the sizes of a budget-line editor: 100,000 lines as XML
-// elements of a profile of ten coordinates, and a lines store of 100,000 rows with its index on the
-// profile's fields, against the plainest way of the same work, in the same run.
+// elements of a profile of ten coordinates (an answer's text read into a document, as the package
+// meets lines; the floor reads its own document from the same text), and a lines store of 100,000
+// rows with its index on the profile's fields, against the plainest way of the same work, in the
+// same run.
 //   - BM_KeysAndLocate: for every line, its profile key into a fresh key list (GetProfileKey over the
 //     element, default "0"), then the row of that key in the store (LocateByKey through the index);
 //   - BM_BareKeysAndProbe: the floor: for every line, the same key text made from the same
@@ -155,7 +157,19 @@ bool Prepare() {
         const std::vector<std::string> values = Values(i);
         for (int c = 0; c < cCoordCount; ++c) e.SetAttribute(cCoords[c].Field, values[c]);
         e.SetAttribute("AMOUNT", std::to_string(i) + ".50");
+    }
+    // The lines as the package meets them, an answer's text read into a document: the text the
+    // floor's document is read from too.
+    const std::string text = Document.XML();
+    if (!Document.LoadXML(text)) {
+        std::printf("the lines' text is not read back\n");
+        return false;
+    }
+    for (xml::TXMLElement e = Document.DocumentElement().FirstChildElement(); e; e = e.NextSiblingElement())
         Elements.push_back(e);
+    if (static_cast<int>(Elements.size()) != cLines) {
+        std::printf("%d lines read back of %d\n", static_cast<int>(Elements.size()), cLines);
+        return false;
     }
 
     // The key texts of the baseline, and the check that every line is found at its row.
@@ -172,7 +186,6 @@ bool Prepare() {
             return false;
         }
     }
-    const std::string text = Document.XML();
     BareDocument.load_buffer(text.data(), text.size());
     for (pugi::xml_node e : BareDocument.first_child().children()) BareElements.push_back(e);
     for (int r = 0; r < cLines; ++r) BareRows.emplace(RowKeys[r], r);
