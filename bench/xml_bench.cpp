@@ -1,12 +1,21 @@
 // Parsing and serialising a server answer of 100,000 rows (about 13 MB) through the XML layer and
 // through bare pugixml, and building elements of k attributes (k = 10, 50, 200; the same number of
 // attributes in all) through the layer's SetAttribute and through pugixml's append, in the same
-// run. The ratios layer/bare are medians of interleaved repetitions; the program fails (exit code
-// 1) when the layer adds more than 10% to parsing or serialising, when building costs more than 1.5
-// times pugixml's append at any k, when the time per attribute at k = 200 is more than 1.5 times
-// that at k = 10, or when the two do not give the same text.
+// run. The program fails (exit code 1) when the layer adds more than 10% to parsing or serialising,
+// when building costs more than 1.5 times pugixml's append at any k, when the time per attribute
+// at k = 200 is more than 1.5 times that at k = 10, or when the two do not give the same text.
+//
+// The machine is shared, and its runs fall into two groups: while other work holds the core, a run
+// takes about twice as long. Medians of separate repetitions of the two sides then fall into one
+// group or the other by chance and their ratio swings far past the bounds. So each repetition times
+// a path and its floor in turns, iteration by iteration (which goes first alternates), and the ratio
+// of a path is the median over the repetitions of the ratio within each: the two sides of a ratio
+// always ran on the same machine.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -59,39 +68,75 @@ std::string BareSerialise(const pugi::xml_document& doc) {
     return std::move(w.Out);
 }
 
-void BM_ParseBare(benchmark::State& state) {
+// ---- Paired runs ----
+
+// The times of each repetition of a path (in milliseconds an iteration) and their ratio.
+struct TPairs {
+    std::vector<double> Figure, Floor, Ratio;
+};
+
+std::map<std::string, TPairs>& Pairs() {
+    static std::map<std::string, TPairs> pairs;
+    return pairs;
+}
+
+// One repetition (a benchmark of fixed iterations runs once a repetition): Figure and Floor in
+// turns, each once an iteration.
+void RunPaired(benchmark::State& state, const std::string& Path, const std::function<void()>& Figure,
+               const std::function<void()>& Floor) {
+    using Clock = std::chrono::steady_clock;
+    double figure = 0.0, floor = 0.0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool isFigure = (side == 0) == (n % 2 == 0);
+            const auto start = Clock::now();
+            (isFigure ? Figure : Floor)();
+            (isFigure ? figure : floor) +=
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        ++n;
+    }
+    if (n == 0 || floor <= 0.0) return;
+    TPairs& p = Pairs()[Path];
+    p.Figure.push_back(figure / static_cast<double>(n));
+    p.Floor.push_back(floor / static_cast<double>(n));
+    p.Ratio.push_back(figure / floor);
+    state.counters["figure_ms"] = figure / static_cast<double>(n);
+    state.counters["floor_ms"] = floor / static_cast<double>(n);
+}
+
+void BM_Parse(benchmark::State& state) {
     const std::string& text = Answer();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), cBareParse, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(r);
-    }
+    RunPaired(
+        state, "parse",
+        [&] {
+            xml::TXMLDocument doc;
+            bool ok = doc.LoadXML(text);
+            benchmark::DoNotOptimize(ok);
+        },
+        [&] {
+            pugi::xml_document doc;
+            pugi::xml_parse_result r =
+                doc.load_buffer(text.data(), text.size(), cBareParse, pugi::encoding_utf8);
+            benchmark::DoNotOptimize(r);
+        });
 }
 
-void BM_ParseLayer(benchmark::State& state) {
-    const std::string& text = Answer();
-    for (auto _ : state) {
-        xml::TXMLDocument doc;
-        bool ok = doc.LoadXML(text);
-        benchmark::DoNotOptimize(ok);
-    }
-}
-
-void BM_SerialiseBare(benchmark::State& state) {
-    pugi::xml_document doc;
-    doc.load_buffer(Answer().data(), Answer().size(), cBareParse, pugi::encoding_utf8);
-    for (auto _ : state) {
-        std::string out = BareSerialise(doc);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-
-void BM_SerialiseLayer(benchmark::State& state) {
+void BM_Serialise(benchmark::State& state) {
+    pugi::xml_document bare;
+    bare.load_buffer(Answer().data(), Answer().size(), cBareParse, pugi::encoding_utf8);
     xml::TXMLDocument doc = xml::TXMLDocument::Parse(Answer());
-    for (auto _ : state) {
-        std::string out = doc.XML();
-        benchmark::DoNotOptimize(out.data());
-    }
+    RunPaired(
+        state, "serialise",
+        [&] {
+            std::string out = doc.XML();
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            std::string out = BareSerialise(bare);
+            benchmark::DoNotOptimize(out.data());
+        });
 }
 
 // ---- Building elements ----
@@ -149,24 +194,29 @@ std::string BuildBare(int K) {
     return root.last_child() ? std::string() : "?";
 }
 
-void BM_BuildLayer(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(BuildLayer(static_cast<int>(state.range(0))));
+void BM_Build(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    RunPaired(
+        state, "build/" + std::to_string(k), [&] { benchmark::DoNotOptimize(BuildLayer(k)); },
+        [&] { benchmark::DoNotOptimize(BuildBare(k)); });
 }
 
-void BM_BuildBare(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(BuildBare(static_cast<int>(state.range(0))));
+// The layer's building at 200 attributes an element against itself at 10.
+void BM_BuildFlat(benchmark::State& state) {
+    RunPaired(
+        state, "flat", [&] { benchmark::DoNotOptimize(BuildLayer(200)); },
+        [&] { benchmark::DoNotOptimize(BuildLayer(10)); });
 }
 
-void Setup(benchmark::internal::Benchmark* b) {
-    bench::Repeated(b, 15)->MinTime(0.25);
+// Repetitions of a fixed number of iterations, so that each repetition is one paired run.
+void Setup(benchmark::internal::Benchmark* b, int Iterations) {
+    bench::Repeated(b, 15)->Iterations(Iterations);
 }
 
-BENCHMARK(BM_ParseBare)->Apply(Setup);
-BENCHMARK(BM_ParseLayer)->Apply(Setup);
-BENCHMARK(BM_SerialiseBare)->Apply(Setup);
-BENCHMARK(BM_SerialiseLayer)->Apply(Setup);
-BENCHMARK(BM_BuildLayer)->Apply(Setup)->Arg(10)->Arg(50)->Arg(200);
-BENCHMARK(BM_BuildBare)->Apply(Setup)->Arg(10)->Arg(50)->Arg(200);
+BENCHMARK(BM_Parse)->Apply([](auto* b) { Setup(b, 8); });
+BENCHMARK(BM_Serialise)->Apply([](auto* b) { Setup(b, 8); });
+BENCHMARK(BM_Build)->Apply([](auto* b) { Setup(b, 25); }) -> Arg(10) -> Arg(50) -> Arg(200);
+BENCHMARK(BM_BuildFlat)->Apply([](auto* b) { Setup(b, 25); });
 
 // The comparison is fair only when both sides read and write the same thing.
 bool SameText() {
@@ -199,16 +249,34 @@ bool SameText() {
     return true;
 }
 
-int Judge(const bench::TFastestReporter& Times) {
-    return bench::Judged(
-        Times,
-        {{"XML parse, 13 MB answer", "BM_ParseLayer", "BM_ParseBare", cMaxRatio},
-         {"XML serialise, 13 MB answer", "BM_SerialiseLayer", "BM_SerialiseBare", cMaxRatio},
-         {"building elements of 10 attributes", "BM_BuildLayer/10", "BM_BuildBare/10", cMaxBuildRatio},
-         {"building elements of 50 attributes", "BM_BuildLayer/50", "BM_BuildBare/50", cMaxBuildRatio},
-         {"building elements of 200 attributes", "BM_BuildLayer/200", "BM_BuildBare/200", cMaxBuildRatio},
-         {"building, 200 attributes an element against 10", "BM_BuildLayer/200", "BM_BuildLayer/10",
-          cMaxBuildRatio}});
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One line a bound, as bench::Judged writes it: the medians of the paired times and of the ratios.
+int Judge(const bench::TFastestReporter&) {
+    const struct {
+        const char* Path;
+        const char* Pairs;
+        double Max;
+    } bounds[] = {{"XML parse, 13 MB answer", "parse", cMaxRatio},
+                  {"XML serialise, 13 MB answer", "serialise", cMaxRatio},
+                  {"building elements of 10 attributes", "build/10", cMaxBuildRatio},
+                  {"building elements of 50 attributes", "build/50", cMaxBuildRatio},
+                  {"building elements of 200 attributes", "build/200", cMaxBuildRatio},
+                  {"building, 200 attributes an element against 10", "flat", cMaxBuildRatio}};
+    int result = 0;
+    for (const auto& b : bounds) {
+        const TPairs& p = Pairs()[b.Pairs];
+        const double ratio = Median(p.Ratio);
+        const bool ok = !p.Ratio.empty() && ratio <= b.Max;
+        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path,
+                    Median(p.Floor), Median(p.Figure), ratio, b.Max, ok ? "ok" : "FAILED");
+        if (!ok) result = 1;
+    }
+    return result;
 }
 
 }  // namespace
@@ -218,7 +286,6 @@ int main(int argc, char** argv) {
     bench::KeepFreedMemory();
     return bench::Main(
         argc, argv,
-        {"BM_ParseBare", "BM_ParseLayer", "BM_SerialiseBare", "BM_SerialiseLayer", "BM_BuildLayer/10",
-         "BM_BuildLayer/50", "BM_BuildLayer/200", "BM_BuildBare/10", "BM_BuildBare/50", "BM_BuildBare/200"},
-        SameText, Judge);
+        {"BM_Parse", "BM_Serialise", "BM_Build/10", "BM_Build/50", "BM_Build/200", "BM_BuildFlat"}, SameText,
+        Judge);
 }

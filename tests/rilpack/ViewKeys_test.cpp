@@ -52,6 +52,15 @@ TEST(ViewKeys, SearchesFindTheFirstOfEqualKeysAsAPlainSearchDoes) {
     TCase sorted{"sorted, Null first, blocks of repeats", {std::nullopt, std::nullopt}, true};
     for (int i = 0; i < 41; ++i) sorted.Keys.push_back(Int64(i / 3));
     cases.push_back(sorted);
+    // Enough records for several blocks of samples, some keys absent.
+    TCase large{"large, unsorted", {}, false};
+    TCase largeSorted{"large, sorted", {std::nullopt}, true};
+    for (int i = 0; i < 700; ++i) {
+        large.Keys.push_back(i % 50 == 0 ? std::optional<Int64>() : Int64((i * 7919) % 97));
+        largeSorted.Keys.push_back(Int64(i / 7 + (i / 7) / 10));
+    }
+    cases.push_back(large);
+    cases.push_back(largeSorted);
 
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -34,6 +34,8 @@ void TNViewKeys::Build(const TNDataStore& Store, Integer Field, const std::vecto
     }
     FSample.clear();
     for (std::size_t i = FNulls; i < FRecords.size(); i += cBlock) FSample.push_back(FRecords[i].Key);
+    FTop.clear();
+    for (std::size_t i = 0; i < FSample.size(); i += cBlock) FTop.push_back(FSample[i]);
 }
 
 namespace {
@@ -51,16 +53,10 @@ void Prefetch(const T* First, std::size_t Count) {
 
 std::size_t TNViewKeys::LowerBound(bool NullKey, Int64 Key, const std::vector<TNRowItem>* Beside) const {
     if (NullKey || FSample.empty()) return NullKey ? 0 : FNulls;
-    // The first sample not below the key (without branches on the keys: its comparisons cannot be
-    // foreseen): the record sought is in the block before it, or is that sample itself.
-    const Int64* base = FSample.data();
-    std::size_t length = FSample.size();
-    while (length > 1) {
-        const std::size_t half = length / 2;
-        base += half & (std::size_t(0) - static_cast<std::size_t>(base[half - 1] < Key));
-        length -= half;
-    }
-    const std::size_t sample = static_cast<std::size_t>(base - FSample.data()) + (*base < Key ? 1 : 0);
+    // Without branches on the keys (their comparisons cannot be foreseen): the first top sample
+    // not below the key, then the first sample in the block before it, then the record.
+    const std::size_t top = BlockBound(FTop.data(), FTop.size(), Key);
+    const std::size_t sample = top == 0 ? 0 : InBlock(FSample.data(), FSample.size(), top, Key);
     if (sample == 0) return FNulls;
     std::size_t pos = FNulls + (sample - 1) * cBlock + 1;
     const std::size_t end = std::min(FNulls + sample * cBlock, FRecords.size());
@@ -69,8 +65,30 @@ std::size_t TNViewKeys::LowerBound(bool NullKey, Int64 Key, const std::vector<TN
     const std::size_t last = std::min(end + 1, FRecords.size());
     Prefetch(FRecords.data() + pos, last - pos);
     if (Beside && Beside->size() == FRecords.size()) Prefetch(Beside->data() + pos, last - pos);
-    while (pos < end && FRecords[pos].Key < Key) ++pos;
-    return pos;
+    std::size_t below = 0;
+    for (std::size_t i = pos; i < end; ++i) below += FRecords[i].Key < Key ? 1 : 0;
+    return pos + below;
+}
+
+std::size_t TNViewKeys::BlockBound(const Int64* Keys, std::size_t Count, Int64 Key) {
+    if (Count == 0) return 0;
+    const Int64* base = Keys;
+    std::size_t length = Count;
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        base += half & (std::size_t(0) - static_cast<std::size_t>(base[half - 1] < Key));
+        length -= half;
+    }
+    return static_cast<std::size_t>(base - Keys) + (*base < Key ? 1 : 0);
+}
+
+std::size_t TNViewKeys::InBlock(const Int64* Keys, std::size_t Count, std::size_t Next, Int64 Key) {
+    // Keys[(Next - 1) * cBlock] is below the key, Keys[Next * cBlock] (when there) is not.
+    const std::size_t first = (Next - 1) * cBlock + 1;
+    const std::size_t end = std::min(Next * cBlock, Count);
+    std::size_t below = 0;
+    for (std::size_t i = first; i < end; ++i) below += Keys[i] < Key ? 1 : 0;
+    return first + below;
 }
 
 const std::vector<TNRowItem>* TNViewKeys::TakenColumn(Integer Field) const {

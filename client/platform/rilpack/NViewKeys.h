@@ -2,7 +2,8 @@
 // the order a search needs them: Null keys first, then ascending; equal keys in the records' order.
 // Each key stands beside the record's view index, store position and row id, so that a search by
 // that field finds its record without reading the view or the store's rows again; a sample of every
-// cBlock-th key, small enough to stay in the cache, leads the search to the block that holds it.
+// cBlock-th key, and a sample of that sample small enough to stay in the nearest cache, lead the
+// search to the block that holds it.
 //
 // A field looked up often through the keys has its items copied beside them too (a column, in the
 // keys' order), so that the value found is read from there and not from the store's rows: a column
@@ -64,6 +65,12 @@ private:
     std::size_t FNulls = 0;         // the first FNulls records hold Null
     std::vector<TRecord> FRecords;  // sorted as above
     std::vector<Int64> FSample;     // the key of every cBlock-th record after the Null ones
+    std::vector<Int64> FTop;        // every cBlock-th of those
+    // The first of Count sorted keys not below Key (Count when none).
+    static std::size_t BlockBound(const Int64* Keys, std::size_t Count, Int64 Key);
+    // The same in the cBlock keys before Keys[Next * cBlock], Next the first top index whose key
+    // is not below Key (Next > 0).
+    static std::size_t InBlock(const Int64* Keys, std::size_t Count, std::size_t Next, Int64 Key);
 };
 
 }  // namespace ril
