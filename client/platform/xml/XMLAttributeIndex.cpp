@@ -120,7 +120,24 @@ void TAttributeIndex::Append(pugi::xml_node_struct* Element, const String& Name,
     if (entry == cNone) entry = Add(hash, Name.data(), Name.size());
     FEntries[entry].Checked = true;
     // A second attribute of a name that is there already: the element's search answers the first.
+    if (FEntries[entry].Stamp == FStamp) FTwice = true;
     Written(entry, FEntries[entry].Stamp == FStamp ? FEntries[entry].Attribute : a);
+}
+
+void TAttributeIndex::Remove(pugi::xml_node_struct* Element, const String& Name) {
+    pugi::xml_node n(Element);
+    // A name with a zero byte is looked for as the element's own search reads it, up to that byte.
+    if (Element == FElement && !FTwice && !bytes::HoldsZero(Name.data(), Name.size())) {
+        std::uint64_t hash = 0;
+        const std::uint32_t entry = Find(Name.data(), Name.size(), hash);
+        if (entry == cNone || FEntries[entry].Stamp != FStamp) return;  // the element has none
+        TEntry& e = FEntries[entry];
+        e.Stamp = 0;  // no stamp is 0 while an element is served
+        n.remove_attribute(e.Attribute);
+        return;
+    }
+    Forget(Element);
+    n.remove_attribute(Name.c_str());
 }
 
 void TAttributeIndex::Clear() {
@@ -145,6 +162,7 @@ bool TAttributeIndex::Track(pugi::xml_node_struct* Element) {
     }
     FWritten = cNone;
     FGuess = FFirst;
+    FTwice = false;
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         const std::size_t length = std::strlen(name);
@@ -153,6 +171,7 @@ bool TAttributeIndex::Track(pugi::xml_node_struct* Element) {
         if (entry == cNone) entry = Add(hash, name, length);
         // A name that stands twice (a text the parser let through) answers its first, as the
         // element's search does.
+        if (FEntries[entry].Stamp == FStamp) FTwice = true;
         Written(entry, FEntries[entry].Stamp == FStamp ? FEntries[entry].Attribute : a);
     }
     FElement = Element;

@@ -7,8 +7,8 @@
 // and the attribute of that name in the element written last, when it has one. Moving to another
 // element does not empty the table: its entries of the element before are told apart by a stamp.
 //
-// It serves the element written last while nothing but Set and Append has added to that element's
-// attributes (Forget is told of anything else) and nothing has freed the document's nodes (Clear).
+// It serves the element written last while nothing but Set, Append and Remove has changed that
+// element's attributes (Forget is told of anything else) and nothing has freed the document's nodes (Clear).
 // Nodes are never freed while their document lives otherwise (detached ones move under the
 // holder), so an element's address names it for that time.
 #pragma once
@@ -103,7 +103,10 @@ public:
     }
     // Checks the name and appends an attribute of that name and value without looking for one.
     void Append(pugi::xml_node_struct* Element, const rtl::String& Name, const rtl::String& Value);
-    // The element's attributes changed other than through Set and Append.
+    // Removes the element's attribute of that name (the first, when it stands twice); nothing when
+    // it has none. The element written last stays served, unless a name stands twice in it.
+    void Remove(pugi::xml_node_struct* Element, const rtl::String& Name);
+    // The element's attributes changed other than through Set, Append and Remove.
     void Forget(pugi::xml_node_struct* Element) {
         if (Element == FElement) FElement = nullptr;
     }
@@ -169,6 +172,7 @@ private:
 
     pugi::xml_node_struct* FElement = nullptr;
     pugi::xml_node FElementNode;  // the same, as a handle (when FElement is not null)
+    bool FTwice = false;          // a name stands twice in it (the table knows its first only)
     std::uint32_t FStamp = 0;
     std::uint32_t FFirst = cNone;    // the entry written first in the element written last
     std::uint32_t FWritten = cNone;  // the entry written last in it

@@ -568,8 +568,7 @@ void TXMLElement::AppendAttribute(const String& Name, const String& Value) const
 
 void TXMLElement::RemoveAttribute(const String& Name) const {
     Check();
-    FDoc->Attributes.Forget(FNode);
-    N(FNode).remove_attribute(Name.c_str());
+    FDoc->Attributes.Remove(FNode, Name);
 }
 
 std::vector<TXMLAttribute> TXMLElement::Attributes() const {
