@@ -519,6 +519,17 @@ void TNIndexOrder::MakeWhole() const {
     if (!KeepWholeTexts()) FWholeTexts = {};
 }
 
+namespace {
+// Appends a text as FWholeTexts holds it; false (nothing appended) when it is too long for that.
+bool AppendWholeText(std::string& Out, std::string_view Text) {
+    if (Text.size() > 0xFFFF) return false;
+    Out.push_back(static_cast<char>(Text.size() & 0xFF));
+    Out.push_back(static_cast<char>(Text.size() >> 8));
+    Out.append(Text);
+    return true;
+}
+}  // namespace
+
 bool TNIndexOrder::KeepWholeTexts() const {
     for (const TNDataType t : FFieldTypes)
         if (!IsTextType(t)) return false;
@@ -532,11 +543,7 @@ bool TNIndexOrder::KeepWholeTexts() const {
             const TNRowItem& item = items[f];
             const String* text = item.StringPtr();
             const String other = text || item.IsNull() || item.IsEmpty() ? String() : item.AsString();
-            const String& t = text ? *text : other;
-            if (t.size() > 0xFFFF) return false;
-            FWholeTexts.push_back(static_cast<char>(t.size() & 0xFF));
-            FWholeTexts.push_back(static_cast<char>(t.size() >> 8));
-            FWholeTexts.append(t);
+            if (!AppendWholeText(FWholeTexts, text ? *text : other)) return false;
         }
     }
     return true;
@@ -586,17 +593,19 @@ Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) co
         if (!IsTextType(FFieldTypes[k]) || Texts[k].empty()) return -2;
         h = MixHash(h, HashText(Texts[k]));
     }
-    if (!FWholeTexts.empty())
-        return ProbeWhole(h, [&](const TWholeSlot& Slot) {
-            const char* p = FWholeTexts.data() + Slot.Texts;
-            for (const std::string_view text : Texts) {
-                const std::size_t size = static_cast<unsigned char>(p[0]) |
-                                         static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
-                if (size != text.size() || std::memcmp(p + 2, text.data(), size) != 0) return false;
-                p += 2 + size;
-            }
-            return true;
-        });
+    if (!FWholeTexts.empty()) {
+        // The key as FWholeTexts holds it, compared in one go (made in a buffer kept for the next
+        // search: nothing runs in between that searches too).
+        thread_local std::string key;
+        key.clear();
+        bool fits = true;
+        for (const std::string_view text : Texts) fits = AppendWholeText(key, text) && fits;
+        if (fits)
+            return ProbeWhole(h, [&](const TWholeSlot& Slot) {
+                return FWholeTexts.size() - Slot.Texts >= key.size() &&
+                       std::memcmp(FWholeTexts.data() + Slot.Texts, key.data(), key.size()) == 0;
+            });
+    }
     return ProbeWhole(h, [&](const TWholeSlot& Slot) {
         PrefetchKey(Slot.Row);
         const TNRowItem* items = FStore->RowPtr(Slot.Row);
