@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -187,10 +188,14 @@ private:
     // numbers that may not hash alike) nor for those of one integer or currency field. A slot
     // keeps the row at its position too (the table goes whenever the order moves), so a search
     // reads the row without reading the order; at least one slot in five is free.
+    // An index of text fields only keeps the texts of its keys beside the table too (FWholeTexts:
+    // for each key, each field's text as its byte count in two bytes and its bytes; a Null item
+    // as no bytes), so that a search of texts reads them in one place instead of in the row.
     struct TWholeSlot {
         std::uint32_t Tag = 0;
         Integer Pos = -1;
         Integer Row = -1;
+        std::uint32_t Texts = 0;  // where the key's texts begin in FWholeTexts
     };
     static constexpr Integer cWholeSearches = 64;
     // The index position of the first row with the whole Key; -1 for none; -2 when no table answers.
@@ -198,18 +203,23 @@ private:
     // FindWhole of a whole key of texts, each for a text field and not empty (TNIndexDef::
     // FindByKeyTexts); -2 also when the table is not made yet.
     Integer FindWholeTexts(std::span<const std::string_view> Texts) const;
-    // The position of the first row of the table under Hash whose key Same(row) finds the one
+    // The position of the first slot of the table under Hash whose key Same(slot) finds the one
     // searched; -1 for none.
     template <class TSame>
     Integer ProbeWhole(std::size_t Hash, TSame&& Same) const;
+    void PrefetchKey(Integer Row) const;
     std::size_t HashKey(TKey Key) const;
     std::size_t HashRow(Integer Row) const;
     void MakeWhole() const;
     void DropWhole() const {
         if (!FWhole.empty()) FWhole = {};  // its memory goes with it
+        if (!FWholeTexts.empty()) FWholeTexts = {};
         FWholeSearches = 0;
     }
+    // The texts of the keys for FWholeTexts; false (none kept) when a text is too long for them.
+    bool KeepWholeTexts() const;
     mutable std::vector<TWholeSlot> FWhole;
+    mutable std::string FWholeTexts;
     mutable Integer FWholeSearches = 0;
 };
 

@@ -514,8 +514,38 @@ void TNIndexOrder::MakeWhole() const {
         const std::size_t h = HashRow(FOrder[pos]);
         std::size_t slot = HomeSlot(h, size);
         while (FWhole[slot].Tag != 0) slot = slot + 1 == size ? 0 : slot + 1;
-        FWhole[slot] = {TagOf(h), static_cast<Integer>(pos), FOrder[pos]};
+        FWhole[slot] = {TagOf(h), static_cast<Integer>(pos), FOrder[pos], 0};
     }
+    if (!KeepWholeTexts()) FWholeTexts = {};
+}
+
+bool TNIndexOrder::KeepWholeTexts() const {
+    for (const TNDataType t : FFieldTypes)
+        if (!IsTextType(t)) return false;
+    FWholeTexts.clear();
+    for (TWholeSlot& s : FWhole) {
+        if (s.Tag == 0) continue;
+        if (FWholeTexts.size() > 0xFFFFFFFFu - 0x10000u * FFieldIdx.size()) return false;
+        s.Texts = static_cast<std::uint32_t>(FWholeTexts.size());
+        const TNRowItem* items = FStore->RowPtr(s.Row);
+        for (const Integer f : FFieldIdx) {
+            const TNRowItem& item = items[f];
+            const String* text = item.StringPtr();
+            const String other = text || item.IsNull() || item.IsEmpty() ? String() : item.AsString();
+            const String& t = text ? *text : other;
+            if (t.size() > 0xFFFF) return false;
+            FWholeTexts.push_back(static_cast<char>(t.size() & 0xFF));
+            FWholeTexts.push_back(static_cast<char>(t.size() >> 8));
+            FWholeTexts.append(t);
+        }
+    }
+    return true;
+}
+
+void TNIndexOrder::PrefetchKey(Integer Row) const {
+    // The row's key items are asked for at once: the comparison then waits on memory only once.
+    const TNRowItem* items = FStore->RowPtr(Row);
+    for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
 }
 
 template <class TSame>
@@ -526,10 +556,7 @@ Integer TNIndexOrder::ProbeWhole(std::size_t Hash, TSame&& Same) const {
          slot = slot + 1 == size ? 0 : slot + 1) {
         const TWholeSlot& s = FWhole[slot];
         if (s.Tag != tag) continue;
-        // The row's key items are asked for at once: the comparison then waits on memory only once.
-        const TNRowItem* items = FStore->RowPtr(s.Row);
-        for (const Integer f : FFieldIdx) __builtin_prefetch(items + f);
-        if (Same(s.Row)) return s.Pos;
+        if (Same(s)) return s.Pos;
     }
     return -1;
 }
@@ -545,7 +572,10 @@ Integer TNIndexOrder::FindWhole(TKey Key) const {
         if (static_cast<std::size_t>(++FWholeSearches) < wanted) return -2;
         MakeWhole();
     }
-    return ProbeWhole(HashKey(Key), [&](Integer Row) { return CompareKeyRow(Key, Row) == 0; });
+    return ProbeWhole(HashKey(Key), [&](const TWholeSlot& Slot) {
+        PrefetchKey(Slot.Row);
+        return CompareKeyRow(Key, Slot.Row) == 0;
+    });
 }
 
 Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) const {
@@ -556,8 +586,20 @@ Integer TNIndexOrder::FindWholeTexts(std::span<const std::string_view> Texts) co
         if (!IsTextType(FFieldTypes[k]) || Texts[k].empty()) return -2;
         h = MixHash(h, HashText(Texts[k]));
     }
-    return ProbeWhole(h, [&](Integer Row) {
-        const TNRowItem* items = FStore->RowPtr(Row);
+    if (!FWholeTexts.empty())
+        return ProbeWhole(h, [&](const TWholeSlot& Slot) {
+            const char* p = FWholeTexts.data() + Slot.Texts;
+            for (const std::string_view text : Texts) {
+                const std::size_t size = static_cast<unsigned char>(p[0]) |
+                                         static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8;
+                if (size != text.size() || std::memcmp(p + 2, text.data(), size) != 0) return false;
+                p += 2 + size;
+            }
+            return true;
+        });
+    return ProbeWhole(h, [&](const TWholeSlot& Slot) {
+        PrefetchKey(Slot.Row);
+        const TNRowItem* items = FStore->RowPtr(Slot.Row);
         std::size_t k = 0;
         while (k < Texts.size() && ItemHoldsText(items[FFieldIdx[k]], Texts[k])) ++k;
         return k == Texts.size();
