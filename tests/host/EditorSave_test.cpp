@@ -31,6 +31,26 @@ protected:
         return "ESTIMATE_ID=\"" + Estimate + "\" RECIPIENT_ID=\"0\" KFSR_CODE=\"" + Kfsr + "\" KVR_CODE=\"" +
                Kvr + "\"";
     }
+    // Line 1 deleted (sent last), lines 2 and 3 edited, a line inserted; the task of those changes.
+    void MakePlanChanges(TTestEditor& E) {
+        E.DeleteRow(1);
+        SetAmount(E, 2, "Q1_AMT", "150");   // 7 -> 150
+        SetAmount(E, 3, "Q2_AMT", "0.05");  // none -> 0.05
+        Answer(E, LineEditor(E, E.ObjName() + "_Insert",
+                             LineXML(3, "0801", "611", "Q1_AMT=\"5\" Q2_AMT=\"-1.5\"")));
+    }
+    static String PlanChangesTask() {
+        return PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
+                        " Q1_DELTA=\"143\" Q2_DELTA=\"0\"/>"
+                        "<BUDGETPLANCHANGELINE " +
+                        Keys("3", "0702", "611") +
+                        " Q1_DELTA=\"0\" Q2_DELTA=\"0.05\"/>"
+                        "<BUDGETPLANCHANGELINE " +
+                        Keys("3", "0801", "611") +
+                        " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"-1.5\"/>"
+                        "<BUDGETPLANCHANGELINE " +
+                        Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>");
+    }
     static String PlanTask(const String& Lines) {
         return "<TASK changed_docs_in_res=\"\"><BUDGETPLANCHANGE BUDGET_ID=\"77\" CHANGE_DATE=\"" +
                ril::DateTimeToNString(rtl::EncodeDate(2024, 3, 15)) +
@@ -42,23 +62,9 @@ protected:
 TEST_F(EditorSaveTest, ThePlanTaskCarriesKeysFlagsAndDeltasWithTheDeletedLinesLast) {
     AcceptTasks();
     TTestEditor* e = Open();
-    e->DeleteRow(1);                     // deleted: sent last
-    SetAmount(*e, 2, "Q1_AMT", "150");   // 7 -> 150
-    SetAmount(*e, 3, "Q2_AMT", "0.05");  // none -> 0.05
-    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert",
-                          LineXML(3, "0801", "611", "Q1_AMT=\"5\" Q2_AMT=\"-1.5\"")));
+    MakePlanChanges(*e);
     const xml::TXMLElement task = e->GetSaveTask(true);
-    EXPECT_EQ(task.XML(),
-              PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
-                       " Q1_DELTA=\"143\" Q2_DELTA=\"0\"/>"
-                       "<BUDGETPLANCHANGELINE " +
-                       Keys("3", "0702", "611") +
-                       " Q1_DELTA=\"0\" Q2_DELTA=\"0.05\"/>"
-                       "<BUDGETPLANCHANGELINE " +
-                       Keys("3", "0801", "611") +
-                       " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"-1.5\"/>"
-                       "<BUDGETPLANCHANGELINE " +
-                       Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"));
+    EXPECT_EQ(task.XML(), PlanChangesTask());
 
     const Integer fetches = Server().FetchCount("EXPBUDGETLINES");
     e->SaveActionExecute(e->SaveAction);
@@ -239,32 +245,23 @@ TEST_F(EditorSaveTest, ADescendantsLineHookSeesTheBackupAndTheLineWithEveryField
     auto* made = vcl::Create<THooked>(vcl::Application);
     made->InitEditor(Host, "MODE=PLAN");
     THooked* e = Shown(made);
-    e->DeleteRow(1);
-    SetAmount(*e, 2, "Q1_AMT", "150");
-    Answer(*e, LineEditor(*e, e->ObjName() + "_Insert", LineXML(3, "0801", "611", "Q1_AMT=\"5\"")));
-    const String task = e->GetSaveTask(true).XML();
-    ASSERT_EQ(e->Seen.size(), 3u);
+    MakePlanChanges(*e);
+    EXPECT_EQ(e->GetSaveTask(true).XML(), PlanChangesTask()) << "the base operation's task";
+    ASSERT_EQ(e->Seen.size(), 4u);
     EXPECT_EQ(e->Seen[0].Old, "2:7/");
     EXPECT_EQ(e->Seen[0].New, "2:150/");
     EXPECT_FALSE(e->Seen[0].NewLine);
-    EXPECT_EQ(e->Seen[1].Old, "<ROW/>");
-    const String inserted = e->Seen[1].New;
-    EXPECT_EQ(inserted.substr(0, 1) + inserted.substr(inserted.find(':')), "-:5/")
-        << "a temporary id: " << inserted;
-    EXPECT_TRUE(e->Seen[1].NewLine);
+    EXPECT_EQ(e->Seen[1].Old, "3:1000/");
+    EXPECT_EQ(e->Seen[1].New, "3:1000/0.05");
     EXPECT_EQ(e->Seen[2].Old, "<ROW/>");
-    EXPECT_EQ(e->Seen[2].New, "<ROW/>");
-    EXPECT_EQ(e->Seen[2].TmpId, "1");
-    EXPECT_TRUE(e->Seen[2].DeletedLine);
-    EXPECT_EQ(task,
-              PlanTask("<BUDGETPLANCHANGELINE " + Keys("2", "0104", "244") +
-                       " Q1_DELTA=\"143\" Q2_DELTA=\"0\"/>"
-                       "<BUDGETPLANCHANGELINE " +
-                       Keys("3", "0801", "611") +
-                       " inserted=\"True\" Q1_DELTA=\"5\" Q2_DELTA=\"0\"/>"
-                       "<BUDGETPLANCHANGELINE " +
-                       Keys("2", "0102", "121") + " deleted=\"True\" Q1_DELTA=\"-100\" Q2_DELTA=\"-5\"/>"))
-        << "the base operation's task";
+    const String inserted = e->Seen[2].New;
+    EXPECT_EQ(inserted.substr(0, 1) + inserted.substr(inserted.find(':')), "-:5/-1.5")
+        << "a temporary id: " << inserted;
+    EXPECT_TRUE(e->Seen[2].NewLine);
+    EXPECT_EQ(e->Seen[3].Old, "<ROW/>");
+    EXPECT_EQ(e->Seen[3].New, "<ROW/>");
+    EXPECT_EQ(e->Seen[3].TmpId, "1");
+    EXPECT_TRUE(e->Seen[3].DeletedLine);
 }
 
 TEST(SaveTaskNamesTest, DeltaNamesAndTheComparison) {

@@ -26,7 +26,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "Mub2SorPack/budget_editor/StdBudgetEditor_Form.h"
 
@@ -45,7 +44,8 @@ TModifiedIndexes CompareLineWithBackUp(const xml::TXMLElement& Old, const xml::T
 // A row of a store as SetSaveLineParams sees it: the backup copy's row or the line's, or none. Its
 // fields are read from the store as they stand; Element gives them as the attributes of a ROW element
 // (every field, as GetXMLRowLocal writes it; no attribute for none), made in the task's document
-// the first time it is asked for, so a line whose hook reads no element builds none.
+// the first time it is asked for, so a line whose hook reads no element builds none. A row is valid
+// for the call of the hook it is given to.
 class TSaveLineRow {
 public:
     // No row.
@@ -55,7 +55,8 @@ public:
                  TFieldPositions& Positions);
 
     bool Exists() const { return FStore != nullptr; }
-    // The text of the field's attribute on Element (empty for none and for a field the store lacks).
+    // The text of the field's attribute on Element (empty for none, and for a name that no field of
+    // the store bears exactly).
     String Text(const String& Field) const;
     // That text read as currency (empty and unreadable text: 0).
     rtl::Currency Amount(const String& Field) const;
