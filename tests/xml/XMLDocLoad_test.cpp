@@ -48,6 +48,24 @@ void ExpectSame(const TLoaded& a, const TLoaded& b) {
     EXPECT_EQ(a.Xml, b.Xml);
 }
 
+struct TCase {
+    const char* Title;
+    String Text;
+    bool Ok;
+    rtl::Int64 Offset;  // of the error; -1 when it loads
+};
+
+// Each text loads (or fails, at its offset) into a new document, and the same into one that holds nodes.
+void ExpectLoads(const std::vector<TCase>& Cases) {
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Title);
+        const TLoaded fresh = LoadNew(c.Text);
+        EXPECT_EQ(fresh.Ok, c.Ok) << fresh.Error.Reason;
+        EXPECT_EQ(fresh.Error.Offset, c.Offset) << fresh.Error.Reason;
+        ExpectSame(fresh, LoadBeside(c.Text));
+    }
+}
+
 // A text of about Size bytes: a root whose attribute fills it up to Size - Tail.size(), then Tail.
 String Padded(std::size_t Size, const String& Tail) {
     const String head = "<R v='";
@@ -56,12 +74,6 @@ String Padded(std::size_t Size, const String& Tail) {
 }
 
 TEST(XMLDocLoad, ANewDocumentAndOneThatHoldsNodesReadTheSame) {
-    struct TCase {
-        const char* Title;
-        String Text;
-        bool Ok;
-        rtl::Int64 Offset;  // of the error; -1 when it loads
-    };
     const std::vector<TCase> cases = {
         {"a plain document", "<A x='1'><B>t</B></A>", true, -1},
         {"a declaration, a comment and blanks around the root", "<?xml version='1.0'?><!-- c -->\n<A/>\n ",
@@ -79,25 +91,13 @@ TEST(XMLDocLoad, ANewDocumentAndOneThatHoldsNodesReadTheSame) {
         {"two roots", "<A/><B/>", false, 4},
         {"text outside the root", "<A/>t", false, 4},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Title);
-        const TLoaded fresh = LoadNew(c.Text);
-        EXPECT_EQ(fresh.Ok, c.Ok) << fresh.Error.Reason;
-        EXPECT_EQ(fresh.Error.Offset, c.Offset) << fresh.Error.Reason;
-        ExpectSame(fresh, LoadBeside(c.Text));
-    }
+    ExpectLoads(cases);
 }
 
 // The text is looked at in pieces of 64 KiB: what the layer refuses is found in any piece and
 // across the border of two, and a long text that holds none of it loads.
 TEST(XMLDocLoad, WhatIsRefusedIsFoundAnywhereInALongText) {
     const std::size_t piece = 64 * 1024;
-    struct TCase {
-        const char* Title;
-        String Text;
-        bool Ok;
-        rtl::Int64 Offset;
-    };
     // A root whose value has "&" as the last byte of the first piece and "#0;" in the next.
     String split = "<R v='" + String(piece - 7, 'x') + "&#0;'/>";
     // The same with a reference that names a character.
@@ -115,13 +115,7 @@ TEST(XMLDocLoad, WhatIsRefusedIsFoundAnywhereInALongText) {
          false, static_cast<rtl::Int64>(2 * piece - 14)},
         {"escapes but no reference", Padded(3 * piece, "") + "<!-- &amp; &lt; & -->", true, -1},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Title);
-        const TLoaded fresh = LoadNew(c.Text);
-        EXPECT_EQ(fresh.Ok, c.Ok) << fresh.Error.Reason;
-        EXPECT_EQ(fresh.Error.Offset, c.Offset) << fresh.Error.Reason;
-        ExpectSame(fresh, LoadBeside(c.Text));
-    }
+    ExpectLoads(cases);
     TXMLDocument doc;
     ASSERT_TRUE(doc.LoadXML(splitGood));
     EXPECT_EQ(doc.DocumentElement().GetAttribute("v"), String(piece - 7, 'x') + "A");
