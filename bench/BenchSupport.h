@@ -6,12 +6,22 @@
 // compares the medians of the repetitions of a path and of its floor (Judged): one line a bound,
 // "bound: <path> | floor .. | figure .. | ratio .. | limit .. | ok", which `make bench` gathers
 // into its table.
+//
+// The machine is shared, and its runs fall into two groups: while other work holds the core, a run
+// takes about twice as long. Medians of separate repetitions of the two sides then fall into one
+// group or the other by chance, and their ratio swings past the bounds. A path that must be judged
+// closely runs paired instead (RunPaired, JudgedPairs): each repetition times the path and its
+// floor in turns, iteration by iteration (which goes first alternates), and the ratio is the median
+// over the repetitions of the ratio within each: the two sides of a ratio always ran on the same
+// machine.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -80,19 +90,93 @@ struct TBound {
     double Max;
 };
 
+// The line of one bound; true when the ratio was measured and is within its bound.
+inline bool BoundLine(const char* Path, double Floor, double Figure, double Ratio, double Max) {
+    const bool ok = Floor > 0.0 && Ratio > 0.0 && Ratio <= Max;
+    std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", Path, Floor,
+                Figure, Ratio, Max, ok ? "ok" : "FAILED");
+    return ok;
+}
+
 // The line of each bound, and 0 when every ratio is within its bound (1 otherwise).
 inline int Judged(const TFastestReporter& Times, std::initializer_list<TBound> Bounds) {
     int result = 0;
     for (const TBound& b : Bounds) {
         const double figure = Times.Median(b.Figure);
         const double floor = Times.Median(b.Floor);
-        const double ratio = floor > 0.0 ? figure / floor : 0.0;
-        const bool ok = floor > 0.0 && ratio <= b.Max;
-        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path,
-                    floor, figure, ratio, b.Max, ok ? "ok" : "FAILED");
-        if (!ok) result = 1;
+        if (!BoundLine(b.Path, floor, figure, floor > 0.0 ? figure / floor : 0.0, b.Max)) result = 1;
     }
     return result;
+}
+
+inline double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    const std::size_t n = Values.size();
+    return n == 0 ? 0.0 : n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+// ---- Paired runs ----
+
+// The times of each repetition of a paired path (in milliseconds an iteration) and their ratio.
+struct TPairs {
+    std::vector<double> Figure, Floor, Ratio;
+    std::int64_t Turns = 0;  // iterations run so far, over all repetitions
+};
+
+inline std::map<std::string, TPairs>& Pairs() {
+    static std::map<std::string, TPairs> pairs;
+    return pairs;
+}
+
+// One repetition of paired path Path (a benchmark of fixed iterations runs once a repetition):
+// Figure and Floor in turns, each once an iteration, the first of them alternating from one
+// iteration to the next over all repetitions.
+inline void RunPaired(benchmark::State& state, const std::string& Path, const std::function<void()>& Figure,
+                      const std::function<void()>& Floor) {
+    using Clock = std::chrono::steady_clock;
+    TPairs& p = Pairs()[Path];
+    double figure = 0.0, floor = 0.0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool isFigure = (side == 0) == (p.Turns % 2 == 0);
+            const auto start = Clock::now();
+            (isFigure ? Figure : Floor)();
+            (isFigure ? figure : floor) +=
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        ++n;
+        ++p.Turns;
+    }
+    if (n == 0 || floor <= 0.0) return;
+    p.Figure.push_back(figure / static_cast<double>(n));
+    p.Floor.push_back(floor / static_cast<double>(n));
+    p.Ratio.push_back(figure / floor);
+    state.counters["figure_ms"] = figure / static_cast<double>(n);
+    state.counters["floor_ms"] = floor / static_cast<double>(n);
+}
+
+// A bounded paired path: its name given to RunPaired, and the most the median of its ratios may be.
+struct TPairedBound {
+    const char* Path;
+    const char* Pairs;
+    double Max;
+};
+
+// The line of each paired bound (the medians of the paired times and of the ratios), and 0 when
+// every ratio is within its bound (1 otherwise).
+inline int JudgedPairs(std::initializer_list<TPairedBound> Bounds) {
+    int result = 0;
+    for (const TPairedBound& b : Bounds) {
+        const TPairs& p = Pairs()[b.Pairs];
+        if (!BoundLine(b.Path, Median(p.Floor), Median(p.Figure), Median(p.Ratio), b.Max)) result = 1;
+    }
+    return result;
+}
+
+// The median time of an iteration of the figure of paired path Path (0 when it did not run).
+inline double PairedFigure(const std::string& Path) {
+    return Median(Pairs()[Path].Figure);
 }
 
 // The course of a program: the arguments read (repetitions interleaved unless the caller says

@@ -11,10 +11,11 @@
 // index built, the view of every row made): against std::sort of the same key texts compared the
 // same way (byte by byte, as the store compares text).
 //
-// Every ratio is the median of the path's repetitions over the median of its floor's; the program
-// fails (exit code 1) when one is above its bound, when a linear scan of the rows is less than 100
-// times slower than the indexed searches (the index is not used), or when the ways do not find the
-// same rows and the same order.
+// A search runs paired with its floor (bench::RunPaired), its ratio the median of the ratios within
+// its repetitions; an opening's ratio is the median of its repetitions over the median of its
+// floor's. The program fails (exit code 1) when one is above its bound, when a linear scan of the rows is
+// less than 100 times slower than the indexed searches (the index is not used), or when the ways do not find
+// the same rows and the same order.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -106,46 +107,54 @@ TFixture& Fixture() {
     return fixture;
 }
 
-void BM_SortedVectorFind(benchmark::State& state) {
+// The floors: the position of each key in the sorted vector; that and the name beside it.
+void FloorFind() {
     const TFixture& f = Fixture();
-    for (auto _ : state)
-        for (Int64 key : f.Keys) benchmark::DoNotOptimize(f.Find(key));
+    for (Int64 key : f.Keys) benchmark::DoNotOptimize(f.Find(key));
 }
 
-void BM_SortedVectorLookup(benchmark::State& state) {
+void FloorLookup() {
     const TFixture& f = Fixture();
-    for (auto _ : state)
-        for (Int64 key : f.Keys) {
-            const std::ptrdiff_t at = f.Find(key);
-            String name = at >= 0 ? f.SortedNames[static_cast<std::size_t>(at)] : String();
-            benchmark::DoNotOptimize(name.data());
-        }
+    for (Int64 key : f.Keys) {
+        const std::ptrdiff_t at = f.Find(key);
+        String name = at >= 0 ? f.SortedNames[static_cast<std::size_t>(at)] : String();
+        benchmark::DoNotOptimize(name.data());
+    }
 }
 
-void Locating(benchmark::State& state, ril::TNDataSet* DataSet) {
-    for (auto _ : state)
-        for (Int64 key : Fixture().Keys) benchmark::DoNotOptimize(DataSet->Locate("ID", Variant(key), {}));
+void Locating(benchmark::State& state, const char* Path, ril::TNDataSet* DataSet) {
+    bench::RunPaired(
+        state, Path,
+        [DataSet] {
+            for (Int64 key : Fixture().Keys)
+                benchmark::DoNotOptimize(DataSet->Locate("ID", Variant(key), {}));
+        },
+        FloorFind);
 }
 
-void LookingUp(benchmark::State& state, ril::TNDataSet* DataSet) {
-    for (auto _ : state)
-        for (Int64 key : Fixture().Keys) {
-            Variant name = DataSet->Lookup("ID", Variant(key), "NAME");
-            benchmark::DoNotOptimize(&name);
-        }
+void LookingUp(benchmark::State& state, const char* Path, ril::TNDataSet* DataSet) {
+    bench::RunPaired(
+        state, Path,
+        [DataSet] {
+            for (Int64 key : Fixture().Keys) {
+                Variant name = DataSet->Lookup("ID", Variant(key), "NAME");
+                benchmark::DoNotOptimize(&name);
+            }
+        },
+        FloorLookup);
 }
 
 void BM_Locate(benchmark::State& state) {
-    Locating(state, Fixture().DataSet);
+    Locating(state, "locate", Fixture().DataSet);
 }
 void BM_Lookup(benchmark::State& state) {
-    LookingUp(state, Fixture().DataSet);
+    LookingUp(state, "lookup", Fixture().DataSet);
 }
 void BM_LocateOtherOrder(benchmark::State& state) {
-    Locating(state, Fixture().ByCode);
+    Locating(state, "locate other order", Fixture().ByCode);
 }
 void BM_LookupOtherOrder(benchmark::State& state) {
-    LookingUp(state, Fixture().ByCode);
+    LookingUp(state, "lookup other order", Fixture().ByCode);
 }
 
 // The plain way without an index: every row's ID compared until the key is met.
@@ -238,12 +247,15 @@ void Setup(benchmark::internal::Benchmark* b) {
     bench::Repeated(b, 7)->Iterations(1);
 }
 
-BENCHMARK(BM_SortedVectorFind)->Apply(Setup);
-BENCHMARK(BM_SortedVectorLookup)->Apply(Setup);
-BENCHMARK(BM_Locate)->Apply(Setup);
-BENCHMARK(BM_Lookup)->Apply(Setup);
-BENCHMARK(BM_LocateOtherOrder)->Apply(Setup);
-BENCHMARK(BM_LookupOtherOrder)->Apply(Setup);
+// A paired search runs its figure and its floor once a repetition.
+void PairedSetup(benchmark::internal::Benchmark* b) {
+    bench::Repeated(b, 9)->Iterations(1);
+}
+
+BENCHMARK(BM_Locate)->Apply(PairedSetup);
+BENCHMARK(BM_Lookup)->Apply(PairedSetup);
+BENCHMARK(BM_LocateOtherOrder)->Apply(PairedSetup);
+BENCHMARK(BM_LookupOtherOrder)->Apply(PairedSetup);
 BENCHMARK(BM_LinearScan)->Apply(Setup);
 BENCHMARK(BM_OpenByText)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
 BENCHMARK(BM_SortTexts)->Apply(Setup)->Arg(cRows)->Arg(10 * cRows);
@@ -295,35 +307,32 @@ bool Prepare() {
 }
 
 int Judge(const bench::TFastestReporter& Times) {
-    const int bounds =
-        bench::Judged(Times, {{"Locate by ID, 1M calls, 100k rows, ordered by ID", "BM_Locate",
-                               "BM_SortedVectorFind", cMaxSearchRatio},
-                              {"Lookup by ID, 1M calls, 100k rows, ordered by ID", "BM_Lookup",
-                               "BM_SortedVectorLookup", cMaxSearchRatio},
-                              {"Locate by ID, 1M calls, 100k rows, ordered by CODE", "BM_LocateOtherOrder",
-                               "BM_SortedVectorFind", cMaxSearchRatio},
-                              {"Lookup by ID, 1M calls, 100k rows, ordered by CODE", "BM_LookupOtherOrder",
-                               "BM_SortedVectorLookup", cMaxSearchRatio},
-                              {"open ordered by a text field, 100k rows", "BM_OpenByText/100000",
+    const int searches = bench::JudgedPairs(
+        {{"Locate by ID, 1M calls, 100k rows, ordered by ID", "locate", cMaxSearchRatio},
+         {"Lookup by ID, 1M calls, 100k rows, ordered by ID", "lookup", cMaxSearchRatio},
+         {"Locate by ID, 1M calls, 100k rows, ordered by CODE", "locate other order", cMaxSearchRatio},
+         {"Lookup by ID, 1M calls, 100k rows, ordered by CODE", "lookup other order", cMaxSearchRatio}});
+    const int opening =
+        bench::Judged(Times, {{"open ordered by a text field, 100k rows", "BM_OpenByText/100000",
                                "BM_SortTexts/100000", cMaxOpenRatio},
                               {"open ordered by a text field, 1M rows", "BM_OpenByText/1000000",
                                "BM_SortTexts/1000000", cMaxOpenRatio}});
     // The index is used at all: a scan of the rows is far slower per call.
     const double scan = Times.Median("BM_LinearScan") / cScanCalls;
-    const double locate = Times.Median("BM_Locate") / cCalls;
-    const double lookup = Times.Median("BM_Lookup") / cCalls;
+    const double locate = bench::PairedFigure("locate") / cCalls;
+    const double lookup = bench::PairedFigure("lookup") / cCalls;
     const bool indexed = scan >= cMinScanRatio * locate && scan >= cMinScanRatio * lookup;
     std::printf("linear scan per call / Locate %.0f, / Lookup %.0f (at least %.0f)%s\n", scan / locate,
                 scan / lookup, cMinScanRatio, indexed ? "" : ": FAILED");
-    return bounds != 0 || !indexed ? 1 : 0;
+    return searches != 0 || opening != 0 || !indexed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::Main(argc, argv,
-                       {"BM_SortedVectorFind", "BM_SortedVectorLookup", "BM_Locate", "BM_Lookup",
-                        "BM_LocateOtherOrder", "BM_LookupOtherOrder", "BM_LinearScan", "BM_OpenByText/100000",
-                        "BM_OpenByText/1000000", "BM_SortTexts/100000", "BM_SortTexts/1000000"},
-                       Prepare, Judge);
+    return bench::Main(
+        argc, argv,
+        {"BM_Locate", "BM_Lookup", "BM_LocateOtherOrder", "BM_LookupOtherOrder", "BM_LinearScan",
+         "BM_OpenByText/100000", "BM_OpenByText/1000000", "BM_SortTexts/100000", "BM_SortTexts/1000000"},
+        Prepare, Judge);
 }

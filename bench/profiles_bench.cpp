@@ -3,15 +3,17 @@
 // meets lines; the floor reads its own document from the same text), and a lines store of 100,000
 // rows with its index on the profile's fields, against the plainest way of the same work, in the
 // same run.
-//   - BM_KeysAndLocate: for every line, its profile key into a fresh key list (GetProfileKey over the
-//     element, default "0"), then the row of that key in the store (LocateByKey through the index);
-//   - BM_BareKeysAndProbe: the floor: for every line, the same key text made from the same
-//     attributes read through pugixml (the same document text parsed by it), and one probe of a
-//     std::unordered_map from each row's key text to its position, made once.
+//   - the package's way: for every line, its profile key into a fresh key list (GetProfileKey over
+//     the element, default "0"), then the row of that key in the store (LocateByKey through the
+//     index);
+//   - the floor: for every line, the same key text made from the same attributes read through
+//     pugixml (the same document text parsed by it), and one probe of a std::unordered_map from
+//     each row's key text to its position, made once.
 // The store's index and the floor's map exist before the timing, as a loaded store's index does. The
-// profile catalogue comes from a scripted server through the profile module's stores. The ratio is
-// the median of interleaved repetitions; the program fails (exit code 1) when it is above 1.5, or
-// when a line is not found at its row or the floor's key text is not the package's.
+// profile catalogue comes from a scripted server through the profile module's stores. The two run
+// paired (bench::RunPaired), the ratio the median of the ratios within the repetitions; the program
+// fails (exit code 1) when it is above 1.5, or when a line is not found at its row or the floor's
+// key text is not the package's.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -200,43 +202,48 @@ bool Prepare() {
     return true;
 }
 
+// The package's way: every line's profile key, then the row of that key; the number found.
+long KeysAndLocate() {
+    static const mub2::TProfileList profiles{String("#") + cProfile};
+    long found = 0;
+    for (int i = 0; i < cLines; ++i) {
+        rtl::TStringList keys;
+        benchmark::DoNotOptimize(mub2::GetProfileKey(profiles, Elements[i], &keys, "0"));
+        rtl::Integer row = -1;
+        found += mub2::LocateByKey(Lines, keys, row) ? 1 : 0;
+    }
+    return found;
+}
+
+// The floor's way: the same key text from the same attributes, one probe of the map.
+long BareKeysAndProbe() {
+    long found = 0;
+    for (int i = 0; i < cLines; ++i) {
+        const auto it = BareRows.find(BareKey(BareElements[i]));
+        found += it != BareRows.end() && it->second == RowOfLine[i] ? 1 : 0;
+    }
+    return found;
+}
+
 void BM_KeysAndLocate(benchmark::State& state) {
-    const mub2::TProfileList profiles{String("#") + cProfile};
-    for (auto _ : state) {
-        long found = 0;
-        for (int i = 0; i < cLines; ++i) {
-            rtl::TStringList keys;
-            benchmark::DoNotOptimize(mub2::GetProfileKey(profiles, Elements[i], &keys, "0"));
-            rtl::Integer row = -1;
-            found += mub2::LocateByKey(Lines, keys, row) ? 1 : 0;
-        }
-        if (found != cLines) state.SkipWithError("a line was not found");
-    }
+    long figure = 0, floor = 0;
+    bench::RunPaired(
+        state, "keys", [&] { figure = KeysAndLocate(); }, [&] { floor = BareKeysAndProbe(); });
+    if (figure != cLines || floor != cLines) state.SkipWithError("a line was not found");
 }
 
-void BM_BareKeysAndProbe(benchmark::State& state) {
-    for (auto _ : state) {
-        long found = 0;
-        for (int i = 0; i < cLines; ++i) {
-            const auto it = BareRows.find(BareKey(BareElements[i]));
-            found += it != BareRows.end() && it->second == RowOfLine[i] ? 1 : 0;
-        }
-        if (found != cLines) state.SkipWithError("a line was not found");
-    }
-}
+BENCHMARK(BM_KeysAndLocate)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::Repeated(b, 11)->Iterations(2);
+});
 
-BENCHMARK(BM_KeysAndLocate)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
-BENCHMARK(BM_BareKeysAndProbe)->Apply([](benchmark::internal::Benchmark* b) { bench::Repeated(b, 10); });
-
-int Judge(const bench::TFastestReporter& Reporter) {
-    return bench::Judged(Reporter, {{"profile keys and LocateByKey, 100k lines", "BM_KeysAndLocate",
-                                     "BM_BareKeysAndProbe", cMaxRatio}});
+int Judge(const bench::TFastestReporter&) {
+    return bench::JudgedPairs({{"profile keys and LocateByKey, 100k lines", "keys", cMaxRatio}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int result = bench::Main(argc, argv, {"BM_KeysAndLocate", "BM_BareKeysAndProbe"}, Prepare, Judge);
+    const int result = bench::Main(argc, argv, {"BM_KeysAndLocate"}, Prepare, Judge);
     delete Lines;
     mub2::BudgetDM = nullptr;
     delete Module;

@@ -5,17 +5,10 @@
 // when building costs more than 1.5 times pugixml's append at any k, when the time per attribute
 // at k = 200 is more than 1.5 times that at k = 10, or when the two do not give the same text.
 //
-// The machine is shared, and its runs fall into two groups: while other work holds the core, a run
-// takes about twice as long. Medians of separate repetitions of the two sides then fall into one
-// group or the other by chance and their ratio swings far past the bounds. So each repetition times
-// a path and its floor in turns, iteration by iteration (which goes first alternates), and the ratio
-// of a path is the median over the repetitions of the ratio within each: the two sides of a ratio
-// always ran on the same machine.
+// Every path runs paired with its floor (bench::RunPaired): the two sides of a ratio always ran on
+// the same machine.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -68,47 +61,9 @@ std::string BareSerialise(const pugi::xml_document& doc) {
     return std::move(w.Out);
 }
 
-// ---- Paired runs ----
-
-// The times of each repetition of a path (in milliseconds an iteration) and their ratio.
-struct TPairs {
-    std::vector<double> Figure, Floor, Ratio;
-};
-
-std::map<std::string, TPairs>& Pairs() {
-    static std::map<std::string, TPairs> pairs;
-    return pairs;
-}
-
-// One repetition (a benchmark of fixed iterations runs once a repetition): Figure and Floor in
-// turns, each once an iteration.
-void RunPaired(benchmark::State& state, const std::string& Path, const std::function<void()>& Figure,
-               const std::function<void()>& Floor) {
-    using Clock = std::chrono::steady_clock;
-    double figure = 0.0, floor = 0.0;
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
-            const bool isFigure = (side == 0) == (n % 2 == 0);
-            const auto start = Clock::now();
-            (isFigure ? Figure : Floor)();
-            (isFigure ? figure : floor) +=
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        ++n;
-    }
-    if (n == 0 || floor <= 0.0) return;
-    TPairs& p = Pairs()[Path];
-    p.Figure.push_back(figure / static_cast<double>(n));
-    p.Floor.push_back(floor / static_cast<double>(n));
-    p.Ratio.push_back(figure / floor);
-    state.counters["figure_ms"] = figure / static_cast<double>(n);
-    state.counters["floor_ms"] = floor / static_cast<double>(n);
-}
-
 void BM_Parse(benchmark::State& state) {
     const std::string& text = Answer();
-    RunPaired(
+    bench::RunPaired(
         state, "parse",
         [&] {
             xml::TXMLDocument doc;
@@ -127,7 +82,7 @@ void BM_Serialise(benchmark::State& state) {
     pugi::xml_document bare;
     bare.load_buffer(Answer().data(), Answer().size(), cBareParse, pugi::encoding_utf8);
     xml::TXMLDocument doc = xml::TXMLDocument::Parse(Answer());
-    RunPaired(
+    bench::RunPaired(
         state, "serialise",
         [&] {
             std::string out = doc.XML();
@@ -196,14 +151,14 @@ std::string BuildBare(int K) {
 
 void BM_Build(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
-    RunPaired(
+    bench::RunPaired(
         state, "build/" + std::to_string(k), [&] { benchmark::DoNotOptimize(BuildLayer(k)); },
         [&] { benchmark::DoNotOptimize(BuildBare(k)); });
 }
 
 // The layer's building at 200 attributes an element against itself at 10.
 void BM_BuildFlat(benchmark::State& state) {
-    RunPaired(
+    bench::RunPaired(
         state, "flat", [&] { benchmark::DoNotOptimize(BuildLayer(200)); },
         [&] { benchmark::DoNotOptimize(BuildLayer(10)); });
 }
@@ -249,34 +204,13 @@ bool SameText() {
     return true;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// One line a bound, as bench::Judged writes it: the medians of the paired times and of the ratios.
 int Judge(const bench::TFastestReporter&) {
-    const struct {
-        const char* Path;
-        const char* Pairs;
-        double Max;
-    } bounds[] = {{"XML parse, 13 MB answer", "parse", cMaxRatio},
-                  {"XML serialise, 13 MB answer", "serialise", cMaxRatio},
-                  {"building elements of 10 attributes", "build/10", cMaxBuildRatio},
-                  {"building elements of 50 attributes", "build/50", cMaxBuildRatio},
-                  {"building elements of 200 attributes", "build/200", cMaxBuildRatio},
-                  {"building, 200 attributes an element against 10", "flat", cMaxBuildRatio}};
-    int result = 0;
-    for (const auto& b : bounds) {
-        const TPairs& p = Pairs()[b.Pairs];
-        const double ratio = Median(p.Ratio);
-        const bool ok = !p.Ratio.empty() && ratio <= b.Max;
-        std::printf("bound: %s | floor %.3f ms | figure %.3f ms | ratio %.2f | limit %.2f | %s\n", b.Path,
-                    Median(p.Floor), Median(p.Figure), ratio, b.Max, ok ? "ok" : "FAILED");
-        if (!ok) result = 1;
-    }
-    return result;
+    return bench::JudgedPairs({{"XML parse, 13 MB answer", "parse", cMaxRatio},
+                               {"XML serialise, 13 MB answer", "serialise", cMaxRatio},
+                               {"building elements of 10 attributes", "build/10", cMaxBuildRatio},
+                               {"building elements of 50 attributes", "build/50", cMaxBuildRatio},
+                               {"building elements of 200 attributes", "build/200", cMaxBuildRatio},
+                               {"building, 200 attributes an element against 10", "flat", cMaxBuildRatio}});
 }
 
 }  // namespace

@@ -274,4 +274,50 @@ TEST_F(OftenSearchedTest, ACalculatedKeyThatSearchesAndChangesTheRowsMeanwhileIs
     EXPECT_EQ(d->Lookup("ID", Variant(Int64(500)), "NAME").AsString(), "added meanwhile");
 }
 
+TEST_F(OftenSearchedTest, AKeyOfAnyFormTheFieldTakesFindsWhatItsIntegerFinds) {
+    // Integers go straight to the view keys; texts, whole numbers of other types and the like are
+    // converted first, and a value the field cannot hold finds nothing.
+    struct TForm {
+        const char* Name;
+        Variant (*Of)(Int64);
+        bool Finds;
+    };
+    const TForm forms[] = {
+        {"Int64", [](Int64 k) { return Variant(k); }, true},
+        {"Integer", [](Int64 k) { return Variant(static_cast<Integer>(k)); }, true},
+        {"text", [](Int64 k) { return Variant(rtl::IntToStr(k)); }, true},
+        {"double", [](Int64 k) { return Variant(static_cast<double>(k)); }, true},
+        {"currency", [](Int64 k) { return Variant(rtl::Currency(k)); }, true},
+        {"fraction", [](Int64 k) { return Variant(static_cast<double>(k) + 0.5); }, false},
+        {"not a number", [](Int64 k) { return Variant("x" + rtl::IntToStr(k)); }, false},
+    };
+    for (const char* order : {"CODE", "ID"}) {
+        TNDataSet* d = Open(order);
+        // Enough searches for the keys of ID to be built in either order.
+        for (int round = 0; round < 2; ++round)
+            for (Int64 k = 0; k < 150; ++k) {
+                for (const char* field : {"ID", "BUDGET_ID"}) {
+                    const Int64 key = std::string(field) == "ID" ? k : k % 4;
+                    const bool exists = d->Locate(field, Variant(key), {});
+                    const Integer recNo = exists ? d->RecNo() : 0;
+                    const Variant name = d->Lookup(field, Variant(key), "NAME");
+                    for (const TForm& form : forms) {
+                        SCOPED_TRACE(String("ordered by ") + order + ", " + field + " " + rtl::IntToStr(key) +
+                                     " as " + form.Name);
+                        const bool located = d->Locate(field, form.Of(key), {});
+                        EXPECT_EQ(located, exists && form.Finds);
+                        if (located) {
+                            EXPECT_EQ(d->RecNo(), recNo);
+                        }
+                        const Variant found = d->Lookup(field, form.Of(key), "NAME");
+                        if (exists && form.Finds)
+                            EXPECT_EQ(found.AsString(), name.AsString());
+                        else
+                            EXPECT_TRUE(found.IsNull());
+                    }
+                }
+            }
+    }
+}
+
 }  // namespace

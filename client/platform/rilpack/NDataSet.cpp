@@ -601,6 +601,15 @@ const std::shared_ptr<TNViewKeys>* TNDataSet::ViewKeys(Integer StoreField) {
     return &slot->Keys;
 }
 
+TNViewKeys* TNDataSet::ReadyViewKeys(Integer StoreField) {
+    for (const TKeySlot& s : FKeySlots) {
+        if (s.Field == StoreField && s.Keys) return s.Keys.get();
+    }
+    // The order's own keys are built at its first search.
+    const std::shared_ptr<TNViewKeys>* own = StoreField == FViewKeyField ? ViewKeys(StoreField) : nullptr;
+    return own ? own->get() : nullptr;
+}
+
 TNDataSet::TFound TNDataSet::FoundAt(Integer ViewIndex) const {
     if (ViewIndex < 0) return TFound();
     return {ViewIndex, FView[static_cast<std::size_t>(ViewIndex)], -1};
@@ -630,10 +639,44 @@ Variant TNDataSet::RowValue(Integer Row, const TField* Field) {
     }
 }
 
+bool TNDataSet::ViewKeysCurrent() const {
+    return FViewStamp == FDataStore->ChangeStamp() &&
+           static_cast<std::size_t>(FDataStore->RowCount()) == FRowToView.size();
+}
+
+template <class TRest>
+TNDataSet::TFound TNDataSet::FirstWithKey(TNViewKeys& Keys, bool NullKey, Int64 Key, Integer ResultField,
+                                          bool Held, const TRest& Rest) {
+    const std::vector<TNRowItem>* beside = ResultField >= 0 ? Keys.TakenColumn(ResultField) : nullptr;
+    for (std::size_t i = Keys.LowerBound(NullKey, Key, beside);
+         i < Keys.Count() && Keys.Holds(i, NullKey, Key); ++i) {
+        const TNViewKeys::TRecord& r = Keys.Record(i);
+        if (Rest(r.Row)) return {r.View, r.Row, r.RowID, Held ? nullptr : &Keys, i};
+    }
+    return TFound();
+}
+
+bool TNDataSet::FindByIntegerKey(const String& KeyFields, const Variant& KeyValues, Integer ResultField,
+                                 TFound& Found) {
+    const rtl::TVarType type = KeyValues.VarType();
+    if ((type != rtl::varInt64 && type != rtl::varInteger) || !ViewKeysCurrent()) return false;
+    const std::vector<TField*>& fields = ResolveFields(KeyFields, FKeyCache);
+    if (fields.size() != 1 || fields[0]->FieldKind() != vcl::fkData) return false;
+    const Integer storeField = fields[0]->FieldNo() - 1;
+    const TNDataType stored = NormalizeDataType(FDataStore->FieldDefs()[storeField].DataType());
+    if (stored != ndtInteger && stored != ndtLargeInt) return false;
+    TNViewKeys* keys = ReadyViewKeys(storeField);
+    if (!keys) return false;
+    Found = FirstWithKey(*keys, false, KeyValues.AsInt64(), ResultField, false, [](Integer) { return true; });
+    return true;
+}
+
 TNDataSet::TFound TNDataSet::FindRecord(const String& KeyFields, const Variant& KeyValues,
                                         vcl::TLocateOptions Options, Integer ResultField) {
     CheckActive();
     CatchUp();
+    // An integer key is the field's item as it stands: no key to convert or to check again.
+    if (TFound found; FindByIntegerKey(KeyFields, KeyValues, ResultField, found)) return found;
     struct TDepth {
         Integer& Depth;
         explicit TDepth(Integer& D) : Depth(D) { ++Depth; }
@@ -665,8 +708,7 @@ TNDataSet::TFound TNDataSet::FindRecord(const String& KeyFields, const Variant& 
     // also gives the first match in the data set's order; the other keys are checked on the rows
     // found. Rows changed with their events held back are searched through the store's indexes,
     // which follow every change.
-    if (FViewStamp == FDataStore->ChangeStamp() &&
-        static_cast<std::size_t>(FDataStore->RowCount()) == FRowToView.size()) {
+    if (ViewKeysCurrent()) {
         auto searched = [&](std::size_t k, bool own) {
             return k < 32 && (exact & (1u << k)) && keys[k].IntegerKey &&
                    (!own || keys[k].StoreField == FViewKeyField);
@@ -682,18 +724,10 @@ TNDataSet::TFound TNDataSet::FindRecord(const String& KeyFields, const Variant& 
             // Computing a calculated key may take the rows again and drop the slot.
             std::shared_ptr<TNViewKeys> held;
             if (calculated) held = *slot;
-            TNViewKeys& viewKeys = **slot;
             const bool nullKey = keys[k].Item.IsNull();
             const Int64 key = nullKey ? 0 : keys[k].Item.AsInt64();
-            const std::vector<TNRowItem>* beside =
-                ResultField >= 0 ? viewKeys.TakenColumn(ResultField) : nullptr;
-            for (std::size_t i = viewKeys.LowerBound(nullKey, key, beside);
-                 i < viewKeys.Count() && viewKeys.Holds(i, nullKey, key); ++i) {
-                const TNViewKeys::TRecord& r = viewKeys.Record(i);
-                if (keys.size() == 1 || rest(r.Row, 1u << k))
-                    return {r.View, r.Row, r.RowID, held ? nullptr : &viewKeys, i};
-            }
-            return TFound();
+            return FirstWithKey(**slot, nullKey, key, ResultField, held != nullptr,
+                                [&](Integer row) { return keys.size() == 1 || rest(row, 1u << k); });
         }
     }
     const TIndexChoice& choice = ChooseIndex(KeyFields, keys, exact);

@@ -176,9 +176,21 @@ private:
     TFound FindRecord(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options,
                       Integer ResultField = -1);
     TFound FoundAt(Integer ViewIndex) const;
+    // The view and its keys still stand for the store's rows as they are.
+    bool ViewKeysCurrent() const;
+    // A search of one integer data field by an integer value (no conversion to make, no other key
+    // to check) straight through its view keys; false when it cannot be answered that way.
+    bool FindByIntegerKey(const String& KeyFields, const Variant& KeyValues, Integer ResultField,
+                          TFound& Found);
+    // The first record of the view keys holding the key for which Rest(store position) holds.
+    template <class TRest>
+    static TFound FirstWithKey(TNViewKeys& Keys, bool NullKey, Int64 Key, Integer ResultField, bool Held,
+                               const TRest& Rest);
     // The view's keys of an integer store field, built when a search of it should use them (see
     // cKeySearches); nullptr otherwise.
     const std::shared_ptr<TNViewKeys>* ViewKeys(Integer StoreField);
+    // The keys ViewKeys gives now, without counting a search; nullptr when it would give none.
+    TNViewKeys* ReadyViewKeys(Integer StoreField);
     bool PrepareKeys(const String& KeyFields, const Variant& KeyValues, vcl::TLocateOptions Options,
                      std::vector<TKeyMatch>& Keys);
     const TIndexChoice& ChooseIndex(const String& KeyFields, const std::vector<TKeyMatch>& Keys,

@@ -1,6 +1,7 @@
 #include "rilpack/NViewKeys.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace ril {
 
@@ -32,10 +33,21 @@ void TNViewKeys::Build(const TNDataStore& Store, Integer Field, const std::vecto
             return a.View < b.View;
         });
     }
-    FSample.clear();
-    for (std::size_t i = FNulls; i < FRecords.size(); i += cBlock) FSample.push_back(FRecords[i].Key);
-    FTop.clear();
-    for (std::size_t i = 0; i < FSample.size(); i += cBlock) FTop.push_back(FSample[i]);
+    FLevels.clear();
+    std::vector<Int64> samples;
+    for (std::size_t i = FNulls; i < FRecords.size(); i += cBlock) samples.push_back(FRecords[i].Key);
+    while (!samples.empty()) {
+        std::vector<TKeyBlock>& level = FLevels.emplace_back((samples.size() + cBlock - 1) / cBlock);
+        for (std::size_t b = 0; b < level.size(); ++b)
+            for (std::size_t i = 0; i < cBlock; ++i) {
+                const std::size_t at = b * cBlock + i;
+                level[b].Keys[i] = at < samples.size() ? samples[at] : std::numeric_limits<Int64>::max();
+            }
+        if (level.size() == 1) break;
+        std::vector<Int64> above;
+        for (const TKeyBlock& block : level) above.push_back(block.Keys[0]);
+        samples = std::move(above);
+    }
 }
 
 namespace {
@@ -49,14 +61,32 @@ void Prefetch(const T* First, std::size_t Count) {
     if (Count > 0) __builtin_prefetch(end - 1);
 }
 
+// How many of a block's keys are below the key, without branches on the keys (their comparisons
+// cannot be foreseen).
+template <std::size_t N>
+std::size_t CountBelow(const Int64 (&Keys)[N], Int64 Key) {
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < N; ++i) below += Keys[i] < Key ? 1 : 0;
+    return below;
+}
+
 }  // namespace
 
+std::size_t TNViewKeys::SamplesBelow(Int64 Key) const {
+    // The block of a level that holds the answer is the one after those whose first keys, on the
+    // level above, are all below the key.
+    std::size_t below = CountBelow(FLevels.back()[0].Keys, Key);
+    for (std::size_t j = FLevels.size() - 1; j-- > 0;) {
+        if (below == 0) return 0;
+        below = (below - 1) * cBlock + CountBelow(FLevels[j][below - 1].Keys, Key);
+    }
+    return below;
+}
+
 std::size_t TNViewKeys::LowerBound(bool NullKey, Int64 Key, const std::vector<TNRowItem>* Beside) const {
-    if (NullKey || FSample.empty()) return NullKey ? 0 : FNulls;
-    // Without branches on the keys (their comparisons cannot be foreseen): the first top sample
-    // not below the key, then the first sample in the block before it, then the record.
-    const std::size_t top = BlockBound(FTop.data(), FTop.size(), Key);
-    const std::size_t sample = top == 0 ? 0 : InBlock(FSample.data(), FSample.size(), top, Key);
+    if (NullKey || FLevels.empty()) return NullKey ? 0 : FNulls;
+    // The first sample not below the key closes the block of records that holds the answer.
+    const std::size_t sample = SamplesBelow(Key);
     if (sample == 0) return FNulls;
     std::size_t pos = FNulls + (sample - 1) * cBlock + 1;
     const std::size_t end = std::min(FNulls + sample * cBlock, FRecords.size());
@@ -68,27 +98,6 @@ std::size_t TNViewKeys::LowerBound(bool NullKey, Int64 Key, const std::vector<TN
     std::size_t below = 0;
     for (std::size_t i = pos; i < end; ++i) below += FRecords[i].Key < Key ? 1 : 0;
     return pos + below;
-}
-
-std::size_t TNViewKeys::BlockBound(const Int64* Keys, std::size_t Count, Int64 Key) {
-    if (Count == 0) return 0;
-    const Int64* base = Keys;
-    std::size_t length = Count;
-    while (length > 1) {
-        const std::size_t half = length / 2;
-        base += half & (std::size_t(0) - static_cast<std::size_t>(base[half - 1] < Key));
-        length -= half;
-    }
-    return static_cast<std::size_t>(base - Keys) + (*base < Key ? 1 : 0);
-}
-
-std::size_t TNViewKeys::InBlock(const Int64* Keys, std::size_t Count, std::size_t Next, Int64 Key) {
-    // Keys[(Next - 1) * cBlock] is below the key, Keys[Next * cBlock] (when there) is not.
-    const std::size_t first = (Next - 1) * cBlock + 1;
-    const std::size_t end = std::min(Next * cBlock, Count);
-    std::size_t below = 0;
-    for (std::size_t i = first; i < end; ++i) below += Keys[i] < Key ? 1 : 0;
-    return first + below;
 }
 
 const std::vector<TNRowItem>* TNViewKeys::TakenColumn(Integer Field) const {

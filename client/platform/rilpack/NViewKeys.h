@@ -1,9 +1,10 @@
 // TNViewKeys: the keys of one integer field of a data store over the records a data set shows, in
 // the order a search needs them: Null keys first, then ascending; equal keys in the records' order.
 // Each key stands beside the record's view index, store position and row id, so that a search by
-// that field finds its record without reading the view or the store's rows again; a sample of every
-// cBlock-th key, and a sample of that sample small enough to stay in the nearest cache, lead the
-// search to the block that holds it.
+// that field finds its record without reading the view or the store's rows again. Samples lead the
+// search there: the key of every cBlock-th record, the first of every cBlock of those, and so on up
+// to a single block, each level kept in blocks of cBlock keys that fill one cache line, so that a
+// search reads one line a level and the records of one block.
 //
 // A field looked up often through the keys has its items copied beside them too (a column, in the
 // keys' order), so that the value found is read from there and not from the store's rows: a column
@@ -62,15 +63,18 @@ private:
     static constexpr std::size_t cColumnAsks = 64;
     std::vector<TColumn> FColumns;
     static constexpr std::size_t cBlock = 8;
+    // cBlock keys of a level of samples, one cache line; a last block is filled up with the
+    // largest key, which no key is below.
+    struct alignas(64) TKeyBlock {
+        Int64 Keys[cBlock];
+    };
     std::size_t FNulls = 0;         // the first FNulls records hold Null
     std::vector<TRecord> FRecords;  // sorted as above
-    std::vector<Int64> FSample;     // the key of every cBlock-th record after the Null ones
-    std::vector<Int64> FTop;        // every cBlock-th of those
-    // The first of Count sorted keys not below Key (Count when none).
-    static std::size_t BlockBound(const Int64* Keys, std::size_t Count, Int64 Key);
-    // The same in the cBlock keys before Keys[Next * cBlock], Next the first top index whose key
-    // is not below Key (Next > 0).
-    static std::size_t InBlock(const Int64* Keys, std::size_t Count, std::size_t Next, Int64 Key);
+    // FLevels[0]: the key of every cBlock-th record after the Null ones; FLevels[j + 1]: the first
+    // key of every block of FLevels[j]; the last level is one block.
+    std::vector<std::vector<TKeyBlock>> FLevels;
+    // The number of samples of the lowest level below the key.
+    std::size_t SamplesBelow(Int64 Key) const;
 };
 
 }  // namespace ril

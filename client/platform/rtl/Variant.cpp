@@ -207,10 +207,6 @@ Int64 Variant::ToInt64(TVarType target) const {
     return std::visit(TVisitor{*this, target, rounded}, FValue);
 }
 
-Int64 Variant::AsInt64() const {
-    return ToInt64(varInt64);
-}
-
 Integer Variant::AsInteger() const {
     Int64 v = ToInt64(varInteger);
     if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max())

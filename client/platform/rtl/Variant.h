@@ -88,7 +88,10 @@ public:
 
     String AsString() const;
     Integer AsInteger() const;
-    Int64 AsInt64() const;
+    Int64 AsInt64() const {
+        if (const Int64* v = std::get_if<Int64>(&FValue)) return *v;  // the common case, read in place
+        return ToInt64(varInt64);
+    }
     Currency AsCurrency() const;
     double AsDouble() const;
     bool AsBoolean() const;
