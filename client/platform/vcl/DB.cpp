@@ -163,8 +163,8 @@ void TField::SetData(const Variant& Value) {
 }
 
 bool TField::IsNoValue(const Variant& Value) {
-    static const Variant empty{String()};
-    return Value.IsNull() || Value.IsEmpty() || (rtl::VarIsStr(Value) && Value == empty);
+    const String* text = Value.StringPtr();
+    return Value.IsNull() || Value.IsEmpty() || (text && text->empty());
 }
 
 Variant TField::ToFieldValue(const Variant& Value) const {

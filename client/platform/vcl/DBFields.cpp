@@ -12,7 +12,7 @@ TStringField::TStringField(TComponent* AOwner, TFieldType ADataType) : TField(AO
 
 Variant TStringField::ToFieldValue(const Variant& Value) const {
     if (IsNoValue(Value)) return rtl::Null();
-    if (rtl::VarIsStr(Value)) return Value;
+    if (Value.StringPtr()) return Value;
     return Variant(Value.AsString());
 }
 
