@@ -6,8 +6,9 @@
 // backup row found through the same index, every field compared with it (amounts as fixed-point
 // numbers), the deltas computed as fixed-point numbers and the same elements built with bare
 // pugixml, then serialised into a string.
-// Both run interleaved, seven repetitions each; the medians are compared (one "bound:" line). The
-// program fails (exit code 1) when the ratio save/floor is above 2 or when the two texts differ.
+// Both run paired (bench::RunPaired), the ratio the median of the ratios within eleven repetitions
+// (one "bound:" line). The program fails (exit code 1) when the ratio save/floor is above 2 or when the two
+// texts differ.
 #include <cstdio>
 #include <memory>
 #include <pugixml.hpp>
@@ -188,20 +189,16 @@ String BareTask() {
     return std::move(out.Out);
 }
 
-void BM_BareFloor(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(BareTask().size());
-}
-
+// The editor's task and the floor's, in turns.
 void BM_EditorSaveTask(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(EditorTask().size());
+    bench::RunPaired(
+        state, "save task", [] { benchmark::DoNotOptimize(EditorTask().size()); },
+        [] { benchmark::DoNotOptimize(BareTask().size()); });
 }
 
-void Setup(benchmark::internal::Benchmark* b) {
-    bench::Repeated(b, 7)->Iterations(1);
-}
-
-BENCHMARK(BM_BareFloor)->Apply(Setup);
-BENCHMARK(BM_EditorSaveTask)->Apply(Setup);
+BENCHMARK(BM_EditorSaveTask)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::Repeated(b, 11)->Iterations(4);
+});
 
 bool SameText() {
     Input();  // the stores made before either way runs
@@ -216,14 +213,13 @@ bool SameText() {
     return true;
 }
 
-int Judge(const bench::TFastestReporter& Times) {
-    return bench::Judged(Times, {{"budget-line editor save task, 10k changed lines", "BM_EditorSaveTask",
-                                  "BM_BareFloor", cMaxRatio}});
+int Judge(const bench::TFastestReporter&) {
+    return bench::JudgedPairs({{"budget-line editor save task, 10k changed lines", "save task", cMaxRatio}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::KeepFreedMemory();
-    return bench::Main(argc, argv, {"BM_BareFloor", "BM_EditorSaveTask"}, SameText, Judge);
+    return bench::Main(argc, argv, {"BM_EditorSaveTask"}, SameText, Judge);
 }

@@ -147,14 +147,6 @@ const Variant& Variant::operator[](Integer index) const {
 
 // ---- Type ----------------------------------------------------------------------------------------------
 
-TVarType Variant::VarType() const noexcept {
-    static constexpr TVarType codes[] = {
-        varEmpty,    varNull,   varBoolean, varInteger, varInt64,
-        varCurrency, varDouble, varDate,    varUString, varArray | varVariant};
-    static_assert(std::size(codes) == std::variant_size_v<TValue>);
-    return codes[FValue.index()];
-}
-
 void Variant::RaiseCast(TVarType target) const {
     throw EVariantTypeCastError(String("Could not convert variant of type (") + VarTypeAsText(VarType()) +
                                 ") into type (" + VarTypeAsText(target) + ")");

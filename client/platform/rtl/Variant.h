@@ -10,6 +10,7 @@
 #pragma once
 
 #include <concepts>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <variant>
@@ -79,7 +80,13 @@ public:
     Variant(String value) : FValue(std::move(value)) {}
     Variant(const char* value) : FValue(String(value ? value : "")) {}
 
-    TVarType VarType() const noexcept;
+    TVarType VarType() const noexcept {
+        static constexpr TVarType codes[] = {
+            varEmpty,    varNull,   varBoolean, varInteger, varInt64,
+            varCurrency, varDouble, varDate,    varUString, varArray | varVariant};
+        static_assert(std::size(codes) == std::variant_size_v<TValue>);
+        return codes[FValue.index()];
+    }
     bool IsEmpty() const noexcept { return FValue.index() == 0; }
     bool IsNull() const noexcept { return std::holds_alternative<TNull>(FValue); }
     bool IsArray() const noexcept { return std::holds_alternative<TArray>(FValue); }
