@@ -73,8 +73,8 @@ std::size_t CountBelow(const Int64 (&Keys)[N], Int64 Key) {
 }  // namespace
 
 std::size_t TNViewKeys::SamplesBelow(Int64 Key) const {
-    // The block of a level that holds the answer is the one after those whose first keys, on the
-    // level above, are all below the key.
+    // On each level the answer lies in the last block whose first key (a key of the level above)
+    // is below the key.
     std::size_t below = CountBelow(FLevels.back()[0].Keys, Key);
     for (std::size_t j = FLevels.size() - 1; j-- > 0;) {
         if (below == 0) return 0;
