@@ -6,9 +6,9 @@
 // backup row found through the same index, every field compared with it (amounts as fixed-point
 // numbers), the deltas computed as fixed-point numbers and the same elements built with bare
 // pugixml, then serialised into a string.
-// Both run paired (bench::RunPaired), the ratio the median of the ratios within eleven repetitions
-// (one "bound:" line). The program fails (exit code 1) when the ratio save/floor is above 2 or when the two
-// texts differ.
+// Both run paired (bench::RunPaired), the ratio the median of the ratios within eleven
+// repetitions (one "bound:" line). The program fails (exit code 1) when the ratio save/floor is
+// above 2 or when the two texts differ.
 #include <cstdio>
 #include <memory>
 #include <pugixml.hpp>

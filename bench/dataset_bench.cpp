@@ -13,9 +13,9 @@
 //
 // A search runs paired with its floor (bench::RunPaired), its ratio the median of the ratios within
 // its repetitions; an opening's ratio is the median of its repetitions over the median of its
-// floor's. The program fails (exit code 1) when one is above its bound, when a linear scan of the rows is
-// less than 100 times slower than the indexed searches (the index is not used), or when the ways do not find
-// the same rows and the same order.
+// floor's. The program fails (exit code 1) when one is above its bound, when a linear scan of the
+// rows is less than 100 times slower than the indexed searches (the index is not used), or when the
+// ways do not find the same rows and the same order.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
